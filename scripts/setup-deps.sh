@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, tests and benchmarks
+# with. Idempotent and quiet: the package index is refreshed only when a
+# package is missing. Runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+  # OpenGL on Mesa through EGL, with GLU
+  libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
+  # text: FreeType, fontconfig and real fonts (Latin, and a CJK serif for 宋体)
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
+  # image decoding and PNG output
+  libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+echo "setup-deps: installing ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
