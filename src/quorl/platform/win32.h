@@ -26,6 +26,9 @@ using SIZE_T = std::size_t;
 // A window of the host; the windows of this platform layer are off-screen.
 struct HWND__;
 using HWND = HWND__*;
+// A device context: the software DC of the platform layer.
+struct HDC__;
+using HDC = HDC__*;
 
 #ifndef TRUE
 #define TRUE 1
