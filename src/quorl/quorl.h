@@ -14,3 +14,5 @@
 #include <quorl/platform/messages.h>
 #include <quorl/platform/mfc_types.h>
 #include <quorl/platform/win32.h>
+
+#include <quorl/fill/bitmap.h>
