@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -211,6 +212,32 @@ TEST(CArchive, FlushMakesStoredBytesVisibleThroughTheFile) {
   EXPECT_EQ(GetFileSize(file, nullptr), 4u);
   ar.Close();
   CloseHandle(file);
+}
+
+TEST(CArchive, HandleClosedBeforeTheArchiveKeepsEveryByte) {
+  const std::string path = ::testing::TempDir() + "archive_close_order.bin";
+  {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CArchive ar(file, CArchive::store);
+    ar << CString("hem") << 2.5;
+    EXPECT_TRUE(CloseHandle(file));
+  }  // the archive goes after its handle
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CString s;
+  double d = 0;
+  {
+    CArchive ar(file, CArchive::load);
+    ar >> s >> d;
+    EXPECT_FALSE(ar.Failed());
+  }
+  CloseHandle(file);
+  std::remove(path.c_str());
+  EXPECT_EQ(s, "hem");
+  EXPECT_EQ(d, 2.5);
 }
 
 TEST(CArchive, CanHoldComparesWithWhatIsLeftAfterThePosition) {

@@ -31,7 +31,7 @@ class LFormulaTest : public ::testing::Test {
   void TearDown() override { LFormula::pSizeTable = nullptr; }
 
   LSizeTable table;
-  LFormula f{const_cast<char*>("F")};
+  LFormula f{"F"};
 };
 
 TEST_F(LFormulaTest, NewTermReadsTheFirstItemOverFour) {

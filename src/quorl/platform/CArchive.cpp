@@ -85,7 +85,9 @@ CArchive::CArchive(HANDLE hFile, UINT nMode) : m_hFile(hFile), m_nMode(nMode) {
   if (nMode != load && nMode != store) SetError(wrongMode);
 }
 
-CArchive::~CArchive() { Close(); }
+// The archive holds no bytes of its own, so dropping it loses nothing, and
+// it does not touch the handle, which the host may have closed already.
+CArchive::~CArchive() = default;
 
 void CArchive::SetError(Error error) {
   if (m_error == none) m_error = error;

@@ -27,6 +27,8 @@ class QUORL_API CArchive {
   };
 
   // The handle stays the caller's: the archive neither opens nor closes it.
+  // Every write goes straight to the handle, which buffers it; closing the
+  // handle stores it even when the archive was never flushed.
   CArchive(HANDLE hFile, UINT nMode);
   ~CArchive();
   CArchive(const CArchive&) = delete;
