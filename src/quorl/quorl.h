@@ -17,6 +17,7 @@
 #include <quorl/platform/win32.h>
 
 #include <quorl/fill/bitmap.h>
+#include <quorl/persist/type_flag.h>
 #include <quorl/sizing/LData.h>
 #include <quorl/sizing/LFormula.h>
 #include <quorl/sizing/LSizeTable.h>
