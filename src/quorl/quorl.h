@@ -5,6 +5,14 @@
 
 #include <quorl/export.h>
 
+#include <quorl/geometry/LBox.h>
+#include <quorl/geometry/LLine.h>
+#include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LRect.h>
+#include <quorl/geometry/LSize.h>
+
+#include <quorl/model/LDB.h>
+
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
 #include <quorl/platform/CPtrArray.h>
