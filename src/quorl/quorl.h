@@ -16,3 +16,8 @@
 #include <quorl/platform/win32.h>
 
 #include <quorl/fill/bitmap.h>
+#include <quorl/fill/LTexture.h>
+
+#include <quorl/model/LButton.h>
+#include <quorl/model/LRgn.h>
+#include <quorl/model/LyRgnPtMapForm.h>
