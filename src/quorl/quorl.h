@@ -29,3 +29,8 @@
 #include <quorl/sizing/LData.h>
 #include <quorl/sizing/LFormula.h>
 #include <quorl/sizing/LSizeTable.h>
+#include <quorl/fill/LTexture.h>
+
+#include <quorl/model/LButton.h>
+#include <quorl/model/LRgn.h>
+#include <quorl/model/LyRgnPtMapForm.h>
