@@ -15,4 +15,5 @@
 #include <quorl/platform/mfc_types.h>
 #include <quorl/platform/win32.h>
 
+#include <quorl/fill/LDye.h>
 #include <quorl/fill/bitmap.h>
