@@ -5,6 +5,7 @@
 
 #include <quorl/export.h>
 
+#include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
 #include <quorl/platform/CPtrArray.h>
 #include <quorl/platform/CString.h>
@@ -17,3 +18,6 @@
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/bitmap.h>
+#include <quorl/sizing/LData.h>
+#include <quorl/sizing/LFormula.h>
+#include <quorl/sizing/LSizeTable.h>
