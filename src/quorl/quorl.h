@@ -5,6 +5,14 @@
 
 #include <quorl/export.h>
 
+#include <quorl/geometry/LBox.h>
+#include <quorl/geometry/LLine.h>
+#include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LRect.h>
+#include <quorl/geometry/LSize.h>
+
+#include <quorl/model/LDB.h>
+
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
 #include <quorl/platform/CPtrArray.h>
@@ -18,6 +26,7 @@
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/bitmap.h>
+#include <quorl/persist/type_flag.h>
 #include <quorl/sizing/LData.h>
 #include <quorl/sizing/LFormula.h>
 #include <quorl/sizing/LSizeTable.h>

@@ -6,17 +6,27 @@
 
 #include <quorl/platform/CPtrArray.h>
 
+#include <cassert>
+
 template <class T>
 class LDB : public CTypedPtrArray<CPtrArray, T*> {
  public:
-  explicit LDB(int bAutoDelete = 0) : m_bAutoDelete(bAutoDelete) {}
+  // A list that references its elements and never owns them.
+  LDB() = default;
+  // The deleter is captured here, where T is complete, so that a non-owning
+  // list of a class that is only declared (a point's curve links, say) can
+  // be destroyed where that class is unknown.
+  explicit LDB(int bAutoDelete) : m_bAutoDelete(bAutoDelete), m_pfnDelete(&DeleteElement) {}
   LDB(const LDB&) = delete;
   ~LDB() override { RemoveAll(); }
 
   // Empties the list, deleting the elements when it owns them.
   void RemoveAll() {
     if (m_bAutoDelete) {
-      for (int i = 0; i < this->GetSize(); ++i) delete this->GetAt(i);
+      assert(m_pfnDelete && "owning flag set on a list made without a deleter");
+      if (m_pfnDelete)
+        for (int i = 0; i < this->GetSize(); ++i)
+          if (T* p = this->GetAt(i)) m_pfnDelete(p);
     }
     CPtrArray::RemoveAll();
   }
@@ -55,5 +65,9 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
     return -1;
   }
 
-  int m_bAutoDelete;
+  int m_bAutoDelete = 0;
+
+ private:
+  static void DeleteElement(T* p) { delete p; }
+  void (*m_pfnDelete)(T*) = nullptr;
 };
