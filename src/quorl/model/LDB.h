@@ -16,11 +16,18 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
   // The deleter is captured here, where T is complete, so that a non-owning
   // list of a class that is only declared (a point's curve links, say) can
   // be destroyed where that class is unknown.
+  // A list that only references its elements. It never needs T to be
+  // complete, so a class that is only declared (a point's list of curves)
+  // can hold one.
+  LDB() = default;
+  // The owning constructor captures how to delete a T here, where T is
+  // complete, so destroying the list never deletes through an incomplete
+  // type.
   explicit LDB(int bAutoDelete) : m_bAutoDelete(bAutoDelete), m_pfnDelete(&DeleteElement) {}
   LDB(const LDB&) = delete;
   ~LDB() override { RemoveAll(); }
 
-  // Empties the list, deleting the elements when it owns them.
+  // Empties the list, deleting the non-null elements when it owns them.
   void RemoveAll() {
     if (m_bAutoDelete) {
       assert(m_pfnDelete && "owning flag set on a list made without a deleter");
@@ -51,7 +58,7 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
   }
 
   // Removes the first occurrence of p: 1 when one was removed, else 0.
-  int Remove(T* p) {
+  int Remove(const T* p) {
     const int i = Find(p);
     if (i < 0) return 0;
     this->RemoveAt(i);
