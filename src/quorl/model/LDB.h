@@ -11,11 +11,6 @@
 template <class T>
 class LDB : public CTypedPtrArray<CPtrArray, T*> {
  public:
-  // A list that references its elements and never owns them.
-  LDB() = default;
-  // The deleter is captured here, where T is complete, so that a non-owning
-  // list of a class that is only declared (a point's curve links, say) can
-  // be destroyed where that class is unknown.
   // A list that only references its elements. It never needs T to be
   // complete, so a class that is only declared (a point's list of curves)
   // can hold one.
