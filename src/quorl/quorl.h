@@ -6,11 +6,15 @@
 #include <quorl/export.h>
 
 #include <quorl/platform/CArray.h>
+#include <quorl/platform/CDC.h>
+#include <quorl/platform/CGdiObject.h>
 #include <quorl/platform/CPtrArray.h>
 #include <quorl/platform/CString.h>
 #include <quorl/platform/CStringArray.h>
 #include <quorl/platform/file.h>
+#include <quorl/platform/gdi.h>
 #include <quorl/platform/memory.h>
 #include <quorl/platform/messages.h>
 #include <quorl/platform/mfc_types.h>
 #include <quorl/platform/win32.h>
+#include <quorl/platform/window.h>
