@@ -15,10 +15,13 @@
 
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
+#include <quorl/platform/CDC.h>
+#include <quorl/platform/CGdiObject.h>
 #include <quorl/platform/CPtrArray.h>
 #include <quorl/platform/CString.h>
 #include <quorl/platform/CStringArray.h>
 #include <quorl/platform/file.h>
+#include <quorl/platform/gdi.h>
 #include <quorl/platform/memory.h>
 #include <quorl/platform/messages.h>
 #include <quorl/platform/mfc_types.h>
@@ -35,3 +38,4 @@
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/platform/window.h>
