@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -118,8 +119,12 @@ struct VerticalUnits {
   int descent;
 };
 
+const TT_OS2* os2_of(FT_Face face) {
+  return static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+}
+
 VerticalUnits vertical_units(FT_Face face) {
-  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const TT_OS2* os2 = os2_of(face);
   if (os2 && os2->usWinAscent + os2->usWinDescent > 0)
     return {os2->usWinAscent, os2->usWinDescent};
   if (face->ascender - face->descender > 0) return {face->ascender, -face->descender};
@@ -141,7 +146,8 @@ class FontImpl;
 
 // Everything fontconfig and FreeType hold. It is created on first use and
 // never destroyed: fonts that hosts keep in static objects may outlive any
-// order of destruction at exit, and they all lock its mutex.
+// order of destruction at exit, and they all lock its mutex. At exit it
+// closes fontconfig and FreeType when no font is left that needs them.
 class Engine {
  public:
   static Engine& Get() {
@@ -155,15 +161,19 @@ class Engine {
   // The face of a font file, opened once; null when FreeType cannot open
   // it or it has no outlines.
   const FaceRef* OpenFace(const FcPattern* font);
+  void FontMade() { ++m_liveFonts; }
+  void FontGone() { --m_liveFonts; }
 
  private:
   Engine();
+  static void close_at_exit();
 
   std::recursive_mutex m_mutex;
   FT_Library m_library = nullptr;
   FcConfig* m_config = nullptr;
   std::map<std::pair<std::string, int>, FaceRef> m_faces;
   std::map<FontKey, std::shared_ptr<const TextFont>> m_fonts;
+  int m_liveFonts = 0;
 };
 
 Engine::Engine() {
@@ -174,6 +184,23 @@ Engine::Engine() {
     FcConfigParseAndLoadFromMemory(m_config, reinterpret_cast<const FcChar8*>(xml.c_str()),
                                    FcTrue);
   }
+  std::atexit(&Engine::close_at_exit);
+}
+
+// Besides tidiness this keeps leak checkers quiet: fontconfig links the
+// parts of its patterns by offsets, so a live configuration looks leaked.
+// A font resolved after this has no face: its characters advance half an
+// em and draw nothing.
+void Engine::close_at_exit() {
+  Engine& engine = Get();
+  std::lock_guard<std::recursive_mutex> lock(engine.m_mutex);
+  engine.m_fonts.clear();
+  if (engine.m_liveFonts != 0) return;
+  if (engine.m_config) FcConfigDestroy(engine.m_config);
+  engine.m_config = nullptr;
+  engine.m_faces.clear();
+  if (engine.m_library) FT_Done_FreeType(engine.m_library);
+  engine.m_library = nullptr;
 }
 
 const FaceRef* Engine::OpenFace(const FcPattern* font) {
@@ -223,9 +250,55 @@ struct FontRequest {
   bool bold, italic, underline, strikeOut, mono;
 };
 
+FontRequest request_of(const LOGFONTA& lf) {
+  FontRequest want{};
+  // Heights are clamped before negation: -INT32_MIN does not exist.
+  const LONG height = std::clamp<LONG>(lf.lfHeight, -kMaxPixelSize, kMaxPixelSize);
+  if (height < 0)
+    want.charHeight = -height;
+  else if (height > 0)
+    want.cellHeight = height;
+  else
+    want.charHeight = kDefaultCharHeight;
+  want.charWidth = std::abs(std::clamp<LONG>(lf.lfWidth, -kMaxPixelSize, kMaxPixelSize));
+  want.bold = lf.lfWeight >= kBoldWeight;
+  want.italic = lf.lfItalic != 0;
+  want.underline = lf.lfUnderline != 0;
+  want.strikeOut = lf.lfStrikeOut != 0;
+  want.mono = lf.lfQuality == kNonAntialiasedQuality;
+  return want;
+}
+
+std::string face_name_of(const LOGFONTA& lf) {
+  const std::size_t n = strnlen(lf.lfFaceName, LF_FACESIZE);
+  return DecodeToUtf8(lf.lfFaceName, static_cast<int>(n));
+}
+
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// The fontconfig request for a logical font. Requests are made anew when
+// they are needed rather than kept: fontconfig links a pattern's parts by
+// offsets, which leak checkers cannot follow.
+Pattern pattern_of(const LOGFONTA& lf, const std::string& face, FcConfig* config) {
+  FcPattern* p = FcPatternCreate();
+  if (!face.empty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+  const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000);
+  FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(p, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  if (const char* lang = lang_of_charset(lf.lfCharSet))
+    FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  if (config) FcConfigSubstitute(config, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  return Pattern(p);
+}
+
 class FontImpl final : public TextFont {
  public:
-  FontImpl(FcPattern* request, const FontRequest& want);
+  FontImpl(const LOGFONTA& lf, std::string face);
   ~FontImpl() override;
   FontImpl(const FontImpl&) = delete;
   FontImpl& operator=(const FontImpl&) = delete;
@@ -238,6 +311,9 @@ class FontImpl final : public TextFont {
   std::string FamilyName() const override { return m_family; }
 
  private:
+  const FaceRef* match_primary();
+  double set_size(const FaceRef* primary);
+  void set_bars(const FaceRef* primary, double ppem);
   // Adds face at the font's size; false when FreeType refuses the size.
   bool add_face(const FaceRef* ref) const;
   int face_for(char32_t c) const;
@@ -250,7 +326,8 @@ class FontImpl final : public TextFont {
   void plot_bar(int x0, int x1, int y0, int thickness,
                 const std::function<void(int, int, BYTE)>& plot) const;
 
-  FcPattern* m_request;
+  LOGFONTA m_lf;
+  std::string m_face;  // UTF-8
   FontRequest m_want;
   FT_F26Dot6 m_ppem26 = 0;  // em size in 26.6 pixels
   FT_F26Dot6 m_xppem26 = 0;
@@ -265,72 +342,86 @@ class FontImpl final : public TextFont {
   mutable std::unordered_map<char32_t, Glyph> m_glyphs;
 };
 
-FontImpl::FontImpl(FcPattern* request, const FontRequest& want) : m_request(request), m_want(want) {
-  Engine& engine = Engine::Get();
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = engine.Config() ? FcFontMatch(engine.Config(), m_request, &result) : nullptr;
-  const FaceRef* primary = match ? engine.OpenFace(match) : nullptr;
-  if (match) {
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
-      m_family = reinterpret_cast<const char*>(family);
-    FcPatternDestroy(match);
-  }
+FontImpl::FontImpl(const LOGFONTA& lf, std::string face)
+    : m_lf(lf), m_face(std::move(face)), m_want(request_of(lf)) {
+  Engine::Get().FontMade();
+  const FaceRef* primary = match_primary();
+  const double ppem = set_size(primary);
+  set_bars(primary, ppem);
+  if (primary) add_face(primary);
+}
 
-  // Vertical metrics come from the primary face: every line of the font
-  // has the same height, whichever faces its glyphs come from.
-  const VerticalUnits units =
-      primary ? vertical_units(primary->face) : VerticalUnits{800, 200};
+const FaceRef* FontImpl::match_primary() {
+  Engine& engine = Engine::Get();
+  if (!engine.Config()) return nullptr;
+  FcResult result = FcResultNoMatch;
+  FcPattern* match =
+      FcFontMatch(engine.Config(), pattern_of(m_lf, m_face, engine.Config()).get(), &result);
+  if (!match) return nullptr;
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+    m_family = reinterpret_cast<const char*>(family);
+  const FaceRef* primary = engine.OpenFace(match);
+  FcPatternDestroy(match);
+  return primary;
+}
+
+// Vertical metrics come from the primary face: every line of the font has
+// the same height, whichever faces its glyphs come from. Returns the em
+// size in pixels.
+double FontImpl::set_size(const FaceRef* primary) {
+  const VerticalUnits units = primary ? vertical_units(primary->face) : VerticalUnits{800, 200};
   const int upem = primary ? primary->face->units_per_EM : 1000;
-  const double cellPerEm = static_cast<double>(units.ascent + units.descent) / upem;
+  const int cellUnits = units.ascent + units.descent;
   double ppem = 0;
-  if (want.cellHeight > 0) {
-    ppem = want.cellHeight / cellPerEm;
-    m_ascent = static_cast<int>(std::lround(want.cellHeight * units.ascent /
-                                            static_cast<double>(units.ascent + units.descent)));
-    m_descent = want.cellHeight - m_ascent;
+  if (m_want.cellHeight > 0) {
+    ppem = static_cast<double>(m_want.cellHeight) * upem / cellUnits;
+    m_ascent = static_cast<int>(std::lround(static_cast<double>(m_want.cellHeight) * units.ascent / cellUnits));
+    m_descent = m_want.cellHeight - m_ascent;
   } else {
-    ppem = want.charHeight;
+    ppem = m_want.charHeight;
     m_ascent = static_cast<int>(std::lround(ppem * units.ascent / upem));
     m_descent = static_cast<int>(std::lround(ppem * units.descent / upem));
   }
   ppem = std::clamp(ppem, 1.0, static_cast<double>(kMaxPixelSize));
   m_ppem26 = static_cast<FT_F26Dot6>(std::lround(ppem * 64));
   m_xppem26 = m_ppem26;
-  if (want.charWidth > 0) {
-    const auto* os2 = primary ? static_cast<const TT_OS2*>(
-                                    FT_Get_Sfnt_Table(primary->face, FT_SFNT_OS2))
-                              : nullptr;
-    const double avgPerEm = os2 && os2->xAvgCharWidth > 0
-                                ? static_cast<double>(os2->xAvgCharWidth) / upem
-                                : 0.5;
-    const double xppem = std::clamp(want.charWidth / avgPerEm, 1.0,
-                                    static_cast<double>(kMaxPixelSize));
+  if (m_want.charWidth > 0) {
+    // lfWidth is the average character width: scale the face's own.
+    const TT_OS2* os2 = primary ? os2_of(primary->face) : nullptr;
+    const double avgPerEm =
+        os2 && os2->xAvgCharWidth > 0 ? static_cast<double>(os2->xAvgCharWidth) / upem : 0.5;
+    const double xppem =
+        std::clamp(m_want.charWidth / avgPerEm, 1.0, static_cast<double>(kMaxPixelSize));
     m_xppem26 = static_cast<FT_F26Dot6>(std::lround(xppem * 64));
   }
   m_nullAdvance = std::max(1, static_cast<int>(m_xppem26 >> 7));  // half an em
+  return ppem;
+}
 
+// Underline and strike-out bars from the face's own positions, or plain
+// guesses where it has none.
+void FontImpl::set_bars(const FaceRef* primary, double ppem) {
   m_barThickness = std::max(1, static_cast<int>(std::lround(ppem / 16)));
   m_underlinePos = std::max(1, m_descent / 2);
   m_strikePos = -static_cast<int>(std::lround(ppem * 0.3));
-  if (primary) {
-    const double scale = ppem / upem;
-    if (primary->face->underline_thickness > 0)
-      m_barThickness = std::max(1, static_cast<int>(std::lround(primary->face->underline_thickness * scale)));
-    if (primary->face->underline_position != 0)
-      m_underlinePos = static_cast<int>(std::lround(-primary->face->underline_position * scale));
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(primary->face, FT_SFNT_OS2));
-    if (os2 && os2->yStrikeoutPosition > 0)
-      m_strikePos = -static_cast<int>(std::lround(os2->yStrikeoutPosition * scale));
-    add_face(primary);
-  }
+  if (!primary) return;
+  const FT_Face face = primary->face;
+  const double scale = ppem / face->units_per_EM;
+  if (face->underline_thickness > 0)
+    m_barThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+  if (face->underline_position != 0)
+    m_underlinePos = static_cast<int>(std::lround(-face->underline_position * scale));
+  const TT_OS2* os2 = os2_of(face);
+  if (os2 && os2->yStrikeoutPosition > 0)
+    m_strikePos = -static_cast<int>(std::lround(os2->yStrikeoutPosition * scale));
 }
 
 FontImpl::~FontImpl() {
   std::lock_guard<std::recursive_mutex> lock(Engine::Get().Mutex());
   for (SizedFace& sized : m_faces) FT_Done_Size(sized.size);
   if (m_fallbacks) FcFontSetDestroy(m_fallbacks);
-  FcPatternDestroy(m_request);
+  Engine::Get().FontGone();
 }
 
 bool FontImpl::add_face(const FaceRef* ref) const {
@@ -356,7 +447,8 @@ int FontImpl::face_for(char32_t c) const {
     m_fallbacksSorted = true;
     FcResult result = FcResultNoMatch;
     if (engine.Config())
-      m_fallbacks = FcFontSort(engine.Config(), m_request, FcTrue, nullptr, &result);
+      m_fallbacks = FcFontSort(engine.Config(), pattern_of(m_lf, m_face, engine.Config()).get(),
+                               FcTrue, nullptr, &result);
   }
   if (!m_fallbacks) return -1;
   for (int i = 0; i < m_fallbacks->nfont; ++i) {
@@ -470,44 +562,6 @@ void FontImpl::RenderLine(const char* text, int length, int x, int y,
   if (m_want.strikeOut) plot_bar(x, pen, baseline + m_strikePos, m_barThickness, plot);
 }
 
-FontRequest request_of(const LOGFONTA& lf) {
-  FontRequest want{};
-  // Heights are clamped before negation: -INT32_MIN does not exist.
-  const LONG height = std::clamp<LONG>(lf.lfHeight, -kMaxPixelSize, kMaxPixelSize);
-  if (height < 0)
-    want.charHeight = -height;
-  else if (height > 0)
-    want.cellHeight = height;
-  else
-    want.charHeight = kDefaultCharHeight;
-  want.charWidth = std::abs(std::clamp<LONG>(lf.lfWidth, -kMaxPixelSize, kMaxPixelSize));
-  want.bold = lf.lfWeight >= kBoldWeight;
-  want.italic = lf.lfItalic != 0;
-  want.underline = lf.lfUnderline != 0;
-  want.strikeOut = lf.lfStrikeOut != 0;
-  want.mono = lf.lfQuality == kNonAntialiasedQuality;
-  return want;
-}
-
-std::string face_name_of(const LOGFONTA& lf) {
-  const std::size_t n = strnlen(lf.lfFaceName, LF_FACESIZE);
-  return DecodeToUtf8(lf.lfFaceName, static_cast<int>(n));
-}
-
-FcPattern* pattern_of(const LOGFONTA& lf, const std::string& face, FcConfig* config) {
-  FcPattern* p = FcPatternCreate();
-  if (!face.empty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-  const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000);
-  FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(p, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-  if (const char* lang = lang_of_charset(lf.lfCharSet))
-    FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-  if (config) FcConfigSubstitute(config, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  return p;
-}
-
 std::shared_ptr<const TextFont> Engine::Resolve(const LOGFONTA& lf) {
   const std::string face = face_name_of(lf);
   const FontKey key{lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfItalic, lf.lfUnderline,
@@ -516,7 +570,7 @@ std::shared_ptr<const TextFont> Engine::Resolve(const LOGFONTA& lf) {
   const auto cached = m_fonts.find(key);
   if (cached != m_fonts.end()) return cached->second;
   if (m_fonts.size() >= kMaxCachedFonts) m_fonts.clear();
-  auto font = std::make_shared<const FontImpl>(pattern_of(lf, face, m_config), request_of(lf));
+  auto font = std::make_shared<const FontImpl>(lf, face);
   m_fonts.emplace(key, font);
   return font;
 }
