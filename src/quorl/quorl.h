@@ -5,6 +5,7 @@
 
 #include <quorl/export.h>
 
+#include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
 #include <quorl/platform/CPtrArray.h>
 #include <quorl/platform/CString.h>
@@ -14,3 +15,9 @@
 #include <quorl/platform/messages.h>
 #include <quorl/platform/mfc_types.h>
 #include <quorl/platform/win32.h>
+
+#include <quorl/fill/bitmap.h>
+#include <quorl/persist/type_flag.h>
+#include <quorl/sizing/LData.h>
+#include <quorl/sizing/LFormula.h>
+#include <quorl/sizing/LSizeTable.h>

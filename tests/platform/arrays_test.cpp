@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 std::vector<int> contents(const CArray<int, int>& a) {
@@ -83,6 +85,19 @@ TEST(CStringArray, HoldsCopies) {
   names.InsertAt(1, CString("chest"));
   EXPECT_EQ(names.GetAt(1), "chest");
   EXPECT_EQ(names.GetAt(2), "hip");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CArray, GrowingFromAnElementOfItself) {
+  CArray<std::string, const std::string&> a;
+  a.Add(std::string(40, 'x'));  // long enough to live on the heap
+  a.SetAtGrow(100, a[0]);
+  EXPECT_EQ(a[100], std::string(40, 'x'));
+  a.InsertAt(300, a[100]);
+  EXPECT_EQ(a[300], std::string(40, 'x'));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_messages.h"
+#include <support/recording_messages.h>
 
 namespace {
 
