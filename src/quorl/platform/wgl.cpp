@@ -3,6 +3,7 @@
 // glFlush / glFinish copying the frame into the current device context.
 #include <quorl/platform/egl_context_p.h>
 #include <quorl/platform/gl.h>
+#include <quorl/platform/wgl_p.h>
 
 // This file calls OpenGL's own glFlush and glFinish.
 #undef glFlush
@@ -126,6 +127,13 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC hglrc) {
 HGLRC wglGetCurrentContext() { return t_current.rc; }
 
 HDC wglGetCurrentDC() { return t_current.dc; }
+
+void quorl::detail::ForgetDC(HDC hdc) {
+  Registry& registry = Registry::Get();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  registry.formats.erase(hdc);
+  if (hdc && t_current.dc == hdc) registry.ReleaseCurrent();
+}
 
 void quorl::FlushGL() {
   glFlush();
