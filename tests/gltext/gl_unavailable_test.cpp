@@ -3,6 +3,8 @@
 // at a vendor file that does not exist, before anything loads a driver.
 #include <quorl/platform/egl_context_p.h>
 
+#include "test_dc.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +29,18 @@ TEST(GlUnavailable, NoPixelFormatAndNoContext) {
   EXPECT_EQ(DescribePixelFormat(nullptr, 1, sizeof pfd, &pfd), 0);
   EXPECT_EQ(quorl::detail::GlPbuffer::Create(1), nullptr);
   quorl::detail::GlPbuffer::ReleaseCurrent();  // nothing to release, no crash
+}
+
+TEST(GlUnavailable, WglRefusesCleanly) {
+  ASSERT_TRUE(kDriverHidden);
+  gltest::TestDC dc(4, 4);
+  PIXELFORMATDESCRIPTOR pfd{};
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  EXPECT_FALSE(SetPixelFormat(dc.hdc(), 1, &pfd));
+  EXPECT_EQ(wglCreateContext(dc.hdc()), nullptr);
+  EXPECT_FALSE(wglMakeCurrent(dc.hdc(), reinterpret_cast<HGLRC>(&dc)));
+  EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+  EXPECT_EQ(wglGetCurrentContext(), nullptr);
 }
 
 }  // namespace
