@@ -231,6 +231,36 @@ TEST(TextFont, StyleFlagsChangeTheInk) {
   EXPECT_EQ(under.right(), Measure(*underlined, "ooo") - 1);
 }
 
+// How far the ink of the top rows lies right of the ink of the bottom rows.
+double Lean(const Ink& ink) {
+  const int mid = (ink.top() + ink.bottom()) / 2;
+  double top = 0, bottom = 0;
+  int nTop = 0, nBottom = 0;
+  for (const Ink::Dot& d : ink.dots) {
+    if (d.y < mid) {
+      top += d.x;
+      ++nTop;
+    } else {
+      bottom += d.x;
+      ++nBottom;
+    }
+  }
+  return top / nTop - bottom / nBottom;
+}
+
+TEST(TextFont, ItalicLeansRight) {
+  // DejaVu has an oblique face; the Song face is slanted by the engine.
+  for (const char* face : {"DejaVu Sans", kSongTiCp936}) {
+    LOGFONTA lf = Font(face, -80);
+    const double upright = Lean(Ink::Of(*ResolveFont(lf), "l"));
+    lf.lfItalic = 1;
+    const double italic = Lean(Ink::Of(*ResolveFont(lf), "l"));
+    // An 80-pixel "l" rises about 60 pixels; a slant of a fifth moves its
+    // upper half some 6 pixels right of its lower half.
+    EXPECT_GT(italic - upright, 4.0) << face << ": upright " << upright << ", italic " << italic;
+  }
+}
+
 TEST(TextFont, NonAntialiasedQualityDrawsSolidPixels) {
   LOGFONTA lf = Font("DejaVu Sans", -20);
   lf.lfQuality = 3;  // NONANTIALIASED_QUALITY
