@@ -25,6 +25,8 @@
 #include <quorl/platform/memory.h>
 #include <quorl/platform/messages.h>
 #include <quorl/platform/mfc_types.h>
+#include <quorl/platform/png.h>
+#include <quorl/platform/wgl.h>
 #include <quorl/platform/win32.h>
 
 #include <quorl/fill/LDye.h>
