@@ -34,4 +34,5 @@
 
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
+#include <quorl/model/LTextBlock.h>
 #include <quorl/model/LyRgnPtMapForm.h>
