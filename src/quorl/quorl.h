@@ -39,5 +39,6 @@
 
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
+#include <quorl/model/LTextBlock.h>
 #include <quorl/model/LyRgnPtMapForm.h>
 #include <quorl/platform/window.h>
