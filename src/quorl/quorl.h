@@ -30,6 +30,7 @@
 #include <quorl/platform/win32.h>
 
 #include <quorl/fill/LDye.h>
+#include <quorl/fill/LTexturePiece.h>
 #include <quorl/fill/bitmap.h>
 #include <quorl/persist/type_flag.h>
 #include <quorl/sizing/LData.h>
