@@ -5,6 +5,14 @@
 
 #include <quorl/export.h>
 
+#include <quorl/geometry/LBox.h>
+#include <quorl/geometry/LLine.h>
+#include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LRect.h>
+#include <quorl/geometry/LSize.h>
+
+#include <quorl/model/LDB.h>
+
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
 #include <quorl/platform/CPtrArray.h>
@@ -16,8 +24,14 @@
 #include <quorl/platform/mfc_types.h>
 #include <quorl/platform/win32.h>
 
+#include <quorl/fill/LDye.h>
 #include <quorl/fill/bitmap.h>
 #include <quorl/persist/type_flag.h>
 #include <quorl/sizing/LData.h>
 #include <quorl/sizing/LFormula.h>
 #include <quorl/sizing/LSizeTable.h>
+#include <quorl/fill/LTexture.h>
+
+#include <quorl/model/LButton.h>
+#include <quorl/model/LRgn.h>
+#include <quorl/model/LyRgnPtMapForm.h>

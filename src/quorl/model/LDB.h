@@ -6,17 +6,29 @@
 
 #include <quorl/platform/CPtrArray.h>
 
+#include <cassert>
+
 template <class T>
 class LDB : public CTypedPtrArray<CPtrArray, T*> {
  public:
-  explicit LDB(int bAutoDelete = 0) : m_bAutoDelete(bAutoDelete) {}
+  // A list that only references its elements. It never needs T to be
+  // complete, so a class that is only declared (a point's list of curves)
+  // can hold one.
+  LDB() = default;
+  // The owning constructor captures how to delete a T here, where T is
+  // complete, so destroying the list never deletes through an incomplete
+  // type.
+  explicit LDB(int bAutoDelete) : m_bAutoDelete(bAutoDelete), m_pfnDelete(&DeleteElement) {}
   LDB(const LDB&) = delete;
   ~LDB() override { RemoveAll(); }
 
-  // Empties the list, deleting the elements when it owns them.
+  // Empties the list, deleting the non-null elements when it owns them.
   void RemoveAll() {
     if (m_bAutoDelete) {
-      for (int i = 0; i < this->GetSize(); ++i) delete this->GetAt(i);
+      assert(m_pfnDelete && "owning flag set on a list made without a deleter");
+      if (m_pfnDelete)
+        for (int i = 0; i < this->GetSize(); ++i)
+          if (T* p = this->GetAt(i)) m_pfnDelete(p);
     }
     CPtrArray::RemoveAll();
   }
@@ -41,7 +53,7 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
   }
 
   // Removes the first occurrence of p: 1 when one was removed, else 0.
-  int Remove(T* p) {
+  int Remove(const T* p) {
     const int i = Find(p);
     if (i < 0) return 0;
     this->RemoveAt(i);
@@ -55,5 +67,9 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
     return -1;
   }
 
-  int m_bAutoDelete;
+  int m_bAutoDelete = 0;
+
+ private:
+  static void DeleteElement(T* p) { delete p; }
+  void (*m_pfnDelete)(T*) = nullptr;
 };
