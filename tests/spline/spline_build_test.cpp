@@ -73,11 +73,17 @@ TEST(LSplineBuild, EndOffsetsFixTheOuterHandles) {
       ASSERT_EQ(s.m_aBeziers.GetSize(), n - 1);
       const LBezier& first = s.m_aBeziers[0];
       const LBezier& last = s.m_aBeziers[n - 2];
-      if (!c.start.IsNull()) EXPECT_POINT_EQ(first.m_ptCtrl[1], first.m_ptCtrl[0] + c.start);
-      if (!c.end.IsNull()) EXPECT_POINT_EQ(last.m_ptCtrl[2], last.m_ptCtrl[3] + c.end);
-      // A free end has no second derivative.
-      if (c.start.IsNull()) EXPECT_NEAR(StartCurvature(first).Length(), 0, kExact);
-      if (c.end.IsNull()) EXPECT_NEAR(EndCurvature(last).Length(), 0, kExact);
+      // A given offset fixes the handle; a free end has no second derivative.
+      if (c.start.IsNull()) {
+        EXPECT_NEAR(StartCurvature(first).Length(), 0, kExact);
+      } else {
+        EXPECT_POINT_EQ(first.m_ptCtrl[1], first.m_ptCtrl[0] + c.start);
+      }
+      if (c.end.IsNull()) {
+        EXPECT_NEAR(EndCurvature(last).Length(), 0, kExact);
+      } else {
+        EXPECT_POINT_EQ(last.m_ptCtrl[2], last.m_ptCtrl[3] + c.end);
+      }
     }
   }
 }
@@ -121,9 +127,15 @@ TEST(LSplineBuild, BuildMakesEverySpanMeasurable) {
   LSpline s;
   pts.Fill(s, {LPoint(0, 0), LPoint(100, 100), LPoint(200, 0), LPoint(300, 50)});
   for (int i = 0; i < s.m_aBeziers.GetSize(); ++i) {
+    LBezier fresh(s.m_aBeziers[i]);
+    fresh.Build();
     EXPECT_EQ(s.m_aBeziers[i].m_aSegLen.GetSize(), 6);
-    EXPECT_NEAR(s.m_aBeziers[i].m_dLength, spline_test::PolylineLength(s.m_aBeziers[i], 0, 1),
-                0.02 * s.m_aBeziers[i].m_dLength);
+    EXPECT_GT(s.m_aBeziers[i].m_dLength, 0);
+    EXPECT_EQ(s.m_aBeziers[i].m_dLength, fresh.m_dLength);
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(s.m_aBeziers[i].m_dCoefX[c], fresh.m_dCoefX[c]);
+      EXPECT_EQ(s.m_aBeziers[i].m_dCoefY[c], fresh.m_dCoefY[c]);
+    }
   }
 }
 

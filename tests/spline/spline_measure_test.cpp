@@ -61,7 +61,9 @@ TEST_F(Wave, LengthBetweenPointsAgreesWithAFinePolyline) {
       for (int i = c.spanA + 1; i < c.spanB; ++i) fine += PolylineLength(s.m_aBeziers[i], 0, 1);
     }
     EXPECT_NEAR(s.GetLength(a, b), fine, 0.005 * fine);
-    if (c.spanA != c.spanB) EXPECT_DOUBLE_EQ(s.GetLength(b, a), s.GetLength(a, b));
+    if (c.spanA != c.spanB) {
+      EXPECT_DOUBLE_EQ(s.GetLength(b, a), s.GetLength(a, b));
+    }
   }
   // Within one span the order of the points gives the sign.
   const LPoint a = s.m_aBeziers[2].GetPt(0.2), b = s.m_aBeziers[2].GetPt(0.6);

@@ -68,7 +68,8 @@ TEST_F(Straight, ManyAtOnceEmptiesTheListFirst) {
   LSpline other;
   pts.Fill(other, {LPoint(20, 6), LPoint(52, -3), LPoint(90, 0)});
   CArray<LRCoord, LRCoord&> out;
-  out.Add(LRCoord(9, 9));
+  LRCoord stale(9, 9);
+  out.Add(stale);
   ASSERT_EQ(s.GetRCoordEx(&out, &other), 1);
   ASSERT_EQ(out.GetSize(), 3);
   EXPECT_NEAR(out[0].m_dRate, 0.2, 1e-12);
@@ -110,7 +111,8 @@ TEST(LSplineRCoord, FailuresAreReportedThroughOk) {
     LSpline other;
     pts.Fill(other, {LPoint(1, 1), LPoint(2, 2)});
     CArray<LRCoord, LRCoord&> out;
-    out.Add(LRCoord(9, 9));
+    LRCoord stale(9, 9);
+    out.Add(stale);
     EXPECT_EQ(s.GetRCoordEx(&out, &other), 0);
     ASSERT_EQ(out.GetSize(), 1);  // untouched
     EXPECT_EQ(out[0].m_dRate, 9);

@@ -36,7 +36,7 @@ LSpline::AttachAnchor* LSpline::FindAnchor(const LPoint* p) {
 // stays unanchored until AdjAttachPts finds one.
 void LSpline::RecordAnchor(LPoint* p) {
   AttachAnchor* known = FindAnchor(p);
-  if (m_aCtlPts.GetSize() < 2 || !(GetLength() > 0)) {
+  if (RelativeLength() == 0) {
     if (known) m_aAnchors.erase(m_aAnchors.begin() + (known - m_aAnchors.data()));
     return;
   }
@@ -52,7 +52,7 @@ void LSpline::AdjAttachPts() {
   m_aAnchors.erase(std::remove_if(m_aAnchors.begin(), m_aAnchors.end(),
                                   [this](const AttachAnchor& a) { return GetAttachPtIndex(a.pPoint) < 0; }),
                    m_aAnchors.end());
-  if (m_aCtlPts.GetSize() < 2 || !(GetLength() > 0)) return;
+  if (RelativeLength() == 0) return;
   for (int i = 0; i < m_aAttachPts.GetSize(); ++i) {
     LPoint* p = m_aAttachPts[i];
     if (!p || p->m_pSpline != this) continue;  // attached to another spline since

@@ -12,6 +12,9 @@ namespace {
 constexpr double kRateStep = 0.005;
 // GetRCoordEx samples the spline once, at this many positions.
 constexpr int kExSamples = 250;
+// A spline whose control points coincide measures a few rounding errors of
+// its solve; anything shorter than this has no length to relate to.
+constexpr double kNoLength = 1e-9;
 // Golden-section steps that refine an attached point's rate to about 1e-13
 // of the length.
 constexpr int kRefineSteps = 60;
@@ -49,9 +52,15 @@ RateFrame frame_at(LSpline& s, double rate, double len) {
 
 }  // namespace
 
+double LSpline::RelativeLength() {
+  if (m_aCtlPts.GetSize() < 2) return 0;
+  const double len = GetLength();
+  return len > kNoLength ? len : 0;
+}
+
 LRCoord LSpline::GetRCoord(const LPoint& p, int* pOk) {
-  const double len = m_aCtlPts.GetSize() < 2 ? 0 : GetLength();
-  if (!(len > 0)) {
+  const double len = RelativeLength();
+  if (len == 0) {
     fail(pOk);
     return LRCoord(0, 0);
   }
@@ -83,8 +92,8 @@ LRCoord LSpline::GetRCoord(const LPoint& p, int* pOk) {
 
 int LSpline::GetRCoordEx(CArray<LRCoord, LRCoord&>* out, LSpline* other) {
   if (!out || !other) return 0;
-  const double len = m_aCtlPts.GetSize() < 2 ? 0 : GetLength();
-  if (!(len > 0)) return 0;
+  const double len = RelativeLength();
+  if (len == 0) return 0;
   out->RemoveAll();
   std::vector<LPoint> samples(kExSamples);
   for (int k = 0; k < kExSamples; ++k) GetLengthPt(samples[static_cast<std::size_t>(k)], k * len / kExSamples);
@@ -110,8 +119,8 @@ int LSpline::GetRCoordEx(CArray<LRCoord, LRCoord&>* out, LSpline* other) {
 }
 
 LPoint LSpline::GetPtFromRCoord(const LRCoord& rc, int* pOk) {
-  const double len = m_aCtlPts.GetSize() < 2 ? 0 : GetLength();
-  if (!(len > 0)) {
+  const double len = RelativeLength();
+  if (len == 0) {
     fail(pOk);
     return LPoint(0, 0, 0);
   }
@@ -129,7 +138,7 @@ LPoint LSpline::GetPtFromRCoord(const LRCoord& rc, int* pOk) {
 // direction that GetPtFromRCoord uses there, so that converting back
 // returns the point.
 LRCoord LSpline::PreciseRCoord(const LPoint& p) {
-  const double len = GetLength();
+  const double len = RelativeLength();
   const auto distanceAt = [&](double r) {
     LPoint q;
     GetLengthPt(q, r * len);
