@@ -43,3 +43,10 @@
 #include <quorl/model/LTextBlock.h>
 #include <quorl/model/LyRgnPtMapForm.h>
 #include <quorl/platform/window.h>
+
+#include <quorl/surface/LBezierSurface.h>
+#include <quorl/surface/LEnviroment.h>
+#include <quorl/surface/LLight.h>
+#include <quorl/surface/LRow.h>
+#include <quorl/surface/LSOMSeg.h>
+#include <quorl/surface/LSurface.h>
