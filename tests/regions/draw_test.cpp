@@ -6,20 +6,13 @@
 #include <quorl/model/rgn_private_access_p.h>
 #include <quorl/platform/window.h>
 
-#include <support/gdi_canvas.h>
+#include "region_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-std::vector<COLORREF> pixels_of(const Canvas& c) {
-  std::vector<COLORREF> out;
-  for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) out.push_back(c.At(x, y));
-  return out;
-}
 
 LRgn* l_shape(Drawing& d) {
   return d.PolygonRegion({{4, 4}, {24, 4}, {24, 20}, {44, 20}, {44, 40}, {4, 40}});
@@ -28,7 +21,7 @@ LRgn* l_shape(Drawing& d) {
 TEST(LRgnDraw, DrawBorderTracesTheChainWithTheCurrentPen) {
   Drawing d;
   LRgn* r = d.PolygonRegion({{10, 10}, {30, 10}, {30, 20}, {10, 20}});
-  Canvas canvas(48, 32);
+  RegionCanvas canvas(48, 32);
   CDC* dc = CDC::FromHandle(canvas.dc());
   r->DrawBorder(dc);
   const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
@@ -44,13 +37,13 @@ TEST(LRgnDraw, DrawBorderTracesTheChainWithTheCurrentPen) {
 TEST(LRgnDraw, SelectionOutlineTwiceRestoresThePicture) {
   Drawing d;
   LRgn* r = l_shape(d);
-  Canvas canvas(64, 48);
+  RegionCanvas canvas(64, 48);
   canvas.FillNoise(7);
-  const std::vector<COLORREF> before = pixels_of(canvas);
+  const std::vector<COLORREF> before = canvas.Pixels();
   CDC* dc = CDC::FromHandle(canvas.dc());
   const int rop = GetROP2(canvas.dc());
   r->DrawSelState(dc);
-  EXPECT_NE(pixels_of(canvas), before);
+  EXPECT_NE(canvas.Pixels(), before);
   // Every changed pixel is inverted, and lies on the outline.
   for (int y = 0; y < canvas.height(); ++y)
     for (int x = 0; x < canvas.width(); ++x)
@@ -63,14 +56,14 @@ TEST(LRgnDraw, SelectionOutlineTwiceRestoresThePicture) {
   EXPECT_EQ(canvas.At(14, 30), before[30 * 64 + 14]) << "inside stays";
   EXPECT_EQ(GetROP2(canvas.dc()), rop);
   r->DrawSelState(dc);
-  EXPECT_EQ(pixels_of(canvas), before);
+  EXPECT_EQ(canvas.Pixels(), before);
 }
 
 TEST(LRgnDraw, SelectionOutlineFollowsTheLayerOffset) {
   Drawing d;
   d.layer.m_ptOffset = CPoint(6, 3);
   LRgn* r = d.PolygonRegion({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
-  Canvas canvas(48, 48);
+  RegionCanvas canvas(48, 48);
   r->DrawSelState(CDC::FromHandle(canvas.dc()));
   int changed = 0, outsideShifted = 0;
   for (int y = 0; y < canvas.height(); ++y)
@@ -92,9 +85,9 @@ TEST(LRgnDraw, SelectionOutlineFollowsTheLayerOffset) {
 TEST(LRgnDraw, BlueRgnTintsExactlyTheRegionsPixels) {
   Drawing d;
   LRgn* r = l_shape(d);
-  Canvas canvas(56, 48);
+  RegionCanvas canvas(56, 48);
   canvas.FillNoise(11);
-  const std::vector<COLORREF> before = pixels_of(canvas);
+  const std::vector<COLORREF> before = canvas.Pixels();
   r->BlueRgn(CDC::FromHandle(canvas.dc()));
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {
