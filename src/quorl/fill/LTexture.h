@@ -49,4 +49,8 @@ class QUORL_API LTexture : public CPtrArray {
   LDB<LRgn> m_aRgns;
   int m_nAttr1;
   int m_nAttr2;
+
+ private:
+  // Appends a copy of each of t's dyes (a null entry stays null).
+  void CopyDyes(const LTexture& t);
 };

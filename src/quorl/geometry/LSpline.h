@@ -150,6 +150,9 @@ class QUORL_API LSpline {
     LRCoord rc;
   };
 
+  // The length that relative coordinates measure against, or 0 when there
+  // is none: fewer than 2 control points, or spans without length.
+  double RelativeLength();
   AttachAnchor* FindAnchor(const LPoint* p);
   void RecordAnchor(LPoint* p);
   void SetChordSpans();
