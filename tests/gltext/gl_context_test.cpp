@@ -16,24 +16,8 @@ using namespace gltest;
 
 namespace {
 
-PIXELFORMATDESCRIPTOR Request(DWORD flags, BYTE depth, BYTE stencil) {
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = flags;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 32;
-  pfd.cDepthBits = depth;
-  pfd.cStencilBits = stencil;
-  pfd.iLayerType = PFD_MAIN_PLANE;
-  return pfd;
-}
-
-// The two requests of the layer renderer: window and memory bitmap.
-const PIXELFORMATDESCRIPTOR kWindowRequest =
-    Request(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_GENERIC_ACCELERATED, 32, 1);
-const PIXELFORMATDESCRIPTOR kMemoryRequest =
-    Request(PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 32, 1);
+const PIXELFORMATDESCRIPTOR kWindowRequest = WindowRequest();
+const PIXELFORMATDESCRIPTOR kMemoryRequest = MemoryRequest();
 
 int DeepestStencilFormat() { return ChoosePixelFormat(nullptr, &kMemoryRequest); }
 
@@ -72,7 +56,7 @@ TEST(PixelFormat, ChoosesStencilThenTheDeepestDepth) {
 }
 
 TEST(PixelFormat, ChoosesNoMoreThanAskedWhenThatExists) {
-  const PIXELFORMATDESCRIPTOR plain = Request(PFD_SUPPORT_OPENGL, 0, 0);
+  const PIXELFORMATDESCRIPTOR plain = PixelFormatRequest(PFD_SUPPORT_OPENGL, 0, 0);
   PIXELFORMATDESCRIPTOR got{};
   DescribePixelFormat(nullptr, ChoosePixelFormat(nullptr, &plain), sizeof got, &got);
   int leastBits = 1 << 20;

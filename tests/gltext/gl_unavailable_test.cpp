@@ -17,14 +17,7 @@ const bool kDriverHidden =
 TEST(GlUnavailable, NoPixelFormatAndNoContext) {
   ASSERT_TRUE(kDriverHidden);
   EXPECT_TRUE(quorl::detail::PixelFormats().empty());
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 32;
-  pfd.cDepthBits = 32;
-  pfd.cStencilBits = 1;
+  PIXELFORMATDESCRIPTOR pfd = gltest::MemoryRequest();
   EXPECT_EQ(ChoosePixelFormat(nullptr, &pfd), 0);
   EXPECT_EQ(DescribePixelFormat(nullptr, 1, sizeof pfd, &pfd), 0);
   EXPECT_EQ(quorl::detail::GlPbuffer::Create(1), nullptr);
@@ -34,8 +27,7 @@ TEST(GlUnavailable, NoPixelFormatAndNoContext) {
 TEST(GlUnavailable, WglRefusesCleanly) {
   ASSERT_TRUE(kDriverHidden);
   gltest::TestDC dc(4, 4);
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.iPixelType = PFD_TYPE_RGBA;
+  const PIXELFORMATDESCRIPTOR pfd = gltest::MemoryRequest();
   EXPECT_FALSE(SetPixelFormat(dc.hdc(), 1, &pfd));
   EXPECT_EQ(wglCreateContext(dc.hdc()), nullptr);
   EXPECT_FALSE(wglMakeCurrent(dc.hdc(), reinterpret_cast<HGLRC>(&dc)));

@@ -1,8 +1,10 @@
-// Pictures in the device context's pixel layout for the OpenGL tests, and
-// small fixed-function drawing helpers in pixel coordinates.
+// Pictures in the device context's pixel layout for the OpenGL tests, the
+// pixel formats the layer renderer asks for, and small fixed-function
+// drawing helpers in pixel coordinates.
 #pragma once
 
 #include <quorl/platform/dc_surface_p.h>
+#include <quorl/platform/wgl.h>
 
 #include <GL/gl.h>
 
@@ -26,19 +28,12 @@ constexpr Bgr kGreen{0, 255, 0};
 constexpr Bgr kBlue{255, 0, 0};
 constexpr Bgr kWhite{255, 255, 255};
 
-// B, G, R, X pixels, top row first, rows padded past their width so that a
-// stride mix-up shows.
-class Picture {
+// B, G, R, X pixels, top row first, stride bytes apart, held elsewhere.
+class PixelView {
  public:
-  Picture(int width, int height, Bgr fill = kWhite, BYTE x = 0x5A)
-      : m_width(width), m_height(height), m_stride(width * 4 + 16),
-        m_bits(static_cast<std::size_t>(m_stride) * height, 0) {
-    for (int y = 0; y < height; ++y)
-      for (int col = 0; col < width; ++col) Set(col, y, fill, x);
-  }
-  quorl::detail::DcSurface Surface() {
-    return {m_bits.data(), m_width, m_height, m_stride};
-  }
+  PixelView(BYTE* bits, int width, int height, int stride)
+      : m_bits(bits), m_width(width), m_height(height), m_stride(stride) {}
+  quorl::detail::DcSurface Surface() const { return {m_bits, m_width, m_height, m_stride}; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   Bgr At(int x, int y) const {
@@ -46,25 +41,70 @@ class Picture {
     return {p[0], p[1], p[2]};
   }
   BYTE XAt(int x, int y) const { return pixel(x, y)[3]; }
-  void Set(int x, int y, Bgr c, BYTE xByte = 0x5A) {
-    BYTE* p = const_cast<BYTE*>(pixel(x, y));
+  void Set(int x, int y, Bgr c, BYTE xByte) {
+    BYTE* p = pixel(x, y);
     p[0] = c.b;
     p[1] = c.g;
     p[2] = c.r;
     p[3] = xByte;
   }
+  // Rows y0 <= y < y1 in colour c; X bytes stay.
   void FillRows(int y0, int y1, Bgr c) {
     for (int y = y0; y < y1; ++y)
       for (int x = 0; x < m_width; ++x) Set(x, y, c, XAt(x, y));
   }
 
- private:
-  const BYTE* pixel(int x, int y) const {
-    return &m_bits[static_cast<std::size_t>(y) * m_stride + static_cast<std::size_t>(x) * 4];
+ protected:
+  BYTE* pixel(int x, int y) const {
+    return m_bits + static_cast<std::ptrdiff_t>(y) * m_stride + static_cast<std::ptrdiff_t>(x) * 4;
   }
+  BYTE* m_bits;
   int m_width, m_height, m_stride;
-  std::vector<BYTE> m_bits;
 };
+
+// A picture that holds its pixels, rows padded past their width so that a
+// stride mix-up shows; X bytes set to x.
+class Picture : public PixelView {
+ public:
+  Picture(int width, int height, Bgr fill = kWhite, BYTE x = 0x5A)
+      : PixelView(nullptr, width, height, width * 4 + 16),
+        m_storage(static_cast<std::size_t>(m_stride) * height, 0) {
+    m_bits = m_storage.data();
+    for (int y = 0; y < height; ++y)
+      for (int col = 0; col < width; ++col) Set(col, y, fill, x);
+  }
+  Picture(const Picture& o) : PixelView(o), m_storage(o.m_storage) { m_bits = m_storage.data(); }
+  Picture& operator=(const Picture& o) {
+    PixelView::operator=(o);
+    m_storage = o.m_storage;
+    m_bits = m_storage.data();
+    return *this;
+  }
+
+ private:
+  std::vector<BYTE> m_storage;
+};
+
+inline PIXELFORMATDESCRIPTOR PixelFormatRequest(DWORD flags, BYTE depth, BYTE stencil) {
+  PIXELFORMATDESCRIPTOR pfd{};
+  pfd.nSize = sizeof pfd;
+  pfd.nVersion = 1;
+  pfd.dwFlags = flags;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 32;
+  pfd.cDepthBits = depth;
+  pfd.cStencilBits = stencil;
+  pfd.iLayerType = PFD_MAIN_PLANE;
+  return pfd;
+}
+
+// The two requests of the layer renderer: its window and its memory bitmap.
+inline PIXELFORMATDESCRIPTOR WindowRequest() {
+  return PixelFormatRequest(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_GENERIC_ACCELERATED, 32, 1);
+}
+inline PIXELFORMATDESCRIPTOR MemoryRequest() {
+  return PixelFormatRequest(PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 32, 1);
+}
 
 // Projection in pixels of the colour buffer, y up, origin bottom-left.
 inline void PixelProjection(int width, int height) {

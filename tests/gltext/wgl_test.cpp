@@ -15,20 +15,6 @@ using namespace gltest;
 
 namespace {
 
-// The memory-bitmap request of the layer renderer.
-PIXELFORMATDESCRIPTOR MemoryRequest() {
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 32;
-  pfd.cDepthBits = 32;
-  pfd.cStencilBits = 1;
-  pfd.iLayerType = PFD_MAIN_PLANE;
-  return pfd;
-}
-
 // A format other than the one ChoosePixelFormat picks, or 0 when there is
 // only one.
 int OtherFormat(int format) {
@@ -113,7 +99,7 @@ TEST_F(Wgl, ColourBufferFollowsANewBitmap) {
 }
 
 TEST_F(Wgl, EachContextFlushesIntoItsOwnDeviceContext) {
-  TestDC window(10, 10, kWhite);
+  TestDC window(10, 10, kWhite, DcKind::kWindow);
   TestDC memory(16, 12, kWhite);
   const HGLRC windowRc = ContextFor(window);
   const HGLRC memoryRc = ContextFor(memory);
@@ -142,6 +128,24 @@ TEST_F(Wgl, EachContextFlushesIntoItsOwnDeviceContext) {
   wglMakeCurrent(nullptr, nullptr);
   EXPECT_TRUE(wglDeleteContext(windowRc));
   EXPECT_TRUE(wglDeleteContext(memoryRc));
+}
+
+TEST_F(Wgl, WindowFormatHoldsForEveryDcOfTheWindow) {
+  TestDC first(8, 6, kBlue, DcKind::kWindow);
+  const HGLRC rc = ContextFor(first);
+  // Another DC of the same window, as a host gets one for each paint.
+  const HDC second = GetDC(first.window());
+  EXPECT_EQ(GetPixelFormat(second), GetPixelFormat(first.hdc()));
+  ASSERT_TRUE(wglMakeCurrent(second, rc));
+  EXPECT_EQ(wglGetCurrentDC(), second);
+  PixelProjection(8, 6);
+  FillQuad(0, 0, 8, 6, kRed);
+  glFlush();
+  EXPECT_EQ(first.Pixels().At(4, 3), kRed) << "both DCs show the window's pixels";
+  wglMakeCurrent(nullptr, nullptr);
+  ReleaseDC(first.window(), second);
+  EXPECT_GT(GetPixelFormat(first.hdc()), 0) << "releasing a DC leaves the window's format";
+  wglDeleteContext(rc);
 }
 
 TEST_F(Wgl, PixelFormatIsSetOncePerDeviceContext) {

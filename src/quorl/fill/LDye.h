@@ -6,8 +6,9 @@
 //
 // Ownership: the dye owns its four pixel blocks and its display list. A
 // display list belongs to the OpenGL context that was current when it was
-// compiled; a copied dye never shares its source's list, so deleting one
-// dye never removes a list that another still names.
+// compiled; a copy of a dye that has a list compiles its own from the
+// copied image (when a context is current; else it has none until it is
+// prepared), so deleting one dye never removes a list another still names.
 #pragma once
 
 #include <quorl/export.h>
@@ -91,6 +92,9 @@ class QUORL_API LDye {
   // blocks; the caller has freed this dye's own blocks and list.
   void CopyFrom(const LDye& d);
   void FreeBlocks();
+  // Compiles m_nList from m_hTexture in the current context; leaves it -1
+  // when no context is current or there is no whole image.
+  void CompileList();
   // Deletes m_nList when the context it belongs to is current; a list
   // whose context is not current dies with that context.
   void DeleteList();

@@ -2,6 +2,8 @@
 // and the zoom hooks that leave the pixels to the renderer.
 #include <quorl/fill/LDye.h>
 
+#include "locked_block_p.h"
+
 #include <cstring>
 
 namespace {
@@ -13,11 +15,8 @@ HGLOBAL duplicate_block(HGLOBAL hSource) {
   const SIZE_T size = GlobalSize(hSource);
   HGLOBAL hCopy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
   if (!hCopy) return nullptr;
-  const void* from = GlobalLock(hSource);
-  void* to = GlobalLock(hCopy);
-  if (from && to) std::memcpy(to, from, size);
-  GlobalUnlock(hCopy);
-  GlobalUnlock(hSource);
+  quorl::detail::LockedBlock from(hSource), to(hCopy);
+  if (from.bytes() && to.bytes()) std::memcpy(to.bytes(), from.bytes(), size);
   return hCopy;
 }
 
@@ -97,10 +96,10 @@ void LDye::CopyFrom(const LDye& d) {
     m_hWork2 = duplicate_block(d.m_hWork2);
     m_hTexture = duplicate_block(d.m_hTexture);
   }
-  // The source's list stays the source's; this dye has none until it is
-  // prepared again.
+  // The source's list stays the source's: this dye compiles its own.
   m_nList = -1;
   m_hListContext = nullptr;
+  if (d.m_nList != -1) CompileList();
 }
 
 void LDye::FreeBlocks() {

@@ -4,31 +4,18 @@
 #include <quorl/platform/memory.h>
 
 #include "../platform/image_p.h"
+#include "locked_block_p.h"
 
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
+using Locked = quorl::detail::LockedBlock;
+
 constexpr WORD kBmpSignature = 0x4D42;  // "BM"
 constexpr DWORD kBmpHeadersBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
 constexpr LONG kPixelsPerMeter = 180;
-
-// Locks a block for the scope of one read or write.
-class Locked {
- public:
-  explicit Locked(HGLOBAL h) : m_h(h), m_bytes(static_cast<BYTE*>(GlobalLock(h))) {}
-  ~Locked() {
-    if (m_bytes) GlobalUnlock(m_h);
-  }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  BYTE* bytes() const { return m_bytes; }
-
- private:
-  HGLOBAL m_h;
-  BYTE* m_bytes;
-};
 
 // Resizes the caller's block, or makes a zero-filled one; null on failure,
 // with the caller's block untouched.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <quorl/model/LRgn.h>
+#include <quorl/model/rgn_private_access_p.h>
 #include <quorl/platform/gdi.h>
 
 #include <vector>
@@ -41,11 +42,6 @@ class RgnHitCache {
   bool m_built = false;
   HRGN m_rgn = nullptr;
   RECT m_box{0, 0, 0, 0};
-};
-
-// Access to the private parts of LRgn for the library's own hit-test code.
-struct RgnPrivateAccess {
-  static RgnHitCache& HitCache(LRgn& rgn) { return *rgn.m_pHitCache; }
 };
 
 // A hit-test coordinate: truncation toward zero, saturating at the int

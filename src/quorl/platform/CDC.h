@@ -68,6 +68,8 @@ class QUORL_API CDC {
   int GetStretchBltMode() const { return ::GetStretchBltMode(m_hDC); }
   int SetPolyFillMode(int mode) { return ::SetPolyFillMode(m_hDC, mode); }
   int GetPolyFillMode() const { return ::GetPolyFillMode(m_hDC); }
+  int SetArcDirection(int direction) { return ::SetArcDirection(m_hDC, direction); }
+  int GetArcDirection() const { return ::GetArcDirection(m_hDC); }
 
   // Objects: each returns the wrapper of what it replaces (null on failure).
   CPen* SelectObject(CPen* pen);
@@ -103,6 +105,12 @@ class QUORL_API CDC {
   }
   BOOL Arc(LPCRECT rc, POINT start, POINT end) {
     return ::Arc(m_hDC, rc->left, rc->top, rc->right, rc->bottom, start.x, start.y, end.x, end.y);
+  }
+  BOOL ArcTo(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    return ::ArcTo(m_hDC, l, t, r, b, xs, ys, xe, ye);
+  }
+  BOOL ArcTo(LPCRECT rc, POINT start, POINT end) {
+    return ::ArcTo(m_hDC, rc->left, rc->top, rc->right, rc->bottom, start.x, start.y, end.x, end.y);
   }
   void FillRect(LPCRECT rc, CBrush* brush) { ::FillRect(m_hDC, rc, brush ? static_cast<HBRUSH>(*brush) : nullptr); }
   COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }

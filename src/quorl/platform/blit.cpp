@@ -244,8 +244,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (!dc || op.UsesSource()) return FALSE;
   if (op.UsesPattern() && pattern_is_null(*dc)) return TRUE;
   const POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + w, y + h);
-  SpanPainter painter(dc->Target(), PixelOp::FromRop2(op.AsRop2(), dc->state.brush.get()->color));
-  for (int row = std::min(a.y, b.y); row < std::max(a.y, b.y); ++row)
+  const RasterTarget& target = dc->Target();
+  SpanPainter painter(target, PixelOp::FromRop2(op.AsRop2(), dc->state.brush.get()->color));
+  const RECT& visible = target.clip.Bounds();
+  for (int row = std::max<int>(std::min(a.y, b.y), visible.top); row < std::min<int>(std::max(a.y, b.y), visible.bottom); ++row)
     painter.Span(row, std::min(a.x, b.x), std::max(a.x, b.x));
   return TRUE;
 }

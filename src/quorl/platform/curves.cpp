@@ -69,7 +69,8 @@ void FlattenCubic(const DPoint p[4], std::vector<POINT>& out) {
   push_distinct(out, end);
 }
 
-EllipseArc ArcBetweenRays(double cx, double cy, double rx, double ry, POINT from, POINT to) {
+EllipseArc ArcBetweenRays(double cx, double cy, double rx, double ry, POINT from, POINT to,
+                          bool clockwise) {
   // The parameter of the ellipse point on the ray at angle phi (counter-
   // clockwise on the screen, so with y turned up).
   auto param = [&](POINT p) {
@@ -80,6 +81,8 @@ EllipseArc ArcBetweenRays(double cx, double cy, double rx, double ry, POINT from
   double sweep = std::fmod(t1 - t0, kFullTurn);
   if (sweep <= 1e-12) sweep += kFullTurn;
   if (sweep > kFullTurn - 1e-12) sweep = kFullTurn;
+  // Clockwise goes the other way round between the same two rays.
+  if (clockwise) sweep = sweep == kFullTurn ? -kFullTurn : -(kFullTurn - sweep);
   return EllipseArc{cx, cy, std::fabs(rx), std::fabs(ry), t0, sweep};
 }
 
@@ -89,7 +92,7 @@ void FlattenArc(const EllipseArc& arc, std::vector<POINT>& out) {
   if (r > kFlatness) {
     // A chord over angle s strays r (1 - cos(s / 2)) from the circle.
     const double step = 2 * std::acos(1 - kFlatness / r);
-    n = std::clamp(static_cast<int>(std::ceil(arc.sweep / step)), 1, kMaxCurveSteps);
+    n = std::clamp(static_cast<int>(std::ceil(std::fabs(arc.sweep) / step)), 1, kMaxCurveSteps);
   }
   for (int i = 0; i <= n; ++i) {
     const double t = arc.start + arc.sweep * i / n;
@@ -98,10 +101,11 @@ void FlattenArc(const EllipseArc& arc, std::vector<POINT>& out) {
 }
 
 void ArcBeziers(const EllipseArc& arc, std::vector<DPoint>& out) {
-  const int pieces = std::max(1, static_cast<int>(std::ceil(arc.sweep / kQuarterTurn - 1e-9)));
+  const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(arc.sweep) / kQuarterTurn - 1e-9)));
   const double step = arc.sweep / pieces;
   // Handles of length 4/3 tan(step / 4) make the cubic meet the unit
-  // circle at the ends and at the middle of each piece.
+  // circle at the ends and at the middle of each piece; a clockwise
+  // (negative) step turns them round.
   const double h = 4.0 / 3.0 * std::tan(step / 4);
   auto at = [&arc](double u, double v) { return DPoint{arc.cx + arc.rx * u, arc.cy - arc.ry * v}; };
   double t = arc.start;

@@ -153,6 +153,7 @@ struct DcState {
   COLORREF text_color = RGB(0, 0, 0);
   int stretch_mode = BLACKONWHITE;
   int poly_fill_mode = ALTERNATE;
+  int arc_direction = AD_COUNTERCLOCKWISE;
   std::shared_ptr<const Region> clip;  // device pixels; null: no clip region
   POINT position{0, 0};                // current position, device coordinates
 };

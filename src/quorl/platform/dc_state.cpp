@@ -2,6 +2,7 @@
 // RestoreDC, the map modes and the clip region.
 #include <quorl/platform/dc_p.h>
 #include <quorl/platform/dc_surface_p.h>
+#include <quorl/platform/wgl_p.h>
 
 #include <cstdlib>
 
@@ -150,6 +151,7 @@ HDC AddDC(std::unique_ptr<DeviceContext> dc) {
 bool RemoveDC(HDC hdc) {
   if (!FindDC(hdc)) return false;
   ForgetDCWrapper(hdc);
+  ForgetDC(hdc);
   TheWorld().dcs.erase(hdc);
   return true;
 }
@@ -340,6 +342,10 @@ int SetPolyFillMode(HDC hdc, int mode) {
   return set_field(hdc, &DcState::poly_fill_mode, mode, ALTERNATE, WINDING);
 }
 int GetPolyFillMode(HDC hdc) { return get_field(hdc, &DcState::poly_fill_mode); }
+int SetArcDirection(HDC hdc, int direction) {
+  return set_field(hdc, &DcState::arc_direction, direction, AD_COUNTERCLOCKWISE, AD_CLOCKWISE);
+}
+int GetArcDirection(HDC hdc) { return get_field(hdc, &DcState::arc_direction); }
 COLORREF SetBkColor(HDC hdc, COLORREF c) { return set_color(hdc, &DcState::bk_color, c); }
 COLORREF GetBkColor(HDC hdc) { return get_color(hdc, &DcState::bk_color); }
 COLORREF SetTextColor(HDC hdc, COLORREF c) { return set_color(hdc, &DcState::text_color, c); }

@@ -150,6 +150,10 @@ constexpr int STRETCH_DELETESCANS = COLORONCOLOR;
 constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
 
+// Arc directions, as seen on the screen.
+constexpr int AD_COUNTERCLOCKWISE = 1;
+constexpr int AD_CLOCKWISE = 2;
+
 // Region combination modes and region kinds.
 constexpr int RGN_AND = 1;
 constexpr int RGN_OR = 2;
@@ -259,6 +263,8 @@ QUORL_API int SetStretchBltMode(HDC hdc, int mode);
 QUORL_API int GetStretchBltMode(HDC hdc);
 QUORL_API int SetPolyFillMode(HDC hdc, int mode);
 QUORL_API int GetPolyFillMode(HDC hdc);
+QUORL_API int SetArcDirection(HDC hdc, int direction);
+QUORL_API int GetArcDirection(HDC hdc);
 
 // --- drawing ---------------------------------------------------------------
 // Lines of a cosmetic pen (width 0, or 1 device pixel) leave out their last
@@ -283,12 +289,18 @@ QUORL_API BOOL Polygon(HDC hdc, const POINT* pts, int n);
 // outline included, whether the pen is null or not.
 QUORL_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 QUORL_API BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
-// The part of the box's ellipse from the ray through (xs, ys) counter-
-// clockwise (as seen on the screen) to the ray through (xe, ye); the whole
-// ellipse when the two rays coincide. Neither uses nor moves the current
-// position; in a path it begins a figure of its own.
+// The part of the box's ellipse from the ray through (xs, ys) to the ray
+// through (xe, ye), in the arc direction (counter-clockwise as seen on the
+// screen unless set otherwise); the whole ellipse when the rays coincide.
+// Arc neither uses nor moves the current position; in a path it begins a
+// figure of its own, which a following LineTo continues from the arc's
+// end. ArcTo first draws a line from the current position to the arc's
+// start, goes on in the same figure and moves the position to its end:
+// the form that keeps a border chain in one figure.
 QUORL_API BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
                    int ye);
+QUORL_API BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
+                     int ye);
 // Copies the brush into the rectangle without the raster operation.
 QUORL_API int FillRect(HDC hdc, const RECT* rc, HBRUSH brush);
 // SetPixel copies the colour and returns it; both CLR_INVALID outside the

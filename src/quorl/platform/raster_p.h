@@ -151,13 +151,16 @@ POINT RoundPoint(DPoint p);
 void FlattenCubic(const DPoint p[4], std::vector<POINT>& out);
 
 // An arc of the ellipse (cx + rx cos t, cy - ry sin t): t grows counter-
-// clockwise as seen on the screen, from start through sweep (0, 2 pi].
+// clockwise as seen on the screen, from start through sweep, which is
+// positive counter-clockwise, negative clockwise, at most a full turn.
 struct EllipseArc {
   double cx, cy, rx, ry;
   double start, sweep;
 };
-// The arc between the rays from the centre through two radial points.
-EllipseArc ArcBetweenRays(double cx, double cy, double rx, double ry, POINT from, POINT to);
+// The arc between the rays from the centre through two radial points, the
+// whole ellipse when they coincide.
+EllipseArc ArcBetweenRays(double cx, double cy, double rx, double ry, POINT from, POINT to,
+                          bool clockwise);
 // The arc's points from its start to its end, rounded to pixels, with at
 // most a quarter pixel of chord error before rounding.
 void FlattenArc(const EllipseArc& arc, std::vector<POINT>& out);

@@ -125,34 +125,65 @@ struct RingPainter {
 // each pixel row or column nearest to the curve through the centres of
 // the box's outermost pixels, so the outline touches all four sides and
 // has no gaps; the interior lies between its left and right runs. Only
-// the upper left quarter is computed, the rest mirrors it.
-void thin_ellipse(const RECT& box, const RingPainter& painter) {
+// the upper left quarter is computed, the rest mirrors it, and only the
+// rows and columns that can show within `visible`, so a huge ellipse
+// costs what shows of it.
+void thin_ellipse(const RECT& box, const RECT& visible, const RingPainter& painter) {
   const int l = box.left, t = box.top;
   const int w = box.right - box.left, h = box.bottom - box.top;
   const double a = (w - 1) / 2.0, b = (h - 1) / 2.0, cx = l + a, cy = t + b;
   const int rows = (h - 1) / 2 + 1, cols = (w - 1) / 2 + 1;
-  std::vector<int> lo(rows, INT_MAX), hi(rows, INT_MIN);
-  auto add = [&](int row, int x) {
-    lo[row] = std::min(lo[row], x);
-    hi[row] = std::max(hi[row], x);
+  const long long mirror_x = static_cast<long long>(box.left) + box.right - 1;
+  const long long mirror_y = static_cast<long long>(box.top) + box.bottom - 1;
+  struct Range {
+    int lo, hi;
+    bool Has(int v) const { return v >= lo && v < hi; }
+  };
+  auto range = [](long long lo, long long hi, int n) {
+    return Range{static_cast<int>(std::clamp(lo, 0LL, static_cast<long long>(n))),
+                 static_cast<int>(std::clamp(hi, 0LL, static_cast<long long>(n)))};
+  };
+  // Upper row j shows at t + j and, mirrored, at mirror_y - t - j; column
+  // i at l + i and mirror_x - l - i.
+  const Range row_ranges[2] = {range(visible.top - t, visible.bottom - t, rows),
+                               range(mirror_y - visible.bottom + 1 - t, mirror_y - visible.top + 1 - t, rows)};
+  const Range col_ranges[2] = {range(visible.left - l, visible.right - l, cols),
+                               range(mirror_x - visible.right + 1 - l, mirror_x - visible.left + 1 - l, cols)};
+  std::vector<int> lo[2], hi[2];
+  for (int k = 0; k < 2; ++k) {
+    lo[k].assign(static_cast<size_t>(std::max(0, row_ranges[k].hi - row_ranges[k].lo)), INT_MAX);
+    hi[k].assign(lo[k].size(), INT_MIN);
+  }
+  auto add = [&](int j, int x) {
+    for (int k = 0; k < 2; ++k) {
+      if (!row_ranges[k].Has(j)) continue;
+      const size_t at = static_cast<size_t>(j - row_ranges[k].lo);
+      lo[k][at] = std::min(lo[k][at], x);
+      hi[k][at] = std::max(hi[k][at], x);
+    }
   };
   auto round_half_up = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-  for (int j = 0; j < rows; ++j) {
-    const double q = b > 0 ? (cy - (t + j)) / b : 0;
-    const int x = round_half_up(cx - a * std::sqrt(std::max(0.0, 1 - q * q)));
-    add(j, std::min(x, l + cols - 1));
-  }
-  for (int i = 0; i < cols; ++i) {
-    const double q = a > 0 ? (cx - (l + i)) / a : 0;
-    const int y = round_half_up(cy - b * std::sqrt(std::max(0.0, 1 - q * q)));
-    add(std::clamp(y - t, 0, rows - 1), l + i);
-  }
-  const int mirror_x = box.left + box.right - 1, mirror_y = box.top + box.bottom - 1;
-  for (int j = 0; j < rows; ++j) {
-    const int y = t + j;
-    painter.Row(y, lo[j], mirror_x - lo[j] + 1, hi[j] + 1, mirror_x - hi[j]);
-    if (mirror_y - y != y) painter.Row(mirror_y - y, lo[j], mirror_x - lo[j] + 1, hi[j] + 1, mirror_x - hi[j]);
-  }
+  for (const Range& r : row_ranges)
+    for (int j = r.lo; j < r.hi; ++j) {
+      const double q = b > 0 ? (cy - (t + j)) / b : 0;
+      const int x = round_half_up(cx - a * std::sqrt(std::max(0.0, 1 - q * q)));
+      add(j, std::min(x, l + cols - 1));
+    }
+  for (const Range& r : col_ranges)
+    for (int i = r.lo; i < r.hi; ++i) {
+      const double q = a > 0 ? (cx - (l + i)) / a : 0;
+      const int y = round_half_up(cy - b * std::sqrt(std::max(0.0, 1 - q * q)));
+      add(std::clamp(y - t, 0, rows - 1), l + i);
+    }
+  for (int k = 0; k < 2; ++k)
+    for (int j = row_ranges[k].lo; j < row_ranges[k].hi; ++j) {
+      const size_t at = static_cast<size_t>(j - row_ranges[k].lo);
+      const int y = k == 0 ? t + j : static_cast<int>(mirror_y - t - j);
+      if (k == 1 && y == t + j) continue;  // the middle row mirrors onto itself
+      const int run_lo = lo[k][at], run_hi = hi[k][at];
+      painter.Row(y, run_lo, static_cast<int>(mirror_x - run_lo + 1), run_hi + 1,
+                  static_cast<int>(mirror_x - run_hi));
+    }
 }
 
 // The pixels whose centres lie within the ellipse (cx, cy, rx, ry), on the
@@ -174,10 +205,11 @@ bool ellipse_span(double cx, double cy, double rx, double ry, int y, bool strict
 
 // A ring of pen width `width` centred on the ellipse through the box's
 // outermost pixel centres, the brush inside it.
-void wide_ellipse(const RECT& box, double width, const RingPainter& painter) {
+void wide_ellipse(const RECT& box, const RECT& visible, double width, const RingPainter& painter) {
   const double a = (box.right - box.left - 1) / 2.0, b = (box.bottom - box.top - 1) / 2.0;
   const double cx = box.left + a, cy = box.top + b, half = width / 2;
-  const int top = first_pixel_from(cy - b - half), bottom = static_cast<int>(std::floor(cy + b + half)) + 1;
+  const int top = std::max<int>(visible.top, first_pixel_from(cy - b - half));
+  const int bottom = std::min<int>(visible.bottom, static_cast<int>(std::floor(cy + b + half)) + 1);
   for (int y = top; y < bottom; ++y) {
     int o0 = 0, o1 = 0, i0 = 0, i1 = 0;
     if (!ellipse_span(cx, cy, a + half, b + half, y, false, &o0, &o1)) continue;
@@ -192,15 +224,6 @@ EllipseArc path_ellipse(const RECT& box, double start, double sweep) {
                     (box.right - box.left) / 2.0, (box.bottom - box.top) / 2.0, start, sweep};
 }
 
-void add_bezier_figure(Path& path, const std::vector<DPoint>& ds, bool closed) {
-  const std::vector<POINT> pts = to_points(ds);
-  if (closed) {
-    path.AddFigure(pts.data(), static_cast<int>(pts.size()), true);
-    return;
-  }
-  path.MoveTo(pts[0]);
-  path.BezierTo(pts[0], pts.data() + 1, static_cast<int>(pts.size()) - 1);
-}
 
 }  // namespace
 
@@ -325,7 +348,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     // A dashed frame runs round the outermost pixels as one figure.
     if (has_brush) {
       SpanPainter painter(target, fill);
-      for (int y = box.top + 1; y < box.bottom - 1; ++y) painter.Span(y, box.left + 1, box.right - 1);
+      const RECT& visible = target.clip.Bounds();
+      for (int y = std::max<int>(box.top + 1, visible.top); y < std::min<int>(box.bottom - 1, visible.bottom); ++y)
+        painter.Span(y, box.left + 1, box.right - 1);
     }
     const POINT corners[4] = {{box.left, box.top}, {box.right - 1, box.top},
                               {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
@@ -351,7 +376,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   inner(box.left, box.right, &i_left, &i_right);
   inner(box.top, box.bottom, &i_top, &i_bottom);
   const RingPainter painter{target, shape.visible ? &pen : nullptr, has_brush ? &fill : nullptr};
-  for (int y = o_top; y < o_bottom; ++y) {
+  const RECT& visible = target.clip.Bounds();
+  for (int y = std::max<int>(o_top, visible.top); y < std::min<int>(o_bottom, visible.bottom); ++y) {
     const bool inner_row = y >= i_top && y < i_bottom;
     painter.Row(y, o_left, o_right, inner_row ? i_left : 0, inner_row ? i_right : 0);
   }
@@ -365,43 +391,77 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   if (dc->Recording()) {
     std::vector<DPoint> ds;
     ArcBeziers(path_ellipse(box, 0, kFullTurn), ds);
-    add_bezier_figure(dc->path, ds, true);
+    const std::vector<POINT> pts = to_points(ds);
+    dc->path.AddFigure(pts.data(), static_cast<int>(pts.size()), true);
     return TRUE;
   }
   if (box.right <= box.left || box.bottom <= box.top) return TRUE;
   PixelOp fill, pen = pen_op(*dc);
   const bool has_brush = brush_op(*dc, &fill);
   const PenShape shape = pen_shape(*dc);
-  const RingPainter painter{dc->Target(), shape.visible ? &pen : nullptr, has_brush ? &fill : nullptr};
-  if (shape.width > 1) wide_ellipse(box, shape.width, painter);
-  else thin_ellipse(box, painter);
+  const RasterTarget& target = dc->Target();
+  if (target.clip.IsEmpty()) return TRUE;
+  const RingPainter painter{target, shape.visible ? &pen : nullptr, has_brush ? &fill : nullptr};
+  if (shape.width > 1) wide_ellipse(box, target.clip.Bounds(), shape.width, painter);
+  else thin_ellipse(box, target.clip.Bounds(), painter);
   return TRUE;
 }
 
-BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+namespace {
+
+// Arc and ArcTo. A path gets the arc of the box's ellipse through the box's
+// edges as Beziers; drawing uses the ellipse that Ellipse outlines.
+BOOL arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye,
+         bool connect) {
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return FALSE;
   const RECT box = device_box(*dc, left, top, right, bottom);
   const POINT from = dc->ToDevice(xs, ys), to = dc->ToDevice(xe, ye);
+  const bool clockwise = dc->state.arc_direction == AD_CLOCKWISE;
+  POINT& position = dc->state.position;
   if (dc->Recording()) {
     const EllipseArc e = path_ellipse(box, 0, 0);
     std::vector<DPoint> ds;
-    ArcBeziers(ArcBetweenRays(e.cx, e.cy, e.rx, e.ry, from, to), ds);
-    add_bezier_figure(dc->path, ds, false);
+    ArcBeziers(ArcBetweenRays(e.cx, e.cy, e.rx, e.ry, from, to, clockwise), ds);
+    const std::vector<POINT> pts = to_points(ds);
+    const int n = static_cast<int>(pts.size());
+    if (connect) {
+      dc->path.LineTo(position, pts[0]);
+      dc->path.BezierTo(pts[0], pts.data() + 1, n - 1);
+      position = pts.back();
+    } else {
+      dc->path.MoveTo(pts[0]);
+      dc->path.BezierTo(pts[0], pts.data() + 1, n - 1);
+    }
     return TRUE;
   }
   if (box.right <= box.left || box.bottom <= box.top) return TRUE;
-  // The arc lies on the ellipse that Ellipse outlines in the same box.
   const double a = (box.right - box.left - 1) / 2.0, b = (box.bottom - box.top - 1) / 2.0;
-  const EllipseArc arc = ArcBetweenRays(box.left + a, box.top + b, a, b, from, to);
+  const EllipseArc e = ArcBetweenRays(box.left + a, box.top + b, a, b, from, to, clockwise);
   std::vector<POINT> pts;
-  FlattenArc(arc, pts);
-  const bool closed = arc.sweep >= kFullTurn && pts.size() > 1 && pts.front().x == pts.back().x &&
-                      pts.front().y == pts.back().y;
+  if (connect) pts.push_back(position);
+  FlattenArc(e, pts);
+  if (connect) {
+    stroke(*dc, pts.data(), static_cast<int>(pts.size()), false);
+    position = pts.back();
+    return TRUE;
+  }
+  const bool closed = std::fabs(e.sweep) >= kFullTurn && pts.size() > 1 &&
+                      pts.front().x == pts.back().x && pts.front().y == pts.back().y;
   if (closed) pts.pop_back();
   dc->dash_phase = 0;
   stroke(*dc, pts.data(), static_cast<int>(pts.size()), closed);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  return arc(hdc, left, top, right, bottom, xs, ys, xe, ye, false);
+}
+
+BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  return arc(hdc, left, top, right, bottom, xs, ys, xe, ye, true);
 }
 
 int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
@@ -410,8 +470,11 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
   if (!dc || !rc || !b) return 0;
   if (b->style == BS_NULL) return 1;
   const RECT box = device_box(*dc, rc->left, rc->top, rc->right, rc->bottom);
-  SpanPainter painter(dc->Target(), PixelOp::FromRop2(R2_COPYPEN, b->color));
-  for (int y = box.top; y < box.bottom; ++y) painter.Span(y, box.left, box.right);
+  const RasterTarget& target = dc->Target();
+  SpanPainter painter(target, PixelOp::FromRop2(R2_COPYPEN, b->color));
+  const RECT& visible = target.clip.Bounds();
+  for (int y = std::max<int>(box.top, visible.top); y < std::min<int>(box.bottom, visible.bottom); ++y)
+    painter.Span(y, box.left, box.right);
   return 1;
 }
 

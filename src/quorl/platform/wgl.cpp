@@ -4,6 +4,7 @@
 #include <quorl/platform/egl_context_p.h>
 #include <quorl/platform/gl.h>
 #include <quorl/platform/wgl_p.h>
+#include <quorl/platform/window.h>
 
 // This file calls OpenGL's own glFlush and glFinish.
 #undef glFlush
@@ -29,12 +30,19 @@ struct Current {
 
 thread_local Current t_current;
 
-// Contexts by handle and formats by device context. Never destroyed:
-// contexts a host keeps until exit are not torn down behind its back.
+// A window's pixel format belongs to the window, so that every DC of it
+// has the format; a memory DC's to the DC.
+const void* format_owner(HDC hdc) {
+  if (const HWND window = WindowFromDC(hdc)) return window;
+  return hdc;
+}
+
+// Contexts by handle and formats by owner. Never destroyed: contexts a
+// host keeps until exit are not torn down behind its back.
 struct Registry {
   std::mutex mutex;
   std::unordered_map<HGLRC, Context> contexts;
-  std::unordered_map<HDC, int> formats;
+  std::unordered_map<const void*, int> formats;
 
   static Registry& Get() {
     static Registry& registry = *new Registry;
@@ -45,7 +53,7 @@ struct Registry {
     return it == contexts.end() ? nullptr : &it->second;
   }
   int FormatOf(HDC dc) const {
-    const auto it = formats.find(dc);
+    const auto it = formats.find(format_owner(dc));
     return it == formats.end() ? 0 : it->second;
   }
   // No context current on the calling thread.
@@ -73,7 +81,7 @@ BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR*) {
   std::lock_guard<std::mutex> lock(registry.mutex);
   const int set = registry.FormatOf(hdc);
   if (set != 0) return set == format ? TRUE : FALSE;
-  registry.formats[hdc] = format;
+  registry.formats[format_owner(hdc)] = format;
   return TRUE;
 }
 
@@ -131,7 +139,7 @@ HDC wglGetCurrentDC() { return t_current.dc; }
 void quorl::detail::ForgetDC(HDC hdc) {
   Registry& registry = Registry::Get();
   std::lock_guard<std::mutex> lock(registry.mutex);
-  registry.formats.erase(hdc);
+  registry.formats.erase(static_cast<const void*>(hdc));
   if (hdc && t_current.dc == hdc) registry.ReleaseCurrent();
 }
 

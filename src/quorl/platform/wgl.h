@@ -106,7 +106,8 @@ QUORL_API int ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd);
 QUORL_API int DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes,
                                   LPPIXELFORMATDESCRIPTOR ppfd);
 // Sets the format of hdc once; setting the same format again succeeds, a
-// different one fails.
+// different one fails. A window DC sets the format of its window: every
+// DC of that window has it.
 QUORL_API BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* ppfd);
 // The format set on hdc, 0 when none is.
 QUORL_API int GetPixelFormat(HDC hdc);

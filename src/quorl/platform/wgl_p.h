@@ -6,9 +6,10 @@
 
 namespace quorl::detail {
 
-// hdc is being deleted: its pixel format is forgotten (a new device
-// context may get the same handle), and a context current on it in the
-// calling thread is released.
+// hdc is being deleted: the pixel format of a memory DC is forgotten (a
+// new device context may get the same handle; a window's format stays
+// with the window), and a context current on hdc in the calling thread is
+// released.
 QUORL_API void ForgetDC(HDC hdc);
 
 }  // namespace quorl::detail
