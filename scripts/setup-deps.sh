@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   # OpenGL on Mesa through EGL, with GLU
   libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
+  libopengl-dev  # libOpenGL: GL without GLX
   # text: FreeType, fontconfig and real fonts (Latin, and a CJK serif for 宋体)
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
   # image decoding and PNG output

@@ -5,6 +5,19 @@
 
 #include <quorl/export.h>
 
+#include <quorl/geometry/GaussSolve.h>
+#include <quorl/geometry/LArc.h>
+#include <quorl/geometry/LArcLines.h>
+#include <quorl/geometry/LBezier.h>
+#include <quorl/geometry/LBox.h>
+#include <quorl/geometry/LLine.h>
+#include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LRect.h>
+#include <quorl/geometry/LSize.h>
+
+#include <quorl/model/LDB.h>
+
+#include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/CGdiObject.h>
@@ -16,5 +29,28 @@
 #include <quorl/platform/memory.h>
 #include <quorl/platform/messages.h>
 #include <quorl/platform/mfc_types.h>
+#include <quorl/platform/png.h>
+#include <quorl/platform/wgl.h>
 #include <quorl/platform/win32.h>
+
+#include <quorl/fill/LDye.h>
+#include <quorl/fill/LTexturePiece.h>
+#include <quorl/fill/bitmap.h>
+#include <quorl/persist/type_flag.h>
+#include <quorl/sizing/LData.h>
+#include <quorl/sizing/LFormula.h>
+#include <quorl/sizing/LSizeTable.h>
+#include <quorl/fill/LTexture.h>
+
+#include <quorl/model/LButton.h>
+#include <quorl/model/LRgn.h>
+#include <quorl/model/LTextBlock.h>
+#include <quorl/model/LyRgnPtMapForm.h>
 #include <quorl/platform/window.h>
+
+#include <quorl/surface/LBezierSurface.h>
+#include <quorl/surface/LEnviroment.h>
+#include <quorl/surface/LLight.h>
+#include <quorl/surface/LRow.h>
+#include <quorl/surface/LSOMSeg.h>
+#include <quorl/surface/LSurface.h>

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace quorl::detail {
@@ -41,10 +42,12 @@ class MfcArray {
   TYPE* GetData() { return m_v.data(); }
   const TYPE* GetData() const { return m_v.data(); }
 
+  // v may refer into this array: it is copied before the array grows.
   void SetAtGrow(int i, ARG_TYPE v) {
     assert(i >= 0);
+    TYPE value = v;
     if (i >= GetSize()) SetSize(i + 1);
-    m_v[static_cast<std::size_t>(i)] = v;
+    m_v[static_cast<std::size_t>(i)] = std::move(value);
   }
   int Add(ARG_TYPE v) {
     m_v.push_back(v);
@@ -62,8 +65,9 @@ class MfcArray {
   // library does.
   void InsertAt(int i, ARG_TYPE v, int nCount = 1) {
     assert(i >= 0 && nCount >= 0);
+    TYPE value = v;
     if (i > GetSize()) SetSize(i);
-    m_v.insert(m_v.begin() + i, static_cast<std::size_t>(nCount), v);
+    m_v.insert(m_v.begin() + i, static_cast<std::size_t>(nCount), value);
   }
   void InsertAt(int nStart, const MfcArray* pSrc) {
     assert(nStart >= 0 && pSrc);

@@ -2,6 +2,7 @@
 // RestoreDC, the map modes and the clip region.
 #include <quorl/platform/dc_p.h>
 #include <quorl/platform/dc_surface_p.h>
+#include <quorl/platform/wgl_p.h>
 
 #include <cstdlib>
 
@@ -150,6 +151,7 @@ HDC AddDC(std::unique_ptr<DeviceContext> dc) {
 bool RemoveDC(HDC hdc) {
   if (!FindDC(hdc)) return false;
   ForgetDCWrapper(hdc);
+  ForgetDC(hdc);
   TheWorld().dcs.erase(hdc);
   return true;
 }

@@ -2,16 +2,14 @@
 #include <quorl/quorl.h>
 
 #include <cstdio>
-#include <vector>
 
 int main() {
+  const LPoint a(0, 0), b(3, 4);
+  if (a.Distance(b) != 5.0) return 1;
   HANDLE file = quorl::CreateMemoryFile();
-  const char text[] = "quorl";
-  DWORD written = 0;
-  if (!WriteFile(file, text, sizeof text, &written, nullptr) || written != sizeof text) return 1;
-  const std::vector<BYTE> bytes = quorl::MemoryFileContents(file);
-  if (!CloseHandle(file) || bytes.size() != sizeof text) return 2;
-  CString name(reinterpret_cast<const char*>(bytes.data()));
+  if (!SaveTypeFlagToFile(file, 7) || quorl::MemoryFileContents(file).size() != 4) return 2;
+  if (!CloseHandle(file)) return 3;
+  CString name("quorl");
   std::printf("%s consumer ok\n", name.GetString());
   return 0;
 }

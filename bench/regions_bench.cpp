@@ -1,0 +1,173 @@
+// How does LLayer::IsOnRgn grow with the number of regions, and what does
+// the region's cache and the layer's grid save over a plain scan of
+// uncached PtInRgn (a GDI path and region per test)?
+//
+// Layers of 100, 10,000 and 100,000 regions, small squares and Bezier blobs
+// on a jittered lattice over the plane; 512 seeded cursor positions over the
+// same area. Per query, side by side in one run:
+//   IsOnRgn        the layer's hit test (grid of cached device boxes);
+//   CachedScan     the scan from the last region calling PtInRgn (cached);
+//   PlainScan      the scan from the last region building the path and the
+//                  device region for every test (the reference).
+// The summary prints the time per query, the growth from 100 regions and
+// the speed-up over the plain scan.
+#include "region_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kSpacing = 40.0;  // lattice step, drawing units
+constexpr int kCursors = 512;
+
+struct Scene {
+  Drawing drawing;
+  std::vector<LPoint> cursors;
+  double extent = 0;
+};
+
+void add_shape(Drawing& d, double x, double y, double s, bool bezier) {
+  LPoint* a = d.Node(x, y);
+  LPoint* b = d.Node(x + s, y);
+  LPoint* c = d.Node(x + s, y + s);
+  LPoint* e = d.Node(x, y + s);
+  LCurve* first;
+  if (bezier) {
+    const double h = s / 3;
+    first = d.Bezier(a, b, LSize(h, -h, 0), LSize(-h, -h, 0));
+    d.Bezier(b, c, LSize(h, h, 0), LSize(h, -h, 0));
+    d.Bezier(c, e, LSize(-h, h, 0), LSize(h, h, 0));
+    d.Bezier(e, a, LSize(-h, -h, 0), LSize(-h, h, 0));
+  } else {
+    first = d.Curve(a, b);
+    d.Curve(b, c);
+    d.Curve(c, e);
+    d.Curve(e, a);
+  }
+  (new LRgn(&d.layer, 1))->AddBorderLine(first);
+}
+
+Scene& scene(int n) {
+  static std::map<int, std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene>& s = scenes[n];
+  if (s) return *s;
+  s = std::make_unique<Scene>();
+  std::mt19937 rng(1234567u + static_cast<unsigned>(n));
+  std::uniform_real_distribution<double> jitter(0, kSpacing * 0.5), side(8, kSpacing * 0.6);
+  const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  s->extent = perRow * kSpacing;
+  for (int i = 0; i < n; ++i) {
+    const double x = (i % perRow) * kSpacing + jitter(rng);
+    const double y = (i / perRow) * kSpacing + jitter(rng);
+    add_shape(s->drawing, x, y, side(rng), i % 2 == 1);
+  }
+  std::uniform_real_distribution<double> over(0, s->extent);
+  for (int i = 0; i < kCursors; ++i) s->cursors.emplace_back(over(rng), over(rng));
+  // The first query builds every region's cache and the grid; it is not
+  // what a mouse move costs, so it is paid here.
+  s->drawing.layer.IsOnRgn(s->cursors[0], 1);
+  return *s;
+}
+
+LRgn* cached_scan(LLayer& layer, const LPoint& pt) {
+  for (int i = layer.m_aRgns.GetSize() - 1; i >= 0; --i) {
+    LRgn* r = layer.m_aRgns[i];
+    if ((r->m_dwType & 1) && r->PtInRgn(pt)) return r;
+  }
+  return nullptr;
+}
+
+std::map<std::pair<std::string, int>, double>& figures() {
+  static std::map<std::pair<std::string, int>, double> f;
+  return f;
+}
+
+template <class Query>
+void run(benchmark::State& state, Query query) {
+  const int n = static_cast<int>(state.range(0));
+  Scene& s = scene(n);
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    LRgn* r = query(s.drawing.layer, s.cursors[i++ % s.cursors.size()]);
+    hits += r != nullptr;
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(i);
+  state.SetItemsProcessed(static_cast<int64_t>(i));
+}
+
+void BM_IsOnRgn(benchmark::State& state) {
+  run(state, [](LLayer& l, const LPoint& p) { return l.IsOnRgn(p, 1); });
+}
+void BM_CachedScan(benchmark::State& state) {
+  run(state, [](LLayer& l, const LPoint& p) { return cached_scan(l, p); });
+}
+void BM_PlainScan(benchmark::State& state) {
+  run(state, [](LLayer& l, const LPoint& p) { return PlainIsOnRgn(l, p, 1); });
+}
+
+BENCHMARK(BM_IsOnRgn)->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_CachedScan)->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_PlainScan)->Arg(100)->Arg(10000);
+BENCHMARK(BM_PlainScan)->Arg(100000)->Iterations(4);
+
+// Collects the time per query of every run for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const std::string name = r.benchmark_name();
+      const std::string kind = name.substr(3, name.find('/') - 3);
+      const int n = std::stoi(name.substr(name.find('/') + 1));
+      // Seconds per query.
+      figures()[{kind, n}] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void print_summary() {
+  auto& f = figures();
+  const auto at = [&](const char* kind, int n) {
+    const auto it = f.find({kind, n});
+    return it == f.end() ? 0.0 : it->second;
+  };
+  std::printf("\nTime per query (microseconds)\n");
+  std::printf("%10s %14s %14s %14s %12s\n", "regions", "IsOnRgn", "CachedScan", "PlainScan",
+              "plain/IsOnRgn");
+  for (int n : {100, 10000, 100000}) {
+    const double idx = at("IsOnRgn", n), cached = at("CachedScan", n), plain = at("PlainScan", n);
+    std::printf("%10d %14.3f %14.3f %14.1f %12.0f\n", n, idx * 1e6, cached * 1e6, plain * 1e6,
+                idx > 0 ? plain / idx : 0.0);
+  }
+  const double base = at("IsOnRgn", 100);
+  if (base > 0)
+    std::printf("IsOnRgn growth from 100 regions: x%.1f at 10,000, x%.1f at 100,000 "
+                "(aim: at most x30 at 100,000)\n",
+                at("IsOnRgn", 10000) / base, at("IsOnRgn", 100000) / base);
+  const double idx = at("IsOnRgn", 100000);
+  if (idx > 0)
+    std::printf("IsOnRgn at 100,000 regions: %.0f times faster than the plain scan "
+                "(aim: at least 50)\n",
+                at("PlainScan", 100000) / idx);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_summary();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,24 @@
+// LArcLines: a chain of circular arcs through a list of points, each arc
+// sharing its normal at the joint with the one before.
+#pragma once
+
+#include <quorl/export.h>
+#include <quorl/geometry/LArc.h>
+#include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LSize.h>
+#include <quorl/platform/CArray.h>
+
+class QUORL_API LArcLines {
+ public:
+  LArcLines() { m_aPoints.SetSize(0); }
+
+  // Arc i runs from point i to point i+1: the first leaves point 0 in the
+  // direction of m_szStart, every later one leaves its start along the
+  // tangent in which the arc before arrives there. The arc list is grown
+  // to n - 1 arcs when it is shorter.
+  void Build();
+
+  CArray<LPoint, LPoint&> m_aPoints;
+  CArray<LArc, LArc&> m_aArcs;
+  LSize m_szStart;
+};

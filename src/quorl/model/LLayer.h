@@ -1,0 +1,97 @@
+// LLayer: one sheet of a drawing. It lists its points, curves, regions and
+// text blocks, owns everything it lists (its destructor deletes them all,
+// Release deletes one), and answers the questions editing asks: is this
+// pointer still mine, where is it, what lies under the cursor.
+//
+// Invariants kept by Add: both end points of a layer's curve, every border
+// curve of a layer's region, every region that a layer's curve borders and
+// every curve linked to a layer's point are in the same layer, and each
+// object's own layer pointer names the layer that lists it.
+#pragma once
+
+#include <quorl/export.h>
+#include <quorl/model/LDB.h>
+#include <quorl/platform/CString.h>
+#include <quorl/platform/memory.h>
+#include <quorl/platform/mfc_types.h>
+
+class LCurve;
+class LPoint;
+class LRgn;
+class LSurface;
+class LTextBlock;
+class LTexture;
+
+class QUORL_API LLayer {
+ public:
+  // Empty, active, offset (0, 0), no name, kind 1 (no memory blocks), host
+  // values 0, both memory blocks null.
+  LLayer();
+  // Copying would make two owners of one graph; assignment exists for the
+  // host, which empties the copy's lists before deleting it.
+  LLayer(const LLayer&) = delete;
+  // Deletes every point, curve, region and text block it lists, without
+  // unlinking them (the whole graph goes at once). The two memory blocks
+  // belong to the host, which frees them (a layer copy shares them).
+  ~LLayer();
+  // Copies every field; the containers list the very same objects, whose
+  // own layer pointers still name the source.
+  LLayer& operator=(const LLayer& src);
+
+  // 1 when p is not null and listed in this layer's container of its kind.
+  int IsValidPtr(const LPoint* p) const;
+  int IsValidPtr(const LCurve* p) const;
+  int IsValidPtr(const LRgn* p) const;
+  // 1 when p is not null and registered in DBTexture / DBSurface.
+  static int IsValidPtr(const LTexture* p);
+  static int IsValidPtr(const LSurface* p);
+  // Index of the first occurrence in the container of that kind, or -1; a
+  // null pointer is searched like any other.
+  int FindPtr(const LPoint* p) const;
+  int FindPtr(const LCurve* p) const;
+  int FindPtr(const LRgn* p) const;
+  static int FindPtr(const LTexture* p);
+  static int FindPtr(const LSurface* p);
+
+  // Hit tests, searched from the most recently added object back; all find
+  // nothing on an inactive layer.
+  // The last point within dTol of pt in three dimensions.
+  LPoint* IsOnPoint(const LPoint& pt, double dTol) const;
+  // The last curve whose IsOn(pt, dTol) holds.
+  LCurve* IsOnLine(const LPoint& pt, double dTol) const;
+  // The last region whose type word shares a bit with nTypeMask and whose
+  // outline holds pt; a mask of 0 finds nothing.
+  LRgn* IsOnRgn(const LPoint& pt, unsigned int nTypeMask) const;
+
+  // Moves the object into this layer together with everything hanging on
+  // it (a point's curves, a curve's end points and regions, a region's
+  // border curves), taking each out of the layer it was in.
+  void Add(LPoint* p);
+  void Add(LCurve* c);
+  void Add(LRgn* r);
+
+  // Unlinks the object from everything and deletes it; null does nothing.
+  // Always 1.
+  int Release(LPoint* p);
+  int Release(LCurve* c);
+  int Release(LRgn* r);
+
+  int m_nUserData = 0;    // the host's value; copied, never stored
+  CPoint m_ptOffset;      // the layer's offset in drawing units
+  int m_nKind = 1;        // 0: the layer carries the two memory blocks
+  CString m_strName;
+  int m_bActive = 1;      // 0: the hit tests find nothing
+  int m_nAttr1 = 0;       // host values stored with the layer
+  int m_nAttr2 = 0;
+  HGLOBAL m_hData1 = nullptr;  // memory blocks of a kind-0 layer; the host frees them
+  HGLOBAL m_hData2 = nullptr;
+  LDB<LPoint> m_aPoints;
+  LDB<LCurve> m_aCurves;
+  LDB<LRgn> m_aRgns;            // regions, buttons and texture pieces
+  LDB<LTextBlock> m_aTextBlocks;
+
+  // Every live texture and surface registers itself here; neither list
+  // owns its entries.
+  static LDB<LTexture> DBTexture;
+  static LDB<LSurface> DBSurface;
+};

@@ -1,0 +1,73 @@
+// The size chart's archive form.
+#include <quorl/sizing/LSizeTable.h>
+
+#include <quorl/platform/CArchive.h>
+
+namespace {
+
+// A cell is its double value and its kind byte.
+constexpr unsigned long long kCellBytes = 8 + 1;
+// The shortest name: its one-byte length prefix.
+constexpr unsigned long long kMinNameBytes = 1;
+
+// Marks the archive damaged; the one place every load failure passes.
+bool reject(CArchive& ar) {
+  ar.SetError(CArchive::badData);
+  return false;
+}
+
+bool read_table(CArchive& ar, LSizeTable& t) {
+  int groups = 0, items = 0, front = 0;
+  ar >> t.m_nCurGroup >> groups >> items >> front;
+  if (ar.Failed()) return false;
+  if (groups < 0 || items < 0 || items > LSizeTable::kMaxItems || front < 0 || front > items)
+    return reject(ar);
+  // Every group costs at least a name and its cells: a count the file
+  // cannot hold is refused before any row is made for it.
+  const unsigned long long least =
+      static_cast<unsigned long long>(groups) * (kMinNameBytes + kCellBytes * items) +
+      kMinNameBytes * items;
+  if (!ar.CanHold(least)) return false;
+
+  CString name;
+  for (int g = 0; g < groups; ++g) {
+    ar >> name;
+    if (ar.Failed()) return false;
+    t.AddGroup(name);
+  }
+  for (int j = 0; j < items; ++j) {
+    ar >> name;
+    if (ar.Failed()) return false;
+    t.AddItem(name, 0);
+  }
+  for (int g = 0; g < groups; ++g) {
+    for (int j = 0; j < items; ++j) {
+      LData& cell = t.GetData(g, j);
+      ar >> cell.m_dValue >> cell.m_cType;
+    }
+  }
+  if (ar.Failed()) return false;
+  t.m_nFrontItemNum = front;
+  return true;
+}
+
+}  // namespace
+
+CArchive& operator<<(CArchive& ar, const LSizeTable& t) {
+  ar << t.m_nCurGroup << t.m_nGroupNum << t.m_nItemNum << t.m_nFrontItemNum;
+  for (int g = 0; g < t.m_nGroupNum; ++g) ar << CString(t.GetGroupName(g));
+  for (int j = 0; j < t.m_nItemNum; ++j) ar << CString(t.GetItemName(j));
+  for (int g = 0; g < t.m_nGroupNum; ++g) {
+    for (int j = 0; j < t.m_nItemNum; ++j) {
+      const LData& cell = t.GetData(g, j);
+      ar << cell.m_dValue << cell.m_cType;
+    }
+  }
+  return ar;
+}
+
+CArchive& operator>>(CArchive& ar, LSizeTable& t) {
+  LSizeTable loaded;
+  if (read_table(ar, loaded)) t = loaded;
+  return ar;
+}

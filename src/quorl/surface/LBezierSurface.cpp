@@ -1,0 +1,87 @@
+// LBezierSurface: the control net of a grid cell, its device box, and its
+// drawing through OpenGL's two-dimensional evaluators.
+#include <quorl/surface/LBezierSurface.h>
+
+#include <quorl/model/LCurve.h>
+#include <quorl/platform/gdi.h>
+#include <quorl/platform/gl.h>
+#include <quorl/surface/surface_p.h>
+
+#include <algorithm>
+#include <iterator>
+
+using quorl::detail::TruncToDevice;
+
+LBezierSurface::LBezierSurface(const LBezierSurface& s) { *this = s; }
+
+LBezierSurface& LBezierSurface::operator=(const LBezierSurface& s) {
+  std::copy(std::begin(s.m_ptNet), std::end(s.m_ptNet), m_ptNet);
+  return *this;
+}
+
+void LBezierSurface::Create(LCurve* pBottom, LCurve* pTop, LCurve* pLeft, LCurve* pRight) {
+  LPoint* P = m_ptNet;
+  P[0] = *pBottom->m_pStart;
+  P[1] = pBottom->GetStartDirect();
+  P[2] = pBottom->GetEndDirect();
+  P[3] = *pBottom->m_pEnd;
+  P[12] = *pTop->m_pStart;
+  P[13] = pTop->GetStartDirect();
+  P[14] = pTop->GetEndDirect();
+  P[15] = *pTop->m_pEnd;
+  P[4] = pLeft->GetStartDirect();
+  P[8] = pLeft->GetEndDirect();
+  P[7] = pRight->GetStartDirect();
+  P[11] = pRight->GetEndDirect();
+  // The inner points complete the net as a translational patch near each
+  // corner: the side handle's tip moved by the row handle at that corner.
+  P[5] = P[4] + (P[1] - P[0]);
+  P[6] = P[7] + (P[2] - P[3]);
+  P[9] = P[8] + (P[13] - P[12]);
+  P[10] = P[11] + (P[14] - P[15]);
+}
+
+int LBezierSurface::IsInRect(tagRECT* pRect) {
+  const tagPOINT first = m_ptNet[0];
+  RECT box{first.x, first.y, first.x, first.y};
+  for (int i = 1; i < 16; ++i) {
+    const LPoint& p = m_ptNet[i];
+    // The later points are truncated, not rounded like the first one.
+    if (box.left > p.x) box.left = TruncToDevice(p.x);
+    if (!(box.right >= p.x)) box.right = TruncToDevice(p.x);
+    if (box.top > p.y) box.top = TruncToDevice(p.y);
+    if (!(box.bottom >= p.y)) box.bottom = TruncToDevice(p.y);
+  }
+  return IntersectRect(&box, pRect, &box);
+}
+
+void LBezierSurface::DrawOpenGL(const LPoint* pTex) {
+  glEnable(GL_MAP2_TEXTURE_COORD_2);
+  glEnable(GL_MAP2_VERTEX_3);
+
+  // vertices[i][j] is net point P[4j + i]: u walks the net's rows (bottom
+  // to top), v its columns (left to right).
+  GLdouble vertices[4][4][3];
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const LPoint& p = m_ptNet[4 * j + i];
+      vertices[i][j][0] = p.x;
+      vertices[i][j][1] = -p.y;
+      vertices[i][j][2] = p.z;
+    }
+  }
+  glMap2d(GL_MAP2_VERTEX_3, 0.0, 1.0, 3, 4, 0.0, 1.0, 12, 4, &vertices[0][0][0]);
+
+  // The same orientation for the texture: u from bottom-left to top-left,
+  // v from bottom-left to bottom-right.
+  const LPoint* corners[4] = {&pTex[0], &pTex[3], &pTex[1], &pTex[2]};
+  GLdouble texture[4][2];
+  for (int i = 0; i < 4; ++i) {
+    texture[i][0] = corners[i]->x;
+    texture[i][1] = corners[i]->y;
+  }
+  glMap2d(GL_MAP2_TEXTURE_COORD_2, 0.0, 1.0, 2, 2, 0.0, 1.0, 4, 2, &texture[0][0]);
+
+  glMapGrid2f(kMeshSteps, 0.0f, 1.0f, kMeshSteps, 0.0f, 1.0f);
+  glEvalMesh2(GL_FILL, 0, kMeshSteps, 0, kMeshSteps);
+}

@@ -1,0 +1,42 @@
+// LEnviroment: the lighting environment of shaded rendering, the global
+// lighting switch and ambient colour and up to eight lights. The host owns
+// the environment; the environment owns its lights.
+#pragma once
+
+#include <quorl/export.h>
+#include <quorl/platform/CPtrArray.h>
+#include <quorl/platform/win32.h>
+
+class LLight;
+
+class QUORL_API LEnviroment {
+ public:
+  // Lighting on, a light grey ambient and four lights: two bright ones
+  // (GL_LIGHT0, GL_LIGHT2) and two dim ones (GL_LIGHT3, GL_LIGHT1) placed
+  // diagonally in front of and behind the drawing plane.
+  LEnviroment();
+  // The environment owns raw light pointers: copying would share them.
+  LEnviroment(const LEnviroment&) = delete;
+  LEnviroment& operator=(const LEnviroment&) = delete;
+  // Deletes every light in m_aLights.
+  virtual ~LEnviroment();
+
+  // The lowest light name from GL_LIGHT0 up that no light uses; with all
+  // eight taken, GL_LIGHT7 + 1 or above, which OpenEnviroment ignores.
+  int AllocLightID();
+  // Applies the lighting switch, the ambient colour and every light whose
+  // name is GL_LIGHT0 ... GL_LIGHT7 to the current OpenGL context; every
+  // other light name of the context is switched off. Lights given twice
+  // are applied in turn, the later one winning.
+  void OpenEnviroment();
+
+  int m_bLighting;
+  COLORREF m_crAmbient;
+  CTypedPtrArray<CPtrArray, LLight*> m_aLights;  // owned
+  // Carried by the environment's record only; rendering ignores them.
+  int m_nParam1 = 0;
+  int m_nParam2 = 0;
+  int m_nParam3 = 0;
+  int m_nParam4 = 0;
+  int m_nParam5 = 0;
+};

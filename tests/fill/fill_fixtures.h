@@ -1,0 +1,119 @@
+// Fixtures of the fill tests: a canvas with a CDC over it, an OpenGL
+// context current on a small canvas, and pattern dyes made from a function
+// of the pixel position.
+#pragma once
+
+#include <quorl/fill/LDye.h>
+#include <quorl/fill/bitmap.h>
+#include <quorl/platform/CDC.h>
+#include <quorl/platform/gdi.h>
+#include <quorl/platform/memory.h>
+#include <quorl/platform/wgl.h>
+
+#include <support/gdi_canvas.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+namespace filltest {
+
+struct Rgb {
+  BYTE r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+  bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+constexpr Rgb kWhite{255, 255, 255};
+
+// A picture that GDI draws into, with a CDC over its device context for
+// the drawing calls that take one.
+class MemoryDC {
+ public:
+  MemoryDC(int width, int height, Rgb fill = kWhite)
+      : m_canvas(width, height, RGB(fill.r, fill.g, fill.b)) {
+    m_dc.Attach(m_canvas.dc());
+  }
+  ~MemoryDC() { m_dc.Detach(); }
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+
+  HDC hdc() const { return m_canvas.dc(); }
+  CDC* dc() { return &m_dc; }
+  Rgb At(int x, int y) const {
+    const COLORREF c = m_canvas.At(x, y);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+  }
+
+ private:
+  Canvas m_canvas;
+  CDC m_dc;
+};
+
+// An OpenGL context current on a small memory DC for the life of the
+// fixture; display lists need one.
+class GlContext {
+ public:
+  GlContext() : m_picture(4, 4) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 24;
+    pfd.cStencilBits = 1;
+    const int format = ChoosePixelFormat(m_picture.hdc(), &pfd);
+    if (format > 0 && SetPixelFormat(m_picture.hdc(), format, &pfd))
+      m_rc = wglCreateContext(m_picture.hdc());
+    if (m_rc && !MakeCurrent()) {
+      wglDeleteContext(m_rc);
+      m_rc = nullptr;
+    }
+  }
+  ~GlContext() {
+    if (!m_rc) return;
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(m_rc);
+  }
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+
+  bool ok() const { return m_rc != nullptr; }
+  bool MakeCurrent() { return wglMakeCurrent(m_picture.hdc(), m_rc) != FALSE; }
+  HGLRC rc() const { return m_rc; }
+
+ private:
+  MemoryDC m_picture;
+  HGLRC m_rc = nullptr;
+};
+
+// The colour of the pattern pixel at (x, y), counted from the top-left.
+using PixelFunction = std::function<Rgb(int x, int y)>;
+
+// Gives the dye a width x height pattern: 24-bit bottom-up rows with row
+// padding filled with 0xEE, so that reading padding as pixels shows.
+inline void SetPattern(LDye& dye, int width, int height, const PixelFunction& pixel) {
+  const int rowBytes = AfxScanLineWidth(width);
+  if (dye.m_hBits) GlobalFree(dye.m_hBits);
+  dye.m_hBits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * height);
+  BYTE* rows = static_cast<BYTE*>(GlobalLock(dye.m_hBits));
+  std::memset(rows, 0xEE, static_cast<SIZE_T>(rowBytes) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = pixel(x, y);
+      BYTE* p = rows + (height - 1 - y) * rowBytes + 3 * x;
+      p[0] = c.b, p[1] = c.g, p[2] = c.r;
+    }
+  GlobalUnlock(dye.m_hBits);
+  dye.m_bPattern = 1;
+  dye.m_szPattern = CSize(width, height);
+}
+
+}  // namespace filltest

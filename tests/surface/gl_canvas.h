@@ -1,0 +1,95 @@
+// An OpenGL context on a small memory DC for the surface tests, made
+// through the WGL calls: a projection in drawing units, and the DC's
+// pixels read after glFlush has carried the frame back into its bitmap.
+#pragma once
+
+#include <quorl/platform/gdi.h>
+#include <quorl/platform/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+
+namespace surftest {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+  bool operator!=(const Rgb& o) const { return !(*this == o); }
+  int Sum() const { return r + g + b; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(r " << c.r << ", g " << c.g << ", b " << c.b << ")";
+}
+
+class GlCanvas : public ::testing::Test {
+ protected:
+  static constexpr int kSize = 64;
+
+  void SetUp() override {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = kSize;
+    bmi.bmiHeader.biHeight = -kSize;  // top row first
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    m_dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    m_bitmap = CreateDIBSection(m_dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(m_bitmap, nullptr);
+    m_bits = static_cast<const std::uint32_t*>(bits);
+    m_old = SelectObject(m_dc, m_bitmap);
+
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 24;
+    pfd.cStencilBits = 1;
+    const int format = ChoosePixelFormat(m_dc, &pfd);
+    ASSERT_GT(format, 0) << "no OpenGL: is Mesa's EGL installed?";
+    ASSERT_TRUE(SetPixelFormat(m_dc, format, &pfd));
+    m_rc = wglCreateContext(m_dc);
+    ASSERT_NE(m_rc, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(m_dc, m_rc));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  void TearDown() override {
+    wglMakeCurrent(nullptr, nullptr);
+    if (m_rc) wglDeleteContext(m_rc);
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+  }
+
+  // Drawing x from x0 to x1 and drawing y from y0 to y1 fill the canvas,
+  // drawing y downwards, as the library issues vertices at (x, -y, z).
+  static void DrawingProjection(double x0, double y0, double x1, double y1) {
+    glViewport(0, 0, kSize, kSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(x0, x1, -y1, -y0, -1000, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  }
+
+  // The DC's pixel at column x, row y from the top, after a glFlush.
+  Rgb PixelAt(int x, int y) const {
+    const std::uint32_t p = m_bits[y * kSize + x];
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+  }
+
+  HDC m_dc = nullptr;
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_old = nullptr;
+  HGLRC m_rc = nullptr;
+  const std::uint32_t* m_bits = nullptr;
+};
+
+}  // namespace surftest
