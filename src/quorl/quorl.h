@@ -5,6 +5,10 @@
 
 #include <quorl/export.h>
 
+#include <quorl/geometry/GaussSolve.h>
+#include <quorl/geometry/LArc.h>
+#include <quorl/geometry/LArcLines.h>
+#include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/LBox.h>
 #include <quorl/geometry/LLine.h>
 #include <quorl/geometry/LPoint.h>
