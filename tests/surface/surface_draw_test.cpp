@@ -51,10 +51,11 @@ class Canvas {
     std::mt19937 rng(seed);
     for (int i = 0; i < kSize * kSize; ++i) m_bits[i] = rng() & 0xFFFFFF;
   }
-  // Whether any pixel within 1 of (x, y) changed: dotted lines skip some.
+  // Whether any pixel within 2 of (x, y) changed: dotted lines skip runs
+  // of three.
   bool ChangedNear(int x, int y) const {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
         if (Changed(x + dx, y + dy)) return true;
     return false;
   }
@@ -109,7 +110,7 @@ TEST(LSurfaceDraw, SelectionMarkIsTheOutlineAndDrawsTwiceToNothing) {
   g.s.DrawSelState(g.canvas.dc());
   const std::vector<std::uint32_t> marked = g.canvas.Pixels();
   auto differs = [&](int x, int y) {
-    for (int dx = -1; dx <= 1; ++dx)
+    for (int dx = -2; dx <= 2; ++dx)
       if (marked[size_t(y * Canvas::kSize + x + dx)] != before[size_t(y * Canvas::kSize + x + dx)]) return true;
     return false;
   };
