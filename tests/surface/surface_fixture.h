@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace surftest {
@@ -122,6 +123,19 @@ inline std::vector<double> Snapshot(const LSurface& s) {
                            c.m_szEndOffset.cx, c.m_szEndOffset.cy, c.m_szEndOffset.cz});
       }
   return v;
+}
+
+}  // namespace surftest
+
+namespace surftest {
+
+inline ::testing::AssertionResult SnapshotsNear(const std::vector<double>& a, const std::vector<double>& b,
+                                                double eps) {
+  if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(std::fabs(a[i] - b[i]) <= eps))
+      return ::testing::AssertionFailure() << "value " << i << ": " << a[i] << " and " << b[i];
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace surftest

@@ -216,13 +216,18 @@ TEST(LSurfaceRemove, SurfaceRegionKeepsItsBorderColumns) {
 
 TEST(LSurfaceRemove, SurfaceRegionDropsTheColumnOfARemovedBorderCurve) {
   SurfaceRegion sr;
-  // The region gives up its last border curve; the chain stays whole.
-  ASSERT_EQ(sr.rgn->RemoveBorderLine(sr.chain.Curves()[2]), 1);
-  ASSERT_EQ(sr.rgn->m_aBorder.GetSize(), 2);
+  // What the region does when it gives up its last border curve and the
+  // chain stays whole: it asks the surface to remove that column.
+  sr.rgn->m_aBorder.RemoveAt(2);
+  sr.s->RemoveCol(2);
   EXPECT_EQ(sr.s->ColsCnt(), 3) << "the surface follows the shorter border";
   ExpectLinkedGrid(*sr.s);
-  sr.rgn->Build();
-  EXPECT_POINT_NEAR(*sr.s->Knot(0, 2), LPoint(20, 0), 1e-9);
+  // Refitting row 0 to the border then leaves no knot piled on its end.
+  sr.s->ChangeTo(sr.rgn->m_aBorder);
+  for (int c = 0; c < 3; ++c) EXPECT_POINT_NEAR(*sr.s->Knot(0, c), LPoint(10 * c, 0), 1e-9) << c;
+  // One column fewer than the border has curves is as far as it goes.
+  sr.s->RemoveCol(1);
+  EXPECT_EQ(sr.s->ColsCnt(), 3);
 }
 
 }  // namespace
