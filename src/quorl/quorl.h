@@ -5,11 +5,17 @@
 
 #include <quorl/export.h>
 
+#include <quorl/geometry/GaussSolve.h>
+#include <quorl/geometry/LArc.h>
+#include <quorl/geometry/LArcLines.h>
+#include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/LBox.h>
 #include <quorl/geometry/LLine.h>
 #include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LRCoord.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/geometry/LSize.h>
+#include <quorl/geometry/LSpline.h>
 
 #include <quorl/model/LDB.h>
 

@@ -1,6 +1,6 @@
-// Fixtures of the fill tests: a memory device context over a 32-bit DIB
-// section whose pixels the test reads, an OpenGL context current on it,
-// and pattern dyes made from a function of the pixel position.
+// Fixtures of the fill tests: a canvas with a CDC over it, an OpenGL
+// context current on a small canvas, and pattern dyes made from a function
+// of the pixel position.
 #pragma once
 
 #include <quorl/fill/LDye.h>
@@ -9,6 +9,8 @@
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/memory.h>
 #include <quorl/platform/wgl.h>
+
+#include <support/gdi_canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -30,56 +32,27 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 
 constexpr Rgb kWhite{255, 255, 255};
 
-// A width x height picture, top row first, that GDI draws into.
+// A picture that GDI draws into, with a CDC over its device context for
+// the drawing calls that take one.
 class MemoryDC {
  public:
-  MemoryDC(int width, int height, Rgb fill = kWhite) : m_width(width), m_height(height) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_hdc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(m_hdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_bits = static_cast<BYTE*>(bits);
-    m_old = SelectObject(m_hdc, m_bitmap);
-    m_dc.Attach(m_hdc);
-    Fill(fill);
+  MemoryDC(int width, int height, Rgb fill = kWhite)
+      : m_canvas(width, height, RGB(fill.r, fill.g, fill.b)) {
+    m_dc.Attach(m_canvas.dc());
   }
-  ~MemoryDC() {
-    m_dc.Detach();
-    SelectObject(m_hdc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_hdc);
-  }
+  ~MemoryDC() { m_dc.Detach(); }
   MemoryDC(const MemoryDC&) = delete;
   MemoryDC& operator=(const MemoryDC&) = delete;
 
-  HDC hdc() const { return m_hdc; }
+  HDC hdc() const { return m_canvas.dc(); }
   CDC* dc() { return &m_dc; }
-  int width() const { return m_width; }
-  int height() const { return m_height; }
-
-  void Fill(Rgb c) {
-    for (int y = 0; y < m_height; ++y)
-      for (int x = 0; x < m_width; ++x) {
-        BYTE* p = m_bits + (y * m_width + x) * 4;
-        p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 0;
-      }
-  }
   Rgb At(int x, int y) const {
-    const BYTE* p = m_bits + (y * m_width + x) * 4;
-    return {p[2], p[1], p[0]};
+    const COLORREF c = m_canvas.At(x, y);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
   }
 
  private:
-  int m_width, m_height;
-  HDC m_hdc = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_old = nullptr;
-  BYTE* m_bits = nullptr;
+  Canvas m_canvas;
   CDC m_dc;
 };
 

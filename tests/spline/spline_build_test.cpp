@@ -225,19 +225,16 @@ TEST(LSplineSecondDerivatives, FreeEndsOnAHandExample) {
 }
 
 TEST(LSplineSecondDerivatives, DegenerateInputWritesNothing) {
-  struct Case {
-    const char* name;
-    std::vector<LPoint> points;
-  } cases[] = {
+  const spline_test::PointsCase cases[] = {
       {"no points", {}},
       {"one point", {LPoint(1, 1)}},
       {"coinciding neighbours", {LPoint(0, 0), LPoint(5, 5), LPoint(5, 5), LPoint(9, 0)}},
   };
-  for (const Case& c : cases) {
+  for (const spline_test::PointsCase& c : cases) {
     SCOPED_TRACE(c.name);
     Points pts;
     LSpline s;
-    for (const LPoint& p : c.points) s.m_aCtlPts.Add(pts.Make(p.x, p.y));
+    pts.Add(s, c.points);
     double mx[4] = {7, 7, 7, 7}, my[4] = {7, 7, 7, 7};
     EXPECT_EQ(s.BuildM(mx, my), 0);
     for (int i = 0; i < 4; ++i) {

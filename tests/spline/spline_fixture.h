@@ -19,14 +19,24 @@ class Points {
     return m_points.back().get();
   }
 
-  // Control points appended directly, then one Build.
-  void Fill(LSpline& s, std::initializer_list<LPoint> pts) {
+  // Control points appended directly, without a Build.
+  void Add(LSpline& s, const std::vector<LPoint>& pts) {
     for (const LPoint& p : pts) s.m_aCtlPts.Add(Make(p.x, p.y, p.z));
+  }
+  // The same, then one Build.
+  void Fill(LSpline& s, std::initializer_list<LPoint> pts) {
+    Add(s, pts);
     s.Build();
   }
 
  private:
   std::vector<std::unique_ptr<LPoint>> m_points;
+};
+
+// A named list of control points, for tables of cases.
+struct PointsCase {
+  const char* name;
+  std::vector<LPoint> points;
 };
 
 // Length of a span by a polyline through `steps` evaluations: an

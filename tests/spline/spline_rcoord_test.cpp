@@ -83,19 +83,16 @@ TEST_F(Straight, ManyAtOnceEmptiesTheListFirst) {
 // Fewer than two control points, or a spline without length, cannot relate
 // points: every conversion says so through pOk (which may be null).
 TEST(LSplineRCoord, FailuresAreReportedThroughOk) {
-  struct Case {
-    const char* name;
-    std::vector<LPoint> points;
-  } cases[] = {
+  const spline_test::PointsCase cases[] = {
       {"no points", {}},
       {"one point", {LPoint(5, 5)}},
       {"no length", {LPoint(5, 5), LPoint(5, 5)}},
   };
-  for (const Case& c : cases) {
+  for (const spline_test::PointsCase& c : cases) {
     SCOPED_TRACE(c.name);
     Points pts;
     LSpline s;
-    for (const LPoint& p : c.points) s.m_aCtlPts.Add(pts.Make(p.x, p.y));
+    pts.Add(s, c.points);
     s.Build();
     int ok = 1;
     const LRCoord rc = s.GetRCoord(LPoint(3, 4), &ok);

@@ -1,15 +1,15 @@
-// An OpenGL context over a small picture of its own for the surface tests:
-// a projection in drawing units, pixel reads in the picture's orientation.
+// An OpenGL context on a small memory DC for the surface tests, made
+// through the WGL calls: a projection in drawing units, and the DC's
+// pixels read after glFlush has carried the frame back into its bitmap.
 #pragma once
 
-#include <quorl/platform/egl_context_p.h>
+#include <quorl/platform/gdi.h>
 #include <quorl/platform/gl.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <memory>
-#include <vector>
+#include <cstdint>
+#include <ostream>
 
 namespace surftest {
 
@@ -29,22 +29,44 @@ class GlCanvas : public ::testing::Test {
   static constexpr int kSize = 64;
 
   void SetUp() override {
-    PIXELFORMATDESCRIPTOR want{};
-    want.nSize = sizeof want;
-    want.nVersion = 1;
-    want.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-    want.iPixelType = PFD_TYPE_RGBA;
-    want.cColorBits = 32;
-    want.cDepthBits = 24;
-    want.cStencilBits = 1;
-    m_gl = quorl::detail::GlPbuffer::Create(ChoosePixelFormat(nullptr, &want));
-    ASSERT_NE(m_gl, nullptr) << "no OpenGL context: is Mesa's EGL installed?";
-    m_pixels.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
-    ASSERT_TRUE(m_gl->MakeCurrent({m_pixels.data(), kSize, kSize, kSize * 4}));
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = kSize;
+    bmi.bmiHeader.biHeight = -kSize;  // top row first
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    m_dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    m_bitmap = CreateDIBSection(m_dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(m_bitmap, nullptr);
+    m_bits = static_cast<const std::uint32_t*>(bits);
+    m_old = SelectObject(m_dc, m_bitmap);
+
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 24;
+    pfd.cStencilBits = 1;
+    const int format = ChoosePixelFormat(m_dc, &pfd);
+    ASSERT_GT(format, 0) << "no OpenGL: is Mesa's EGL installed?";
+    ASSERT_TRUE(SetPixelFormat(m_dc, format, &pfd));
+    m_rc = wglCreateContext(m_dc);
+    ASSERT_NE(m_rc, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(m_dc, m_rc));
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  void TearDown() override { quorl::detail::GlPbuffer::ReleaseCurrent(); }
+
+  void TearDown() override {
+    wglMakeCurrent(nullptr, nullptr);
+    if (m_rc) wglDeleteContext(m_rc);
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+  }
 
   // Drawing x from x0 to x1 and drawing y from y0 to y1 fill the canvas,
   // drawing y downwards, as the library issues vertices at (x, -y, z).
@@ -57,22 +79,17 @@ class GlCanvas : public ::testing::Test {
     glLoadIdentity();
   }
 
-  // The pixel at column x, row y counted from the top.
-  static Rgb PixelAt(int x, int y) {
-    GLubyte rgba[4] = {};
-    glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2]};
+  // The DC's pixel at column x, row y from the top, after a glFlush.
+  Rgb PixelAt(int x, int y) const {
+    const std::uint32_t p = m_bits[y * kSize + x];
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
   }
 
-  // The canvas pixel under the drawing point (x, y) of DrawingProjection.
-  static Rgb PixelAtDrawing(double x, double y, double x0, double y0, double x1, double y1) {
-    const int px = static_cast<int>((x - x0) / (x1 - x0) * kSize);
-    const int py = static_cast<int>((y - y0) / (y1 - y0) * kSize);
-    return PixelAt(px, py);
-  }
-
-  std::unique_ptr<quorl::detail::GlPbuffer> m_gl;
-  std::vector<BYTE> m_pixels;
+  HDC m_dc = nullptr;
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_old = nullptr;
+  HGLRC m_rc = nullptr;
+  const std::uint32_t* m_bits = nullptr;
 };
 
 }  // namespace surftest

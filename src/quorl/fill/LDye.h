@@ -40,14 +40,16 @@ class QUORL_API LDye {
   int ZoomPattern(double dZoom);
   // Builds m_hTexture (m_szPattern scaled up to powers of two, RGBA, with
   // the fill mode's key and shading applied) and compiles m_nList to load
-  // it; needs a current OpenGL context. 1 on success, 0 when memory runs
-  // out (after telling the user).
+  // it. 1 on success; 0 when memory runs out (after telling the user), and
+  // 0 without a word when no OpenGL context is current or m_hBits does not
+  // hold the rows of m_szPattern.
   int PrepareOpenGLPattern();
 
   // nFlags is not used by any drawing function. A plain colour fills
-  // *pRect widened by 5 device pixels (the rectangle is changed); Draw
-  // leaves a pattern to the OpenGL renderer, DrawEx tiles it at its
-  // natural pixel size.
+  // *pRect widened on every side by trunc(5 / pForm->m_dScale) (the
+  // rectangle is changed; as at scale 1 without a form or at a scale of 0
+  // or less); Draw leaves a pattern to the OpenGL renderer, DrawEx tiles it
+  // at its natural pixel size from m_ptOrigin - m_ptOffset + ptOrg.
   void Draw(CDC* pDC, unsigned int nFlags, tagRECT* pRect, LyRgnPtMapForm* pForm, CPoint& ptOrg);
   void DrawEx(CDC* pDC, unsigned int nFlags, tagRECT* pRect, LyRgnPtMapForm* pForm, CPoint& ptOrg);
   // A preview that fits the rectangle, centred in it.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <type_traits>
 
+class CDC;
 class LCurve;
 class LLayer;
 class LSpline;
@@ -133,6 +134,40 @@ class QUORL_API LPoint {
   // Places x and y at the ratio coordinates (s, t) of the quadrilateral q0..q3.
   void FromScale4P(const LPoint* q, double s, double t);
   LPoint AngleDeuce(const LPoint& p1, const LPoint& p2, double d) const;
+
+  // The node role: a point built with a layer is a node of the drawing
+  // graph. The layer owns its nodes; a node does not own its curves, and
+  // its destructor does not unlink it (single removals go through Unlink
+  // or LLayer::Release). Nodes are heap objects: a curve deletes a node
+  // when it drops the node's last link.
+  // A node at (x, y, z), appended to pLayer's points when pLayer is set.
+  explicit LPoint(LLayer* pLayer, double x_ = 0, double y_ = 0, double z_ = 0);
+  LPoint(LLayer* pLayer, const LPoint& pt);
+  // The number of curves linked here.
+  int RefCount() const { return m_aLines.GetSize(); }
+  // Takes the node out of its layer and deletes every curve at it; where
+  // two curves are joined here, the first is merged into its neighbour so
+  // the chain survives as one curve. The point itself is not deleted.
+  void Unlink();
+  // SetDirty / Build on every linked curve, in link order.
+  void SetDirty(int bDirty);
+  void Build();
+  // Re-fits the Bezier chains through this node; a Bezier curve that ends
+  // here without a joined neighbour first loses its handle here.
+  void AutoSmooth(LPoint* p1, LPoint* p2);
+  // The node mark: a circle of 6 device pixels at any zoom.
+  void Draw(CDC* pDC) const;
+  // The handles of every linked Bezier curve at this node.
+  void DrawDirect(CDC* pDC) const;
+  // Every curve whose shape changes when this node moves.
+  void DrawLink(CDC* pDC) const;
+  // The smooth Bezier chains through this node.
+  void DrawSmooth(CDC* pDC, LPoint* p1, LPoint* p2) const;
+  // An elevation of the node and its star of curves, heights upward from
+  // the line y = ptRef.y; inverting, so drawing it twice erases it.
+  void DrawHeight(CDC* pDC, const LPoint& ptRef) const;
+  // The first linked curve whose handle at this node lies within dTol of pt.
+  LCurve* IsOnDirect(const LPoint& pt, double dTol) const;
 
   // Node fields (the drawing graph). A plain value has none of them set.
   DWORD m_dwType = 0;  // the host's type word

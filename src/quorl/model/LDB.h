@@ -4,9 +4,25 @@
 // texture and surface registries and the links between objects are LDBs.
 #pragma once
 
+#include <quorl/export.h>
 #include <quorl/platform/CPtrArray.h>
 
 #include <cassert>
+
+class LRgn;
+
+// How an owning list makes the element that a source element is assigned
+// into when the list is copied: by default construction, unless the class
+// needs arguments.
+template <class T>
+struct LDBElementFactory {
+  static T* Create() { return new T(); }
+};
+// A region is copied into a closed region without a layer.
+template <>
+struct QUORL_API LDBElementFactory<LRgn> {
+  static LRgn* Create();
+};
 
 template <class T>
 class LDB : public CTypedPtrArray<CPtrArray, T*> {
@@ -34,7 +50,7 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
   }
 
   // Empties this list, then takes src's elements in order: copies made by
-  // default construction and T::operator= when owning, the pointers
+  // LDBElementFactory<T> and T::operator= when owning, the pointers
   // themselves otherwise. Returns the number of elements taken.
   int operator=(const LDB& src) {
     if (&src == this) return this->GetSize();
@@ -42,7 +58,7 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
     for (int i = 0; i < src.GetSize(); ++i) {
       T* element = src.GetAt(i);
       if (m_bAutoDelete && element) {
-        T* copy = new T();
+        T* copy = LDBElementFactory<T>::Create();
         *copy = *element;
         this->Add(copy);
       } else {

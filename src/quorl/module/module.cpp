@@ -1,5 +1,4 @@
-// The host references and the lookups and repairs that walk the host's
-// layer list.
+// The host references and the lookup of a layer in the host's list.
 #include <quorl/module/module.h>
 
 #include <quorl/module/host_p.h>

@@ -46,9 +46,14 @@ struct FontObject : GdiObject {
   LOGFONTA font;
 };
 
+// Pixel memory from the C heap (see MakeBitmap).
+struct FreePixels {
+  void operator()(std::uint32_t* p) const;
+};
+
 struct BitmapObject : GdiObject {
   BitmapObject() : GdiObject(OBJ_BITMAP) {}
-  std::unique_ptr<std::uint32_t[]> pixels;
+  std::unique_ptr<std::uint32_t[], FreePixels> pixels;
   Surface surface;
   bool dib_section = false;   // the host reaches the pixels (GetObjectA's bmBits)
   bool window_owned = false;  // behind a window: never selected, never deleted by a host

@@ -5,9 +5,12 @@
 #include <quorl/model/LCurve.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/gl.h>
+#include <quorl/surface/surface_p.h>
 
 #include <algorithm>
 #include <iterator>
+
+using quorl::detail::TruncToDevice;
 
 LBezierSurface::LBezierSurface(const LBezierSurface& s) { *this = s; }
 
@@ -44,10 +47,10 @@ int LBezierSurface::IsInRect(tagRECT* pRect) {
   for (int i = 1; i < 16; ++i) {
     const LPoint& p = m_ptNet[i];
     // The later points are truncated, not rounded like the first one.
-    if (box.left > p.x) box.left = static_cast<LONG>(p.x);
-    if (!(box.right >= p.x)) box.right = static_cast<LONG>(p.x);
-    if (box.top > p.y) box.top = static_cast<LONG>(p.y);
-    if (!(box.bottom >= p.y)) box.bottom = static_cast<LONG>(p.y);
+    if (box.left > p.x) box.left = TruncToDevice(p.x);
+    if (!(box.right >= p.x)) box.right = TruncToDevice(p.x);
+    if (box.top > p.y) box.top = TruncToDevice(p.y);
+    if (!(box.bottom >= p.y)) box.bottom = TruncToDevice(p.y);
   }
   return IntersectRect(&box, pRect, &box);
 }

@@ -221,6 +221,10 @@ class QUORL_API LSurface : public LRecordable {
   void CreateYZLine(LDB<LCurve>& curves, LPoint* pKnot);
 
  private:
+  // RemoveCol with its outcome: 1 when the column went (or the surface
+  // with it), 0 when refused.
+  int RemoveColumn(int nCol);
+
   // The surface the open profile was opened on; null when none is open.
   static const LSurface* s_pZSurface;
 };

@@ -1,0 +1,80 @@
+// The scanning bisection root finder behind LBezier::fadhrt and fadhrt2.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+namespace quorl::detail {
+
+// How many roots fit: m[0] taken as a count (at least 0).
+inline int root_capacity(double wanted) {
+  if (!(wanted >= 1)) return 0;
+  if (wanted >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(wanted);
+}
+
+// Real roots of f in [a, b]: steps of h from a; a sample with |f| < eps is
+// a root, and a sign change between two samples is bisected until the
+// bracket is narrower than eps or the midpoint has |f| < eps. After a root
+// the scan goes on half a step further. Stops after `capacity` roots.
+// Where no further progress is possible (h not positive, a step or a
+// halving that leaves the position unchanged) the scan ends, or records
+// the bracket's midpoint, instead of repeating itself forever.
+template <class F>
+int scan_roots(double a, double b, double h, double eps, double* x, int capacity, F&& f) {
+  if (!(h > 0)) return 0;
+  int k = 0;
+  double z = a, y = f(z);
+  double lastZ = -std::numeric_limits<double>::infinity();
+  int lastK = -1;
+  while (z <= b + h / 2 && k < capacity) {
+    // The same position with no root since then would repeat forever.
+    if (z == lastZ && k == lastK) break;
+    lastZ = z;
+    lastK = k;
+    if (std::fabs(y) < eps) {
+      x[k++] = z;
+      z = z + h / 2;
+      y = f(z);
+      continue;
+    }
+    double z1 = z + h, y1 = f(z1);
+    if (std::fabs(y1) < eps) {
+      x[k++] = z1;
+      z = z1 + h / 2;
+      y = f(z);
+      continue;
+    }
+    if (y * y1 > 0) {
+      z = z1;
+      y = y1;
+      continue;
+    }
+    for (;;) {
+      const double z0 = (z + z1) / 2;
+      if (std::fabs(z1 - z) < eps || z0 == z || z0 == z1) {
+        x[k++] = (z + z1) / 2;
+        z = z1 + h / 2;
+        y = f(z);
+        break;
+      }
+      const double y0 = f(z0);
+      if (std::fabs(y0) < eps) {
+        x[k++] = z0;
+        z = z0 + h / 2;
+        y = f(z);
+        break;
+      }
+      if (y * y0 < 0) {
+        z1 = z0;
+        y1 = y0;
+      } else {
+        z = z0;
+        y = y0;
+      }
+    }
+  }
+  return k;
+}
+
+}  // namespace quorl::detail
