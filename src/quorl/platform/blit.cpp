@@ -80,7 +80,8 @@ struct AxisMap {
   std::vector<int> end;
 };
 
-AxisMap map_axis(int d0, int count, int dest_len, int s0, int src_len, bool flip, bool combine, int dest_origin) {
+AxisMap map_axis(int d0, int count, int dest_len, int s0, int src_len, bool flip, bool combine,
+                 int dest_origin) {
   AxisMap m;
   m.first.resize(static_cast<size_t>(count));
   m.end.resize(static_cast<size_t>(count));
@@ -112,8 +113,16 @@ void stretch(const RasterTarget& target, Transfer t, const PixelSource& src, Rop
   bool flip_x = t.b.x < t.a.x, flip_y = t.b.y < t.a.y;
   const int dx = std::min(t.a.x, t.b.x), dy = std::min(t.a.y, t.b.y);
   const int dw = std::abs(t.b.x - t.a.x), dh = std::abs(t.b.y - t.a.y);
-  if (t.sw < 0) { t.sx += t.sw; t.sw = -t.sw; flip_x = !flip_x; }
-  if (t.sh < 0) { t.sy += t.sh; t.sh = -t.sh; flip_y = !flip_y; }
+  if (t.sw < 0) {
+    t.sx += t.sw;
+    t.sw = -t.sw;
+    flip_x = !flip_x;
+  }
+  if (t.sh < 0) {
+    t.sy += t.sh;
+    t.sh = -t.sh;
+    flip_y = !flip_y;
+  }
   if (dw == 0 || dh == 0 || t.sw == 0 || t.sh == 0 || target.clip.IsEmpty()) return;
   const RECT& clip = target.clip.Bounds();
   const int x0 = std::max<int>(dx, clip.left), x1 = std::min<int>(dx + dw, clip.right);
@@ -229,7 +238,8 @@ bool dc_source(DeviceContext& src, const Surface& dest, DcSource* out) {
   if (s.bits == dest.bits) {
     out->copy.resize(static_cast<size_t>(s.width) * s.height);
     for (int y = 0; y < s.height; ++y)
-      std::memcpy(&out->copy[static_cast<size_t>(y) * s.width], s.Row(y), static_cast<size_t>(s.width) * 4);
+      std::memcpy(&out->copy[static_cast<size_t>(y) * s.width], s.Row(y),
+                  static_cast<size_t>(s.width) * 4);
     out->pixels.first = reinterpret_cast<const BYTE*>(out->copy.data());
     out->pixels.stride = static_cast<std::ptrdiff_t>(s.width) * 4;
   }
@@ -247,7 +257,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   const RasterTarget& target = dc->Target();
   SpanPainter painter(target, PixelOp::FromRop2(op.AsRop2(), dc->state.brush.get()->color));
   const RECT& visible = target.clip.Bounds();
-  for (int row = std::max<int>(std::min(a.y, b.y), visible.top); row < std::min<int>(std::max(a.y, b.y), visible.bottom); ++row)
+  for (int row = std::max<int>(std::min(a.y, b.y), visible.top);
+       row < std::min<int>(std::max(a.y, b.y), visible.bottom); ++row)
     painter.Span(row, std::min(a.x, b.x), std::max(a.x, b.x));
   return TRUE;
 }
@@ -329,8 +340,12 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     flip = true;
   }
   const int top = top_row_of(l, sy, sh);
-  const Transfer t{dc->ToDevice(xDest, yDest), dc->ToDevice(xDest + destWidth, yDest + destHeight),
-                   xSrc, flip ? top + sh : top, srcWidth, flip ? -sh : sh};
+  const Transfer t{dc->ToDevice(xDest, yDest),
+                   dc->ToDevice(xDest + destWidth, yDest + destHeight),
+                   xSrc,
+                   flip ? top + sh : top,
+                   srcWidth,
+                   flip ? -sh : sh};
   stretch(dc->Target(), t, src, op, pattern_of(*dc), dc->state.stretch_mode);
   return sh;
 }
