@@ -4,6 +4,7 @@
 #include <quorl/platform/gdi.h>
 #include <support/gdi_canvas.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -107,6 +108,9 @@ TEST(SetDIBitsToDevice, RefusesWhatItCannotRead) {
   EXPECT_EQ(
       SetDIBitsToDevice(c.dc(), 0, 0, 2, 2, 0, 0, 5, 1, img.bits.data(), &img.info, DIB_RGB_COLORS),
       0);
+  EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 2, 2, INT_MIN, 0, INT_MIN, 2, img.bits.data(), &img.info,
+                          DIB_RGB_COLORS, SRCCOPY),
+            0);
   EXPECT_EQ(c.Count(kWhite), 16);
 }
 
@@ -268,6 +272,12 @@ TEST(Blits, SourcesOutsideTheirBitmapLeaveTheDestination) {
   EXPECT_FALSE(BitBlt(dst.dc(), 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
   EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 1, 1, screen_like, 0, 0, SRCCOPY));  // its 1 x 1 bitmap
   DeleteDC(screen_like);
+  // Boxes at the ends of the coordinate range are clipped, not wrapped round.
+  dst.Fill(kWhite);
+  EXPECT_TRUE(PatBlt(dst.dc(), INT_MAX, INT_MAX, INT_MAX, INT_MAX, BLACKNESS));
+  EXPECT_TRUE(StretchBlt(dst.dc(), INT_MIN, 0, INT_MAX, 3, src.dc(), INT_MAX, 0, INT_MAX, 1, SRCCOPY));
+  EXPECT_TRUE(PatBlt(dst.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, BLACKNESS));
+  EXPECT_EQ(dst.Count(kWhite), 36);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 using namespace quorl::detail;
 
@@ -12,6 +13,14 @@ namespace {
 using i64 = std::int64_t;
 
 constexpr int kMaxDibSide = 65535;
+// Source boxes of DIB calls lie within this far of the image.
+constexpr int kMaxSourceReach = 1 << 24;
+
+bool within_reach(std::initializer_list<int> values) {
+  for (int v : values)
+    if (v < -kMaxSourceReach || v > kMaxSourceReach) return false;
+  return true;
+}
 
 // Source pixels, top row first: rows first_row .. first_row+rows-1 of an
 // image of width x height, in bytes B, G, R (and X for 32 bits).
@@ -253,7 +262,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   const Rop3 op(rop);
   if (!dc || op.UsesSource()) return FALSE;
   if (op.UsesPattern() && pattern_is_null(*dc)) return TRUE;
-  const POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + w, y + h);
+  const POINT a = dc->ToDevice(x, y), b = dc->ToDevice(SaturatingAdd(x, w), SaturatingAdd(y, h));
   const RasterTarget& target = dc->Target();
   SpanPainter painter(target, PixelOp::FromRop2(op.AsRop2(), dc->state.brush.get()->color));
   const RECT& visible = target.clip.Bounds();
@@ -286,8 +295,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, 
   DeviceContext* d = FindDC(dst);
   DeviceContext* s = FindDC(src);
   if (!d || !s) return FALSE;
-  const POINT sa = s->ToDevice(x1, y1), sb = s->ToDevice(x1 + cx1, y1 + cy1);
-  return transfer(*d, d->ToDevice(x, y), d->ToDevice(x + cx, y + cy), *s, sa, sb.x - sa.x,
+  const POINT sa = s->ToDevice(x1, y1), sb = s->ToDevice(SaturatingAdd(x1, cx1), SaturatingAdd(y1, cy1));
+  return transfer(*d, d->ToDevice(x, y), d->ToDevice(SaturatingAdd(x, cx), SaturatingAdd(y, cy)), *s, sa, sb.x - sa.x,
                   sb.y - sa.y, op);
 }
 
@@ -299,7 +308,7 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
   if (!d || !s) return FALSE;
   // The source box is as large in the source's device pixels as the
   // destination box is in the destination's.
-  const POINT a = d->ToDevice(x, y), b = d->ToDevice(x + cx, y + cy);
+  const POINT a = d->ToDevice(x, y), b = d->ToDevice(SaturatingAdd(x, cx), SaturatingAdd(y, cy));
   return transfer(*d, a, b, *s, s->ToDevice(x1, y1), b.x - a.x, b.y - a.y, op);
 }
 
@@ -309,7 +318,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   DeviceContext* dc = FindDC(hdc);
   DibLayout l;
   if (!dc || !bits || !dib_layout(bmi, colorUse, &l) || w > kMaxDibSide || h > kMaxDibSide ||
-      startScan >= static_cast<UINT>(l.height) || lines == 0)
+      startScan >= static_cast<UINT>(l.height) || lines == 0 || !within_reach({xSrc, ySrc}))
     return 0;
   const int start = static_cast<int>(startScan);
   const int count = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(l.height - start)));
@@ -327,7 +336,9 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
   DeviceContext* dc = FindDC(hdc);
   DibLayout l;
   const Rop3 op(rop);
-  if (!dc || !dib_layout(bmi, usage, &l) || (op.UsesSource() && !bits)) return 0;
+  if (!dc || !dib_layout(bmi, usage, &l) || (op.UsesSource() && !bits) ||
+      !within_reach({xSrc, ySrc, srcWidth, srcHeight}))
+    return 0;
   if (!op.UsesSource()) return PatBlt(hdc, xDest, yDest, destWidth, destHeight, rop) ? l.height : 0;
   const PixelSource src = dib_source(l, bits, 0, l.height);
   // A mirrored source box is first made upright: its lower-left corner
@@ -341,7 +352,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
   }
   const int top = top_row_of(l, sy, sh);
   const Transfer t{dc->ToDevice(xDest, yDest),
-                   dc->ToDevice(xDest + destWidth, yDest + destHeight),
+                   dc->ToDevice(SaturatingAdd(xDest, destWidth), SaturatingAdd(yDest, destHeight)),
                    xSrc,
                    flip ? top + sh : top,
                    srcWidth,

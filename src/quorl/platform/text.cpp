@@ -124,8 +124,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int n, LPRECT rc, UINT format) {
   }
   const LONG height = to_logical_length(line_height * static_cast<int>(lines.size()), dc->ScaleY());
   if (format & DT_CALCRECT) {
-    rc->right = rc->left + to_logical_length(widest, dc->ScaleX());
-    rc->bottom = rc->top + height;
+    rc->right = SaturatingAdd(rc->left, to_logical_length(widest, dc->ScaleX()));
+    rc->bottom = SaturatingAdd(rc->top, height);
     return height;
   }
   const POINT a = dc->ToDevice(rc->left, rc->top), b = dc->ToDevice(rc->right, rc->bottom);
