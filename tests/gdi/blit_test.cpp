@@ -275,7 +275,8 @@ TEST(Blits, SourcesOutsideTheirBitmapLeaveTheDestination) {
   // Boxes at the ends of the coordinate range are clipped, not wrapped round.
   dst.Fill(kWhite);
   EXPECT_TRUE(PatBlt(dst.dc(), INT_MAX, INT_MAX, INT_MAX, INT_MAX, BLACKNESS));
-  EXPECT_TRUE(StretchBlt(dst.dc(), INT_MIN, 0, INT_MAX, 3, src.dc(), INT_MAX, 0, INT_MAX, 1, SRCCOPY));
+  EXPECT_TRUE(
+      StretchBlt(dst.dc(), INT_MIN, 0, INT_MAX, 3, src.dc(), INT_MAX, 0, INT_MAX, 1, SRCCOPY));
   EXPECT_TRUE(PatBlt(dst.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, BLACKNESS));
   EXPECT_EQ(dst.Count(kWhite), 36);
 }

@@ -152,16 +152,22 @@ TEST(LineTo, ComplexClipRegionLetsOnlyItsPixelsChange) {
   DeleteObject(clip);
 }
 
-TEST(Pens, DottedOpaqueLineAlternatesPenAndBackground) {
-  Canvas c(40, 5, kWhite);
-  Selected pen(c.dc(), CreatePen(PS_DOT, 0, kRed));
-  SetBkMode(c.dc(), OPAQUE);
-  SetBkColor(c.dc(), kBlue);
-  draw_line(c.dc(), 0, 2, 30, 2);
-  // Three pixels of pen colour, then three of background colour, then again.
-  for (int x = 0; x < 30; ++x)
-    EXPECT_EQ(c.At(x, 2), (x / 3) % 2 == 0 ? kRed : kBlue) << "x = " << x;
-  EXPECT_EQ(c.At(30, 2), kWhite);
+TEST(Pens, DottedAndDashedOpaqueLinesAlternatePenAndBackground) {
+  // Dots: three pixels of pen colour, three of background; dashes: 18 and 6.
+  struct Case {
+    int style, on, off;
+  };
+  for (const Case& k : {Case{PS_DOT, 3, 3}, Case{PS_DASH, 18, 6}}) {
+    Canvas c(70, 5, kWhite);
+    Selected pen(c.dc(), CreatePen(k.style, 0, kRed));
+    SetBkMode(c.dc(), OPAQUE);
+    SetBkColor(c.dc(), kBlue);
+    draw_line(c.dc(), 0, 2, 60, 2);
+    for (int x = 0; x < 60; ++x)
+      EXPECT_EQ(c.At(x, 2), x % (k.on + k.off) < k.on ? kRed : kBlue)
+          << "style " << k.style << ", x = " << x;
+    EXPECT_EQ(c.At(60, 2), kWhite);
+  }
 }
 
 TEST(Pens, DottedTransparentLineLeavesTheGaps) {

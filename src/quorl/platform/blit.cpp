@@ -295,9 +295,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, 
   DeviceContext* d = FindDC(dst);
   DeviceContext* s = FindDC(src);
   if (!d || !s) return FALSE;
-  const POINT sa = s->ToDevice(x1, y1), sb = s->ToDevice(SaturatingAdd(x1, cx1), SaturatingAdd(y1, cy1));
-  return transfer(*d, d->ToDevice(x, y), d->ToDevice(SaturatingAdd(x, cx), SaturatingAdd(y, cy)), *s, sa, sb.x - sa.x,
-                  sb.y - sa.y, op);
+  const POINT sa = s->ToDevice(x1, y1),
+              sb = s->ToDevice(SaturatingAdd(x1, cx1), SaturatingAdd(y1, cy1));
+  return transfer(*d, d->ToDevice(x, y), d->ToDevice(SaturatingAdd(x, cx), SaturatingAdd(y, cy)),
+                  *s, sa, sb.x - sa.x, sb.y - sa.y, op);
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
