@@ -75,17 +75,13 @@ TEST(LRgnPtInRgn, OpenAndSurfaceRegionsHaveNoOutline) {
 
 TEST(LRgnPtInRgn, BezierSideBulgesTheOutline) {
   Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(40, 0);
-  LPoint* c = d.Node(40, 40);
-  LPoint* e = d.Node(0, 40);
+  const Drawing::Quad q = d.QuadGraph({0, 0}, {40, 0}, {40, 40}, {0, 40});
   // The top side bows upwards to y = -30 * 3 / 4 = -22.5 at its middle.
-  d.Bezier(a, b, LSize(0, -30, 0), LSize(0, -30, 0));
-  d.Curve(b, c);
-  d.Curve(c, e);
-  LCurve* ea = d.Curve(e, a);
+  q.side[0]->m_nStyle = 2;
+  q.side[0]->m_szStartOffset = LSize(0, -30, 0);
+  q.side[0]->m_szEndOffset = LSize(0, -30, 0);
   auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ea), 1);
+  ASSERT_EQ(r->AddBorderLine(q.side[3]), 1);
   ASSERT_EQ(r->RefCount(), 4);
   EXPECT_EQ(r->PtInRgn(LPoint(20, -20)), 1);
   EXPECT_EQ(r->PtInRgn(LPoint(20, -24)), 0);
@@ -94,18 +90,13 @@ TEST(LRgnPtInRgn, BezierSideBulgesTheOutline) {
 
 TEST(LRgnPtInRgn, ArcSideKeepsItsAreaInTheOutline) {
   Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(40, 0);
-  LPoint* c = d.Node(40, 40);
-  LPoint* e = d.Node(0, 40);
-  // Height 20 over the chord a-b puts the arc's middle at (20, -20): a half
-  // circle of radius 20 about (20, 0), above the square.
-  LCurve* ab = d.Arc(a, b, 20);
-  d.Curve(b, c);
-  d.Curve(c, e);
-  d.Curve(e, a);
+  const Drawing::Quad q = d.QuadGraph({0, 0}, {40, 0}, {40, 40}, {0, 40});
+  // Height 20 over the chord (0, 0)-(40, 0) puts the arc's middle at
+  // (20, -20): a half circle of radius 20 about (20, 0), above the square.
+  q.side[0]->m_nStyle = 1;
+  q.side[0]->m_szStartOffset = LSize(20, 0, 0);
   auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ab), 1);
+  ASSERT_EQ(r->AddBorderLine(q.side[0]), 1);
   ASSERT_EQ(r->RefCount(), 4);
   EXPECT_EQ(r->PtInRgn(LPoint(20, -15)), 1) << "inside the half circle";
   EXPECT_EQ(r->PtInRgn(LPoint(20, 20)), 1) << "inside the square";
@@ -118,16 +109,11 @@ TEST(LRgnPtInRgn, ArcSideKeepsItsAreaInTheOutline) {
 // changes made directly on nodes and curves without marking the region.
 TEST(LRgnPtInRgn, CacheFollowsChangesMadeBehindTheRegionsBack) {
   Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(20, 0);
-  LPoint* c = d.Node(20, 20);
-  LPoint* e = d.Node(0, 20);
-  LCurve* ab = d.Curve(a, b);
-  LCurve* bc = d.Curve(b, c);
-  d.Curve(c, e);
-  d.Curve(e, a);
+  const Drawing::Quad q = d.QuadGraph({0, 0}, {20, 0}, {20, 20}, {0, 20});
+  LPoint *b = q.node[1], *c = q.node[2];
+  LCurve* bc = q.side[1];
   auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ab), 1);
+  ASSERT_EQ(r->AddBorderLine(q.side[0]), 1);
   const LPoint probe(30, 10);
   ASSERT_EQ(r->PtInRgn(probe), 0);
 
