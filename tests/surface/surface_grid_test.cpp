@@ -269,8 +269,10 @@ TEST(LSurfaceGrid, CopiesAreDeepLinkedAndRegistered) {
   EXPECT_EQ(other.ColsCnt(), 2);
   ExpectLinkedGrid(other);
   EXPECT_NE(Row(other, 1, 0), Row(s, 1, 0));
-  other = other;
-  EXPECT_EQ(other.RowsCnt(), 3);
+  LSurface& same = other;
+  other = same;
+  EXPECT_EQ(other.RowsCnt(), 3) << "assigning a surface to itself keeps its grid";
+  ExpectLinkedGrid(other);
 }
 
 TEST(LSurfaceGrid, LifetimeWithRegionsAndTheRegistry) {
