@@ -12,8 +12,10 @@
 #include <quorl/geometry/LBox.h>
 #include <quorl/geometry/LLine.h>
 #include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LRCoord.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/geometry/LSize.h>
+#include <quorl/geometry/LSpline.h>
 
 #include <quorl/model/LDB.h>
 

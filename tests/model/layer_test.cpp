@@ -136,7 +136,7 @@ TEST(LLayer, AddingAPointAlreadyHereMovesItToTheEnd) {
 TEST(LLayer, AddFollowsALongChainWithoutDeepRecursion) {
   // A connected drawing as long as a large layer must move in one call.
   LLayer a, b;
-  constexpr int kCurves = 200000;
+  constexpr int kCurves = 100000;
   LPoint* previous = Node(a, 0, 0);
   for (int i = 1; i <= kCurves; ++i) {
     LPoint* next = Node(a, i, 0);

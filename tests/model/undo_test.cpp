@@ -38,7 +38,8 @@ class Counter : public LRecordable {
   }
 
   int m_value = 0;
-  bool m_releaseOnDeath = false;
+  // Frees its blocks before it dies, as a recordable class should.
+  bool m_releaseOnDeath = true;
 
  private:
   std::vector<int>* m_released;
@@ -115,6 +116,7 @@ TEST_F(UndoList, DyingObjectTakesItsRecordsOutWithoutCallingBack) {
   std::vector<int> released;
   Counter keeper(&released);
   auto* dying = new Counter(&released);
+  dying->m_releaseOnDeath = false;
   Record(keeper, 0);
   Record(*dying, 1);
   Record(keeper, 2);
@@ -135,7 +137,6 @@ TEST_F(UndoList, ReleaseRecordsFreesBlocksThroughTheObject) {
   std::vector<int> released;
   Counter keeper(&released);
   auto* dying = new Counter(&released);
-  dying->m_releaseOnDeath = true;
   Record(*dying, 0);
   Record(keeper, 1);
   Record(*dying, 2);

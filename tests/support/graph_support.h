@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +45,6 @@ inline std::string CheckGraph(const std::vector<const LLayer*>& layers) {
   std::map<const LPoint*, const LLayer*> points;
   std::map<const LCurve*, const LLayer*> curves;
   std::map<const LRgn*, const LLayer*> rgns;
-  std::ostringstream why;
   for (const LLayer* layer : layers) {
     for (int i = 0; i < layer->m_aPoints.GetSize(); ++i)
       if (!points.emplace(layer->m_aPoints[i], layer).second) return "a point is listed twice";

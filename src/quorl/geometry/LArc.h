@@ -7,6 +7,8 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/platform/win32.h>
 
+class CDC;
+
 class QUORL_API LArc {
  public:
   // Turning senses, in the mathematical sense of the drawing's coordinates.
@@ -52,6 +54,14 @@ class QUORL_API LArc {
   int IsOnArc(const LPoint& p) const;
   // 1 when p lies within tol of the arc.
   int IsOn(const LPoint& p, double tol) const;
+  // The polyline of the drawn arc, flattened on a device context of the
+  // screen, in its integer device units: the number of points, and a new
+  // array in pts that the caller frees with delete[]; 0 with pts untouched
+  // when no path could be made.
+  int GetPoints(LPoint*& pts) const;
+  // Draws the arc in its turning sense with the current pen; a degenerate
+  // arc as the segment start->end.
+  void Draw(CDC* dc) const;
 
   LPoint m_ptCenter;
   LPoint m_ptStart;

@@ -8,6 +8,8 @@
 #include <quorl/geometry/LSize.h>
 #include <quorl/platform/CArray.h>
 
+class CDC;
+
 class QUORL_API LArcLines {
  public:
   LArcLines() { m_aPoints.SetSize(0); }
@@ -17,6 +19,8 @@ class QUORL_API LArcLines {
   // tangent in which the arc before arrives there. The arc list is grown
   // to n - 1 arcs when it is shorter.
   void Build();
+  // Draws arcs 0 .. n-2 in order; nothing for fewer than two points.
+  void Draw(CDC* dc);
 
   CArray<LPoint, LPoint&> m_aPoints;
   CArray<LArc, LArc&> m_aArcs;

@@ -9,6 +9,7 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/platform/CArray.h>
 
+class CDC;
 class LArc;
 
 // The parameter t runs from 0 (P0) to 1 (P3). The derived data
@@ -62,6 +63,9 @@ class QUORL_API LBezier {
   // curve in the plane z = 0. Builds the receiver. A segment or point that
   // is not finite is never hit.
   int IsOn(const LPoint& p, double tol, int b3D);
+  // Draws the segment with the current pen (PolyBezier on the four control
+  // points in device units).
+  void Draw(CDC* pDC) const;
 
   // Root finding. Polynomials are coefficient arrays in ascending order,
   // c[0] + c[1] x + ... + c[n] x^n with n <= 6.

@@ -5,6 +5,8 @@
 #include <quorl/export.h>
 #include <quorl/geometry/LPoint.h>
 
+class CDC;
+
 class QUORL_API LLine {
  public:
   // Intersect's result bits: one for the crossing's parameter t on this
@@ -45,6 +47,8 @@ class QUORL_API LLine {
   // Cuts at the foot of p when p is within 3.0 of the segment: 1; else 0
   // with both outputs untouched.
   int Split(LLine& first, LLine& second, const LPoint& p) const;
+  // Draws the segment with the device context's current pen.
+  void Draw(CDC* dc) const;
 
   LPoint m_ptStart;
   LPoint m_ptEnd;

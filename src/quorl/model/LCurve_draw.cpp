@@ -52,7 +52,7 @@ void TraceShape(const LCurve& c, CDC* pDC, Trace trace) {
     pDC->LineTo(static_cast<POINT>(to));
   } else if (c.m_nStyle == kStyleArc) {
     LArc arc = quorl::detail::CurveArc(c);
-    if (trace == Trace::kFromEnd) arc = LArc(to, from, -c.m_szStartOffset.cx);
+    if (trace == Trace::kFromEnd) arc = LArc(from, to, -c.m_szStartOffset.cx);
     arc.Draw(pDC);
   } else {
     const LSize& fromHandle = trace == Trace::kFromStart ? c.m_szStartOffset : c.m_szEndOffset;

@@ -38,19 +38,25 @@ void DropUnreturnedLinks(LCurve& neighbour, const LCurve& curve) {
     neighbour.m_pEndLine = nullptr;
 }
 
-void SetNode(LCurve& curve, LPoint*& node, LPoint* p) {
-  if (p == node) return;
-  if (LPoint* old = node) {
+void SetNode(LCurve& curve, CurveEnd end, LPoint* p) {
+  if (p == end.node) return;
+  // A link needs the neighbour to hold the joint: one that does not hold
+  // the new node is let go on both sides (no corner to turn: the joint is
+  // gone).
+  LCurve* neighbour = end.line;
+  if (neighbour && quorl::detail::LinkAt(*neighbour, p) != &curve) end.line = nullptr;
+  if (LPoint* old = end.node) {
     old->m_aLines.Remove(&curve);
-    node = nullptr;
+    end.node = nullptr;
     // A node that no curve uses any more goes with its last curve.
     if (old->RefCount() == 0) {
       old->Unlink();
       delete old;
     }
   }
-  node = p;
+  end.node = p;
   if (p) p->m_aLines.Add(&curve);
+  if (neighbour) DropUnreturnedLinks(*neighbour, curve);
 }
 
 void SetOffsetAt(CurveEnd end, const LSize& s) {
@@ -156,9 +162,9 @@ int LCurve::SetStyle(int nStyle) {
   return 1;
 }
 
-void LCurve::SetStartPoint(LPoint* p) { SetNode(*this, m_pStart, p); }
+void LCurve::SetStartPoint(LPoint* p) { SetNode(*this, CurveEnd::Start(*this), p); }
 
-void LCurve::SetEndPoint(LPoint* p) { SetNode(*this, m_pEnd, p); }
+void LCurve::SetEndPoint(LPoint* p) { SetNode(*this, CurveEnd::End(*this), p); }
 
 LPoint* LCurve::GetOtherPoint(const LPoint* p) const {
   if (p == m_pStart) return m_pEnd;

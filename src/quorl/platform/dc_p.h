@@ -46,9 +46,14 @@ struct FontObject : GdiObject {
   LOGFONTA font;
 };
 
+// Pixel memory from the C heap (see MakeBitmap).
+struct FreePixels {
+  void operator()(std::uint32_t* p) const;
+};
+
 struct BitmapObject : GdiObject {
   BitmapObject() : GdiObject(OBJ_BITMAP) {}
-  std::unique_ptr<std::uint32_t[]> pixels;
+  std::unique_ptr<std::uint32_t[], FreePixels> pixels;
   Surface surface;
   bool dib_section = false;   // the host reaches the pixels (GetObjectA's bmBits)
   bool window_owned = false;  // behind a window: never selected, never deleted by a host
@@ -200,6 +205,13 @@ struct World {
   std::unordered_map<const void*, std::unique_ptr<DeviceContext>> dcs;
 };
 World& TheWorld();
+
+// a + b, held within the 32-bit range: the far corner of a box a caller
+// gives by corner and size.
+inline LONG SaturatingAdd(LONG a, LONG b) {
+  const long long s = static_cast<long long>(a) + b;
+  return static_cast<LONG>(s < INT32_MIN ? INT32_MIN : s > INT32_MAX ? INT32_MAX : s);
+}
 
 DeviceContext* FindDC(HDC hdc);
 HDC AddDC(std::unique_ptr<DeviceContext> dc);

@@ -7,7 +7,9 @@
 
 namespace quorl::detail {
 
-// 32-bit pixels, bytes B, G, R, X, top row first; stride in bytes.
+// 32-bit pixels, bytes B, G, R, X; bits is the top row, and row y starts
+// y * stride bytes from it. stride is negative where the memory holds the
+// bottom row first (a DIB section made with a positive height).
 struct DcSurface {
   BYTE* bits = nullptr;
   int width = 0;

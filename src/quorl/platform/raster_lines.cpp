@@ -63,8 +63,10 @@ void walk_line(int x0, int y0, int x1, int y1, const RECT& box, Plot&& plot) {
   for (i64 i = i_lo; i <= i_hi; ++i) {
     const int a = static_cast<int>(major0 + s_major * i);
     const int b = static_cast<int>(minor0 + s_minor * k);
-    if (x_major) plot(a, b, i);
-    else plot(b, a, i);
+    if (x_major)
+      plot(a, b, i);
+    else
+      plot(b, a, i);
     rem += 2 * minor;
     if (rem >= 2 * len) {
       rem -= 2 * len;
@@ -112,7 +114,12 @@ void LinePainter::Segment(POINT a, POINT b) {
   const Surface& s = m_target.surface;
   const bool dashed = m_dash.on > 0;
   if (len > 0 && !clip.IsEmpty()) {
-    if (!dashed && m_target.rect_clip) {
+    if (!dashed && m_target.rect_clip && m_pen.k == 0) {
+      // A copy needs no read of the destination.
+      const std::uint32_t color = m_pen.a;
+      walk_line(a.x, a.y, b.x, b.y, clip.Bounds(),
+                [&s, color](int x, int y, i64) { s.Row(y)[x] = color; });
+    } else if (!dashed && m_target.rect_clip) {
       const PixelOp op = m_pen;
       walk_line(a.x, a.y, b.x, b.y, clip.Bounds(), [&s, op](int x, int y, i64) {
         std::uint32_t* p = s.Row(y) + x;
