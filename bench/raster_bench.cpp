@@ -6,10 +6,9 @@
 // (alternate rule), each item a call of its own on both sides. Coordinates
 // come from one fixed seed. After the runs the program prints each work's
 // time ratio, ours / cairo.
-#include <quorl/platform/gdi.h>
-
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <quorl/platform/gdi.h>
 
 #include <cstdio>
 #include <map>
@@ -52,7 +51,8 @@ class QuorlCanvas {
  public:
   QuorlCanvas() {
     BITMAPINFO bmi{};
-    bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bmi.bmiHeader =
+        BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     m_dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(m_dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -105,17 +105,25 @@ class CairoCanvas {
 // Pixel centres are at half coordinates in cairo.
 double centre(LONG v) { return v + 0.5; }
 
+// Times `count` drawing calls per iteration; cairo's surface is flushed
+// so that its work is done inside the timing.
+template <class Draw>
+void run_batch(benchmark::State& state, int count, Draw draw, const CairoCanvas* cairo = nullptr) {
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) draw(i);
+    if (cairo) cairo->Flush();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_Lines_Quorl(benchmark::State& state) {
   QuorlCanvas canvas;
   const std::vector<POINT>& p = line_points();
-  for (auto _ : state) {
-    for (int i = 0; i < kLines; ++i) {
-      MoveToEx(canvas.dc(), p[2 * i].x, p[2 * i].y, nullptr);
-      LineTo(canvas.dc(), p[2 * i + 1].x, p[2 * i + 1].y);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  run_batch(state, kLines, [&](int i) {
+    MoveToEx(canvas.dc(), p[2 * i].x, p[2 * i].y, nullptr);
+    LineTo(canvas.dc(), p[2 * i + 1].x, p[2 * i + 1].y);
+  });
 }
 
 void BM_Lines_Cairo(benchmark::State& state) {
@@ -123,26 +131,20 @@ void BM_Lines_Cairo(benchmark::State& state) {
   cairo_t* cr = canvas.cr();
   cairo_set_source_rgb(cr, 200 / 255.0, 40 / 255.0, 20 / 255.0);
   const std::vector<POINT>& p = line_points();
-  for (auto _ : state) {
-    for (int i = 0; i < kLines; ++i) {
-      cairo_move_to(cr, centre(p[2 * i].x), centre(p[2 * i].y));
-      cairo_line_to(cr, centre(p[2 * i + 1].x), centre(p[2 * i + 1].y));
-      cairo_stroke(cr);
-    }
-    canvas.Flush();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  run_batch(
+      state, kLines,
+      [&](int i) {
+        cairo_move_to(cr, centre(p[2 * i].x), centre(p[2 * i].y));
+        cairo_line_to(cr, centre(p[2 * i + 1].x), centre(p[2 * i + 1].y));
+        cairo_stroke(cr);
+      },
+      &canvas);
 }
 
 void BM_Cubics_Quorl(benchmark::State& state) {
   QuorlCanvas canvas;
   const std::vector<POINT>& p = cubic_points();
-  for (auto _ : state) {
-    for (int i = 0; i < kCubics; ++i) PolyBezier(canvas.dc(), &p[4 * i], 4);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCubics);
+  run_batch(state, kCubics, [&](int i) { PolyBezier(canvas.dc(), &p[4 * i], 4); });
 }
 
 void BM_Cubics_Cairo(benchmark::State& state) {
@@ -150,29 +152,24 @@ void BM_Cubics_Cairo(benchmark::State& state) {
   cairo_t* cr = canvas.cr();
   cairo_set_source_rgb(cr, 200 / 255.0, 40 / 255.0, 20 / 255.0);
   const std::vector<POINT>& p = cubic_points();
-  for (auto _ : state) {
-    for (int i = 0; i < kCubics; ++i) {
-      const POINT* q = &p[4 * i];
-      cairo_move_to(cr, centre(q[0].x), centre(q[0].y));
-      cairo_curve_to(cr, centre(q[1].x), centre(q[1].y), centre(q[2].x), centre(q[2].y), centre(q[3].x),
-                     centre(q[3].y));
-      cairo_stroke(cr);
-    }
-    canvas.Flush();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCubics);
+  run_batch(
+      state, kCubics,
+      [&](int i) {
+        const POINT* q = &p[4 * i];
+        cairo_move_to(cr, centre(q[0].x), centre(q[0].y));
+        cairo_curve_to(cr, centre(q[1].x), centre(q[1].y), centre(q[2].x), centre(q[2].y),
+                       centre(q[3].x), centre(q[3].y));
+        cairo_stroke(cr);
+      },
+      &canvas);
 }
 
 void BM_PolygonFills_Quorl(benchmark::State& state) {
   QuorlCanvas canvas;
   SelectObject(canvas.dc(), GetStockObject(NULL_PEN));
   const std::vector<POINT>& p = polygon_points();
-  for (auto _ : state) {
-    for (int i = 0; i < kPolygons; ++i) Polygon(canvas.dc(), &p[kPolygonVertices * i], kPolygonVertices);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPolygons);
+  run_batch(state, kPolygons,
+            [&](int i) { Polygon(canvas.dc(), &p[kPolygonVertices * i], kPolygonVertices); });
 }
 
 void BM_PolygonFills_Cairo(benchmark::State& state) {
@@ -180,18 +177,18 @@ void BM_PolygonFills_Cairo(benchmark::State& state) {
   cairo_t* cr = canvas.cr();
   cairo_set_source_rgb(cr, 20 / 255.0, 40 / 255.0, 200 / 255.0);
   const std::vector<POINT>& p = polygon_points();
-  for (auto _ : state) {
-    for (int i = 0; i < kPolygons; ++i) {
-      const POINT* q = &p[kPolygonVertices * i];
-      cairo_move_to(cr, q[0].x, q[0].y);
-      for (int k = 1; k < kPolygonVertices; ++k) cairo_line_to(cr, q[k].x, q[k].y);
-      cairo_close_path(cr);
-      cairo_fill(cr);
-    }
-    canvas.Flush();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPolygons);
+  run_batch(
+      state, kPolygons,
+      [&](int i) {
+        // Vertices at whole coordinates: both sides fill the pixels whose
+        // centres lie inside.
+        const POINT* q = &p[kPolygonVertices * i];
+        cairo_move_to(cr, q[0].x, q[0].y);
+        for (int k = 1; k < kPolygonVertices; ++k) cairo_line_to(cr, q[k].x, q[k].y);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+      },
+      &canvas);
 }
 
 BENCHMARK(BM_Lines_Quorl)->Unit(benchmark::kMillisecond);
@@ -214,7 +211,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\nours / cairo (antialiasing off), lower is better:\n");
     for (const char* work : {"Lines", "Cubics", "PolygonFills"}) {
-      const std::string ours = std::string("BM_") + work + "_Quorl", theirs = std::string("BM_") + work + "_Cairo";
+      const std::string ours = std::string("BM_") + work + "_Quorl",
+                        theirs = std::string("BM_") + work + "_Cairo";
       if (!m_seconds.count(ours) || !m_seconds.count(theirs)) continue;
       std::printf("  %-13s %.3f\n", work, m_seconds[ours] / m_seconds[theirs]);
     }

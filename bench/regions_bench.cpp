@@ -35,27 +35,6 @@ struct Scene {
   double extent = 0;
 };
 
-void add_shape(Drawing& d, double x, double y, double s, bool bezier) {
-  LPoint* a = d.Node(x, y);
-  LPoint* b = d.Node(x + s, y);
-  LPoint* c = d.Node(x + s, y + s);
-  LPoint* e = d.Node(x, y + s);
-  LCurve* first;
-  if (bezier) {
-    const double h = s / 3;
-    first = d.Bezier(a, b, LSize(h, -h, 0), LSize(-h, -h, 0));
-    d.Bezier(b, c, LSize(h, h, 0), LSize(h, -h, 0));
-    d.Bezier(c, e, LSize(-h, h, 0), LSize(h, h, 0));
-    d.Bezier(e, a, LSize(-h, -h, 0), LSize(-h, h, 0));
-  } else {
-    first = d.Curve(a, b);
-    d.Curve(b, c);
-    d.Curve(c, e);
-    d.Curve(e, a);
-  }
-  (new LRgn(&d.layer, 1))->AddBorderLine(first);
-}
-
 Scene& scene(int n) {
   static std::map<int, std::unique_ptr<Scene>> scenes;
   std::unique_ptr<Scene>& s = scenes[n];
@@ -68,7 +47,7 @@ Scene& scene(int n) {
   for (int i = 0; i < n; ++i) {
     const double x = (i % perRow) * kSpacing + jitter(rng);
     const double y = (i / perRow) * kSpacing + jitter(rng);
-    add_shape(s->drawing, x, y, side(rng), i % 2 == 1);
+    s->drawing.Shape(x, y, side(rng), i % 2 == 1);
   }
   std::uniform_real_distribution<double> over(0, s->extent);
   for (int i = 0; i < kCursors; ++i) s->cursors.emplace_back(over(rng), over(rng));

@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+  lib2geom-dev libboost-dev  # the reference of the Bezier benchmark (its headers need Boost)
   # OpenGL on Mesa through EGL, with GLU
   libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   libopengl-dev  # libOpenGL: GL without GLX

@@ -1,11 +1,10 @@
 // Block transfers: DIB rows onto the device, stretching, masks, copies
 // between and within DCs, and pattern operations.
+#include <gtest/gtest.h>
 #include <quorl/platform/gdi.h>
-
 #include <support/gdi_canvas.h>
 
-#include <gtest/gtest.h>
-
+#include <climits>
 #include <vector>
 
 namespace {
@@ -20,7 +19,8 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 // top_down. Pixels are set by their place in the picture (y = 0 at top).
 struct Dib {
   Dib(int w_, int h_, bool top_down = false) : w(w_), h(h_), down(top_down) {
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, top_down ? -h : h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = BITMAPINFOHEADER{
+        sizeof(BITMAPINFOHEADER), w, top_down ? -h : h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     row = (w * 3 + 3) / 4 * 4;
     bits.assign(static_cast<size_t>(row) * h, 0);
   }
@@ -47,7 +47,9 @@ TEST(SetDIBitsToDevice, PutsTheBottomRowOfABottomUpImageAtTheBottom) {
     img.Set(x, 1, kRed);   // bottom row: first in memory
   }
   Canvas c(10, 10);
-  EXPECT_EQ(SetDIBitsToDevice(c.dc(), 5, 5, 3, 2, 0, 0, 0, 2, img.bits.data(), &img.info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(
+      SetDIBitsToDevice(c.dc(), 5, 5, 3, 2, 0, 0, 0, 2, img.bits.data(), &img.info, DIB_RGB_COLORS),
+      2);
   EXPECT_EQ(c.At(5, 5), kBlue);
   EXPECT_EQ(c.At(7, 5), kBlue);
   EXPECT_EQ(c.At(5, 6), kRed);
@@ -74,8 +76,8 @@ TEST(SetDIBitsToDevice, BandsAndSourceCornersCountFromTheBottom) {
   // buffer holds just those two rows.
   const BYTE* band = img.bits.data() + img.row;
   EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 4, 4, 0, 0, 1, 2, band, &img.info, DIB_RGB_COLORS), 2);
-  EXPECT_EQ(c.At(0, 0), kWhite);             // picture row 0 = scan line 3, not given
-  EXPECT_EQ(c.At(2, 1), RGB(20, 10, 0));     // picture row 1 = scan line 2
+  EXPECT_EQ(c.At(0, 0), kWhite);          // picture row 0 = scan line 3, not given
+  EXPECT_EQ(c.At(2, 1), RGB(20, 10, 0));  // picture row 1 = scan line 2
   EXPECT_EQ(c.At(2, 2), RGB(20, 20, 0));
   EXPECT_EQ(c.At(2, 3), kWhite);
   // A 2 x 2 source box whose lower-left corner is (1, 1) from the bottom:
@@ -103,7 +105,12 @@ TEST(SetDIBitsToDevice, RefusesWhatItCannotRead) {
   bad = img.info;
   bad.bmiHeader.biWidth = 1 << 30;
   EXPECT_EQ(call(&bad, img.bits.data()), 0);
-  EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 2, 2, 0, 0, 5, 1, img.bits.data(), &img.info, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(
+      SetDIBitsToDevice(c.dc(), 0, 0, 2, 2, 0, 0, 5, 1, img.bits.data(), &img.info, DIB_RGB_COLORS),
+      0);
+  EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 2, 2, INT_MIN, 0, INT_MIN, 2, img.bits.data(), &img.info,
+                          DIB_RGB_COLORS, SRCCOPY),
+            0);
   EXPECT_EQ(c.Count(kWhite), 16);
 }
 
@@ -125,14 +132,18 @@ TEST(StretchDIBits, MaskThenImageLeavesKeyPixelsShowingTheBackground) {
   HRGN clip = CreateRectRgn(2, 2, 8, 10);
   SelectClipRgn(c.dc(), clip);
   DeleteObject(clip);
-  StretchDIBits(c.dc(), 2, 2, 8, 8, 0, 0, 4, 4, mask.bits.data(), &mask.info, DIB_RGB_COLORS, SRCAND);
-  StretchDIBits(c.dc(), 2, 2, 8, 8, 0, 0, 4, 4, image.bits.data(), &image.info, DIB_RGB_COLORS, SRCINVERT);
+  StretchDIBits(c.dc(), 2, 2, 8, 8, 0, 0, 4, 4, mask.bits.data(), &mask.info, DIB_RGB_COLORS,
+                SRCAND);
+  StretchDIBits(c.dc(), 2, 2, 8, 8, 0, 0, 4, 4, image.bits.data(), &image.info, DIB_RGB_COLORS,
+                SRCINVERT);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) {
       const bool inside = x >= 2 && x < 8 && y >= 2 && y < 10;
       const bool key = ((x - 2) / 2 + (y - 2) / 2) % 2 == 0;
-      if (inside && !key) EXPECT_EQ(c.At(x, y), kRed) << x << "," << y;
-      else EXPECT_EQ(c.Pixels()[y * 12 + x], before[y * 12 + x]) << x << "," << y;
+      if (inside && !key)
+        EXPECT_EQ(c.At(x, y), kRed) << x << "," << y;
+      else
+        EXPECT_EQ(c.Pixels()[y * 12 + x], before[y * 12 + x]) << x << "," << y;
     }
 }
 
@@ -143,14 +154,17 @@ TEST(StretchDIBits, EnlargesByNearestPixelsAndMirrors) {
   img.Set(0, 1, kBlue);
   img.Set(1, 1, kBlack);
   Canvas c(8, 8);
-  EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 4, 4, 0, 0, 2, 2, img.bits.data(), &img.info, DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 4, 4, 0, 0, 2, 2, img.bits.data(), &img.info,
+                          DIB_RGB_COLORS, SRCCOPY),
+            2);
   EXPECT_EQ(c.At(1, 1), kRed);
   EXPECT_EQ(c.At(2, 1), kGreen);
   EXPECT_EQ(c.At(1, 3), kBlue);
   EXPECT_EQ(c.At(3, 3), kBlack);
   // A negative destination width mirrors left and right.
   c.Fill(kWhite);
-  StretchDIBits(c.dc(), 4, 0, -4, 4, 0, 0, 2, 2, img.bits.data(), &img.info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(c.dc(), 4, 0, -4, 4, 0, 0, 2, 2, img.bits.data(), &img.info, DIB_RGB_COLORS,
+                SRCCOPY);
   EXPECT_EQ(c.At(0, 0), kGreen);
   EXPECT_EQ(c.At(3, 0), kRed);
   EXPECT_EQ(c.At(3, 3), kBlue);
@@ -158,12 +172,13 @@ TEST(StretchDIBits, EnlargesByNearestPixelsAndMirrors) {
 
 TEST(StretchDIBits, SourceBoxOfABottomUpImageCountsFromTheBottom) {
   Dib img(1, 3);
-  img.Set(0, 0, kRed);    // top
+  img.Set(0, 0, kRed);  // top
   img.Set(0, 1, kGreen);
-  img.Set(0, 2, kBlue);   // bottom
+  img.Set(0, 2, kBlue);  // bottom
   Canvas c(2, 2);
   // One row whose lower edge is one row above the bottom: the middle one.
-  StretchDIBits(c.dc(), 0, 0, 1, 1, 0, 1, 1, 1, img.bits.data(), &img.info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(c.dc(), 0, 0, 1, 1, 0, 1, 1, 1, img.bits.data(), &img.info, DIB_RGB_COLORS,
+                SRCCOPY);
   EXPECT_EQ(c.At(0, 0), kGreen);
 }
 
@@ -212,8 +227,13 @@ TEST(BitBlt, TernaryOperationsCombineSourceAndDestination) {
     DWORD rop;
     COLORREF expected;
   };
-  const Case cases[] = {{SRCCOPY, s}, {SRCAND, s & d}, {SRCINVERT, s ^ d}, {SRCPAINT, s | d},
-                        {NOTSRCCOPY, ~s & 0xFFFFFF}, {SRCERASE, s & ~d & 0xFFFFFF}, {DSTINVERT, ~d & 0xFFFFFF}};
+  const Case cases[] = {{SRCCOPY, s},
+                        {SRCAND, s & d},
+                        {SRCINVERT, s ^ d},
+                        {SRCPAINT, s | d},
+                        {NOTSRCCOPY, ~s & 0xFFFFFF},
+                        {SRCERASE, s & ~d & 0xFFFFFF},
+                        {DSTINVERT, ~d & 0xFFFFFF}};
   for (const Case& k : cases) {
     Canvas src(1, 1, s), dst(1, 1, d);
     EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 1, 1, src.dc(), 0, 0, k.rop));
@@ -252,6 +272,13 @@ TEST(Blits, SourcesOutsideTheirBitmapLeaveTheDestination) {
   EXPECT_FALSE(BitBlt(dst.dc(), 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
   EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 1, 1, screen_like, 0, 0, SRCCOPY));  // its 1 x 1 bitmap
   DeleteDC(screen_like);
+  // Boxes at the ends of the coordinate range are clipped, not wrapped round.
+  dst.Fill(kWhite);
+  EXPECT_TRUE(PatBlt(dst.dc(), INT_MAX, INT_MAX, INT_MAX, INT_MAX, BLACKNESS));
+  EXPECT_TRUE(
+      StretchBlt(dst.dc(), INT_MIN, 0, INT_MAX, 3, src.dc(), INT_MAX, 0, INT_MAX, 1, SRCCOPY));
+  EXPECT_TRUE(PatBlt(dst.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, BLACKNESS));
+  EXPECT_EQ(dst.Count(kWhite), 36);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // One-pixel lines: which pixels LineTo sets, clipping, dash patterns, wide
 // pens and the sixteen raster operations.
-#include <quorl/platform/gdi.h>
-
-#include <support/gdi_canvas.h>
-
 #include <gtest/gtest.h>
+#include <quorl/platform/gdi.h>
+#include <support/gdi_canvas.h>
 
 #include <cstdlib>
 #include <functional>
@@ -79,7 +77,8 @@ TEST(LineTo, ChainedSegmentsSetEveryJointOnce) {
   LineTo(c.dc(), 10, 1);
   LineTo(c.dc(), 10, 10);
   LineTo(c.dc(), 1, 1);
-  for (const Pixel& p : {Pixel{1, 1}, Pixel{10, 1}, Pixel{10, 10}}) EXPECT_EQ(c.At(p.first, p.second), kBlack);
+  for (const Pixel& p : {Pixel{1, 1}, Pixel{10, 1}, Pixel{10, 10}})
+    EXPECT_EQ(c.At(p.first, p.second), kBlack);
   EXPECT_EQ(c.Count(kBlack), 9 + 9 + 9);
 }
 
@@ -111,7 +110,8 @@ TEST(LineTo, EveryPixelLiesWithinHalfAPixelOfTheLine) {
     for (const Pixel& p : px) {
       // Distance along the shorter axis from the exact line.
       const bool x_major = std::abs(x1 - x0) >= std::abs(y1 - y0);
-      const double t = x_major ? double(p.first - x0) / (x1 - x0) : double(p.second - y0) / (y1 - y0);
+      const double t =
+          x_major ? double(p.first - x0) / (x1 - x0) : double(p.second - y0) / (y1 - y0);
       const double off = x_major ? p.second - (y0 + t * (y1 - y0)) : p.first - (x0 + t * (x1 - x0));
       EXPECT_LE(std::fabs(off), 0.5 + 1e-9) << x0 << "," << y0 << " -> " << x1 << "," << y1;
       EXPECT_GE(t, 0.0);
@@ -126,8 +126,9 @@ TEST(LineTo, ClippingKeepsThePixelsOfTheWholeLine) {
   struct Case {
     long long x0, y0, x1, y1;
   };
-  const Case cases[] = {{-100000, -3000, 100000, 3100}, {-5, 70, 70, -5},   {30, -900000, 33, 900000},
-                        {63, 63, -200000, -180001},     {-1000, 10, 1000, 10}, {10, -1000, 10, 1000}};
+  const Case cases[] = {{-100000, -3000, 100000, 3100}, {-5, 70, 70, -5},
+                        {30, -900000, 33, 900000},      {63, 63, -200000, -180001},
+                        {-1000, 10, 1000, 10},          {10, -1000, 10, 1000}};
   for (const Case& k : cases) {
     Canvas c(64, 64);
     HRGN clip = CreateRectRgn(8, 8, 56, 50);
@@ -135,7 +136,8 @@ TEST(LineTo, ClippingKeepsThePixelsOfTheWholeLine) {
     DeleteObject(clip);
     draw_line(c.dc(), static_cast<int>(k.x0), static_cast<int>(k.y0), static_cast<int>(k.x1),
               static_cast<int>(k.y1));
-    EXPECT_EQ(pixels_of(c, kWhite), reference_line(k.x0, k.y0, k.x1, k.y1, RECT{8, 8, 56, 50})) << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
+    EXPECT_EQ(pixels_of(c, kWhite), reference_line(k.x0, k.y0, k.x1, k.y1, RECT{8, 8, 56, 50}))
+        << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
   }
 }
 
@@ -150,15 +152,22 @@ TEST(LineTo, ComplexClipRegionLetsOnlyItsPixelsChange) {
   DeleteObject(clip);
 }
 
-TEST(Pens, DottedOpaqueLineAlternatesPenAndBackground) {
-  Canvas c(40, 5, kWhite);
-  Selected pen(c.dc(), CreatePen(PS_DOT, 0, kRed));
-  SetBkMode(c.dc(), OPAQUE);
-  SetBkColor(c.dc(), kBlue);
-  draw_line(c.dc(), 0, 2, 30, 2);
-  // Three pixels of pen colour, then three of background colour, then again.
-  for (int x = 0; x < 30; ++x) EXPECT_EQ(c.At(x, 2), (x / 3) % 2 == 0 ? kRed : kBlue) << "x = " << x;
-  EXPECT_EQ(c.At(30, 2), kWhite);
+TEST(Pens, DottedAndDashedOpaqueLinesAlternatePenAndBackground) {
+  // Dots: three pixels of pen colour, three of background; dashes: 18 and 6.
+  struct Case {
+    int style, on, off;
+  };
+  for (const Case& k : {Case{PS_DOT, 3, 3}, Case{PS_DASH, 18, 6}}) {
+    Canvas c(70, 5, kWhite);
+    Selected pen(c.dc(), CreatePen(k.style, 0, kRed));
+    SetBkMode(c.dc(), OPAQUE);
+    SetBkColor(c.dc(), kBlue);
+    draw_line(c.dc(), 0, 2, 60, 2);
+    for (int x = 0; x < 60; ++x)
+      EXPECT_EQ(c.At(x, 2), x % (k.on + k.off) < k.on ? kRed : kBlue)
+          << "style " << k.style << ", x = " << x;
+    EXPECT_EQ(c.At(60, 2), kWhite);
+  }
 }
 
 TEST(Pens, DottedTransparentLineLeavesTheGaps) {
@@ -169,8 +178,10 @@ TEST(Pens, DottedTransparentLineLeavesTheGaps) {
   SetBkMode(c.dc(), TRANSPARENT);
   draw_line(c.dc(), 0, 2, 30, 2);
   for (int x = 0; x < 30; ++x) {
-    if ((x / 3) % 2 == 0) EXPECT_EQ(c.At(x, 2), kRed) << "x = " << x;
-    else EXPECT_EQ(c.Pixels()[2 * 40 + x], before[2 * 40 + x]) << "x = " << x;
+    if ((x / 3) % 2 == 0)
+      EXPECT_EQ(c.At(x, 2), kRed) << "x = " << x;
+    else
+      EXPECT_EQ(c.Pixels()[2 * 40 + x], before[2 * 40 + x]) << "x = " << x;
   }
 }
 
@@ -228,7 +239,8 @@ TEST(Pens, WideLineIsSymmetricAndSetsEachPixelOnce) {
   for (int y = 1; y < 60; ++y)
     for (int x = 1; x < 60; ++x) EXPECT_EQ(c.At(x, y), c.At(60 - x, 60 - y)) << x << "," << y;
   // A joint is covered, with no hole where the segments overlap.
-  for (const Pixel& p : {Pixel{50, 10}, Pixel{49, 11}, Pixel{10, 50}, Pixel{30, 30}}) EXPECT_EQ(c.At(p.first, p.second), kBlack);
+  for (const Pixel& p : {Pixel{50, 10}, Pixel{49, 11}, Pixel{10, 50}, Pixel{30, 30}})
+    EXPECT_EQ(c.At(p.first, p.second), kBlack);
   EXPECT_EQ(c.At(56, 20), kWhite);
 }
 

@@ -1,11 +1,9 @@
 // The class library's wrappers: CDC and CWindowDC, and the GDI object
 // classes, with their handle maps and ownership.
+#include <gtest/gtest.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/window.h>
-
 #include <support/gdi_canvas.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,9 @@
 // Paths: recording figures, flattening and reading them back, and the
 // regions and clip regions they make.
+#include <gtest/gtest.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
-
 #include <support/gdi_canvas.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
@@ -95,7 +93,8 @@ TEST(PathToRegion, BezierFigureFollowsTheCurve) {
   const Path flat = read_path(c.dc());
   ASSERT_GT(flat.points.size(), 8u);
   EXPECT_EQ(flat.types.front(), PT_MOVETO);
-  for (size_t i = 1; i < flat.types.size(); ++i) EXPECT_EQ(flat.types[i] & ~PT_CLOSEFIGURE, PT_LINETO);
+  for (size_t i = 1; i < flat.types.size(); ++i)
+    EXPECT_EQ(flat.types[i] & ~PT_CLOSEFIGURE, PT_LINETO);
   EXPECT_EQ(flat.types.back(), PT_LINETO | PT_CLOSEFIGURE);
   HRGN poly = CreatePolygonRgn(flat.points.data(), static_cast<int>(flat.points.size()), ALTERNATE);
   EXPECT_TRUE(EqualRgn(r, poly));
@@ -112,7 +111,7 @@ void expect_half_disc_on_square(HRGN r) {
   EXPECT_TRUE(PtInRegion(r, 20, 30));  // below the arc's chord
   EXPECT_TRUE(PtInRegion(r, 38, 30));
   EXPECT_TRUE(PtInRegion(r, 2, 22));
-  EXPECT_FALSE(PtInRegion(r, 3, 3));   // outside the circle
+  EXPECT_FALSE(PtInRegion(r, 3, 3));  // outside the circle
   EXPECT_FALSE(PtInRegion(r, 20, 41));
   EXPECT_FALSE(PtInRegion(r, 41, 30));
 }

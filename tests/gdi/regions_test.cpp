@@ -1,10 +1,8 @@
 // Regions: rectangles and polygons as pixel sets, the combinations, and
 // the clip region they make.
-#include <quorl/platform/gdi.h>
-
-#include <support/gdi_canvas.h>
-
 #include <gtest/gtest.h>
+#include <quorl/platform/gdi.h>
+#include <support/gdi_canvas.h>
 
 #include <random>
 #include <vector>
@@ -76,12 +74,14 @@ TEST(PolygonRegion, HoldsThePixelsWhoseCentresAreInside) {
   for (int n = 0; n < 60; ++n) {
     const std::vector<POINT> poly = random_polygon(rng, 3 + n % 10);
     for (const bool winding : {false, true}) {
-      HRGN r = CreatePolygonRgn(poly.data(), static_cast<int>(poly.size()), winding ? WINDING : ALTERNATE);
+      HRGN r = CreatePolygonRgn(poly.data(), static_cast<int>(poly.size()),
+                                winding ? WINDING : ALTERNATE);
       ASSERT_NE(r, nullptr);
       for (int y = -6; y < 47; ++y)
         for (int x = -6; x < 47; ++x)
           ASSERT_EQ(PtInRegion(r, x, y) != 0, reference_inside(poly, x, y, winding))
-              << "polygon " << n << (winding ? " winding" : " alternate") << " at " << x << "," << y;
+              << "polygon " << n << (winding ? " winding" : " alternate") << " at " << x << ","
+              << y;
       DeleteObject(r);
     }
   }
@@ -147,7 +147,8 @@ TEST(CombineRgn, EveryModeIsThePixelwiseCombination) {
 }
 
 TEST(CombineRgn, ReportsKindsAndRejectsBadHandles) {
-  HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), out = CreateRectRgn(0, 0, 0, 0);
+  HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15),
+       out = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(CombineRgn(out, a, b, RGN_AND), SIMPLEREGION);
   EXPECT_EQ(CombineRgn(out, a, b, RGN_OR), COMPLEXREGION);
   EXPECT_EQ(CombineRgn(out, a, a, RGN_DIFF), NULLREGION);
@@ -166,7 +167,8 @@ TEST(ClipRegion, LimitsEveryDrawingCallAndCanBeRemoved) {
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   Rectangle(c.dc(), 0, 0, 30, 30);
   for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 30; ++x) ASSERT_EQ(c.At(x, y) == kBlack, PtInRegion(clip, x, y) != 0) << x << "," << y;
+    for (int x = 0; x < 30; ++x)
+      ASSERT_EQ(c.At(x, y) == kBlack, PtInRegion(clip, x, y) != 0) << x << "," << y;
   // The DC keeps its own copy: changing the region afterwards changes nothing.
   HRGN other = CreateRectRgn(0, 0, 30, 30);
   CombineRgn(clip, other, nullptr, RGN_COPY);

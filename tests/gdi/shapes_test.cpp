@@ -1,11 +1,9 @@
 // Shapes: the extents of rectangles and ellipses, the sense of arcs, the
 // ends of Beziers, polygon fills, and drawing twice with an inverting
 // raster operation.
-#include <quorl/platform/gdi.h>
-
-#include <support/gdi_canvas.h>
-
 #include <gtest/gtest.h>
+#include <quorl/platform/gdi.h>
+#include <support/gdi_canvas.h>
 
 #include <cmath>
 #include <functional>
@@ -78,7 +76,8 @@ TEST(Rectangle, SixBySixHandleSquareAtAnyZoom) {
 }
 
 TEST(Ellipse, TouchesEverySideOfItsBoxAndIsSymmetric) {
-  const RECT boxes[] = {{2, 2, 8, 8}, {2, 3, 30, 12}, {1, 1, 40, 30}, {5, 5, 6, 20}, {3, 7, 33, 9}, {4, 4, 5, 5}};
+  const RECT boxes[] = {{2, 2, 8, 8},  {2, 3, 30, 12}, {1, 1, 40, 30},
+                        {5, 5, 6, 20}, {3, 7, 33, 9},  {4, 4, 5, 5}};
   for (const RECT& b : boxes) {
     Canvas c(45, 45);
     Selected brush(c.dc(), CreateSolidBrush(kGreen));
@@ -253,10 +252,18 @@ TEST(RasterOperations, DrawingTwiceWithXorOrNotRestoresEveryPixel) {
   const POINT bez[7] = {{2, 40}, {10, -20}, {30, 70}, {45, 5}, {20, 20}, {0, 0}, {30, 44}};
   const POINT star[5] = {{24, 2}, {35, 40}, {4, 16}, {44, 16}, {12, 40}};
   const Figure figures[] = {
-      {"line", [](HDC dc) { MoveToEx(dc, 1, 2, nullptr); LineTo(dc, 45, 33); }},
+      {"line",
+       [](HDC dc) {
+         MoveToEx(dc, 1, 2, nullptr);
+         LineTo(dc, 45, 33);
+       }},
       {"polyline", [&](HDC dc) { Polyline(dc, zig, 5); }},
       {"beziers", [&](HDC dc) { PolyBezier(dc, bez, 7); }},
-      {"bezier to", [&](HDC dc) { MoveToEx(dc, 5, 5, nullptr); PolyBezierTo(dc, bez + 1, 6); }},
+      {"bezier to",
+       [&](HDC dc) {
+         MoveToEx(dc, 5, 5, nullptr);
+         PolyBezierTo(dc, bez + 1, 6);
+       }},
       {"arc", [](HDC dc) { Arc(dc, 4, 6, 40, 44, 0, 0, 40, 40); }},
       {"ellipse", [](HDC dc) { Ellipse(dc, 3, 5, 44, 30); }},
       {"rectangle", [](HDC dc) { Rectangle(dc, 5, 7, 38, 41); }},

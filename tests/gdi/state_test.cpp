@@ -1,11 +1,9 @@
 // DC state: SaveDC and RestoreDC, the map modes, and selecting and deleting
 // GDI objects.
+#include <gtest/gtest.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
-
 #include <support/gdi_canvas.h>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -31,15 +29,36 @@ std::vector<Field> state_fields(HGDIOBJ pen, HGDIOBJ brush, HGDIOBJ font, HGDIOB
   return {
       {"map mode", [](HDC dc) { return std::to_string(GetMapMode(dc)); },
        [](HDC dc) { SetMapMode(dc, MM_ISOTROPIC); }},
-      {"window ext", [](HDC dc) { SIZE s{}; GetWindowExtEx(dc, &s); return text_of(s); },
+      {"window ext",
+       [](HDC dc) {
+         SIZE s{};
+         GetWindowExtEx(dc, &s);
+         return text_of(s);
+       },
        [](HDC dc) { SetWindowExtEx(dc, 1000, 1000, nullptr); }},
-      {"viewport ext", [](HDC dc) { SIZE s{}; GetViewportExtEx(dc, &s); return text_of(s); },
+      {"viewport ext",
+       [](HDC dc) {
+         SIZE s{};
+         GetViewportExtEx(dc, &s);
+         return text_of(s);
+       },
        [](HDC dc) { SetViewportExtEx(dc, 3000, 3000, nullptr); }},
-      {"window org", [](HDC dc) { POINT p{}; GetWindowOrgEx(dc, &p); return text_of(p); },
+      {"window org",
+       [](HDC dc) {
+         POINT p{};
+         GetWindowOrgEx(dc, &p);
+         return text_of(p);
+       },
        [](HDC dc) { SetWindowOrgEx(dc, 7, -8, nullptr); }},
-      {"viewport org", [](HDC dc) { POINT p{}; GetViewportOrgEx(dc, &p); return text_of(p); },
+      {"viewport org",
+       [](HDC dc) {
+         POINT p{};
+         GetViewportOrgEx(dc, &p);
+         return text_of(p);
+       },
        [](HDC dc) { SetViewportOrgEx(dc, 30, 40, nullptr); }},
-      {"rop2", [](HDC dc) { return std::to_string(GetROP2(dc)); }, [](HDC dc) { SetROP2(dc, R2_XORPEN); }},
+      {"rop2", [](HDC dc) { return std::to_string(GetROP2(dc)); },
+       [](HDC dc) { SetROP2(dc, R2_XORPEN); }},
       {"bk mode", [](HDC dc) { return std::to_string(GetBkMode(dc)); },
        [](HDC dc) { SetBkMode(dc, TRANSPARENT); }},
       {"bk colour", [](HDC dc) { return std::to_string(GetBkColor(dc)); },
@@ -52,7 +71,12 @@ std::vector<Field> state_fields(HGDIOBJ pen, HGDIOBJ brush, HGDIOBJ font, HGDIOB
        [](HDC dc) { SetPolyFillMode(dc, WINDING); }},
       {"arc direction", [](HDC dc) { return std::to_string(GetArcDirection(dc)); },
        [](HDC dc) { SetArcDirection(dc, AD_CLOCKWISE); }},
-      {"position", [](HDC dc) { POINT p{}; GetCurrentPositionEx(dc, &p); return text_of(p); },
+      {"position",
+       [](HDC dc) {
+         POINT p{};
+         GetCurrentPositionEx(dc, &p);
+         return text_of(p);
+       },
        [](HDC dc) { MoveToEx(dc, 5, 6, nullptr); }},
       {"clip region",
        [](HDC dc) {
@@ -61,17 +85,20 @@ std::vector<Field> state_fields(HGDIOBJ pen, HGDIOBJ brush, HGDIOBJ font, HGDIOB
          const int has = GetClipRgn(dc, r);
          GetRgnBox(r, &box);
          DeleteObject(r);
-         return std::to_string(has) + ":" + std::to_string(box.left) + "," + std::to_string(box.right);
+         return std::to_string(has) + ":" + std::to_string(box.left) + "," +
+                std::to_string(box.right);
        },
        [](HDC dc) {
          HRGN r = CreateRectRgn(1, 1, 9, 9);
          SelectClipRgn(dc, r);
          DeleteObject(r);
        }},
-      {"pen", [=](HDC dc) { return ptr(GetCurrentObject(dc, OBJ_PEN)); }, [=](HDC dc) { SelectObject(dc, pen); }},
+      {"pen", [=](HDC dc) { return ptr(GetCurrentObject(dc, OBJ_PEN)); },
+       [=](HDC dc) { SelectObject(dc, pen); }},
       {"brush", [=](HDC dc) { return ptr(GetCurrentObject(dc, OBJ_BRUSH)); },
        [=](HDC dc) { SelectObject(dc, brush); }},
-      {"font", [=](HDC dc) { return ptr(GetCurrentObject(dc, OBJ_FONT)); }, [=](HDC dc) { SelectObject(dc, font); }},
+      {"font", [=](HDC dc) { return ptr(GetCurrentObject(dc, OBJ_FONT)); },
+       [=](HDC dc) { SelectObject(dc, font); }},
       {"bitmap", [=](HDC dc) { return ptr(GetCurrentObject(dc, OBJ_BITMAP)); },
        [=](HDC dc) { SelectObject(dc, bitmap); }},
   };
@@ -93,11 +120,12 @@ TEST(SaveDC, RestoreDCMinusOneRestoresEveryField) {
   for (size_t i = 0; i < fields.size(); ++i)
     EXPECT_NE(fields[i].read(c.dc()), before[i]) << fields[i].name << " did not change";
   EXPECT_TRUE(RestoreDC(c.dc(), -1));
-  for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].read(c.dc()), before[i]) << fields[i].name;
+  for (size_t i = 0; i < fields.size(); ++i)
+    EXPECT_EQ(fields[i].read(c.dc()), before[i]) << fields[i].name;
   // Nothing is left to restore.
   EXPECT_FALSE(RestoreDC(c.dc(), -1));
-  for (HGDIOBJ h : {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(brush), static_cast<HGDIOBJ>(font),
-                    static_cast<HGDIOBJ>(bitmap)})
+  for (HGDIOBJ h : {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(brush),
+                    static_cast<HGDIOBJ>(font), static_cast<HGDIOBJ>(bitmap)})
     EXPECT_TRUE(DeleteObject(h));
 }
 
@@ -233,7 +261,8 @@ TEST(Objects, DeletingASelectedObjectWaitsUntilTheDcLetsGo) {
 TEST(Objects, StockObjectsStay) {
   for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH})
     EXPECT_EQ(GetObjectType(GetStockObject(i)), OBJ_BRUSH) << i;
-  for (int i : {WHITE_PEN, BLACK_PEN, NULL_PEN}) EXPECT_EQ(GetObjectType(GetStockObject(i)), OBJ_PEN) << i;
+  for (int i : {WHITE_PEN, BLACK_PEN, NULL_PEN})
+    EXPECT_EQ(GetObjectType(GetStockObject(i)), OBJ_PEN) << i;
   EXPECT_EQ(GetObjectType(GetStockObject(SYSTEM_FONT)), OBJ_FONT);
   EXPECT_EQ(GetStockObject(-1), nullptr);
   EXPECT_EQ(GetStockObject(9), nullptr);
@@ -292,7 +321,7 @@ TEST(Objects, BottomUpDibSectionHoldsTheBottomRowFirst) {
   HBITMAP bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_NE(bits, nullptr);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  SetPixel(dc, 1, 0, RGB(10, 20, 30));  // the top row
+  SetPixel(dc, 1, 0, RGB(10, 20, 30));                           // the top row
   const BYTE* px = static_cast<const BYTE*>(bits) + 2 * 16 + 4;  // memory row 2, pixel 1
   EXPECT_EQ(px[0], 30);
   EXPECT_EQ(px[1], 20);

@@ -1,10 +1,8 @@
 // Text on the device context: extents, lines, alignment, clipping, colours
 // and the mapping, with real installed fonts.
-#include <quorl/platform/gdi.h>
-
-#include <support/gdi_canvas.h>
-
 #include <gtest/gtest.h>
+#include <quorl/platform/gdi.h>
+#include <support/gdi_canvas.h>
 
 #include <cstring>
 #include <string>

@@ -1,9 +1,8 @@
 // Off-screen windows: their DCs and pixels, update regions, resizing and
 // destruction, and the screen size.
+#include <gtest/gtest.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 
@@ -178,7 +177,8 @@ TEST(Screen, SizeIsWhatTheHostSetsAndItsDcHasNoPixels) {
   EXPECT_EQ(GetPixel(screen, 1, 1), CLR_INVALID);
   // A memory DC made from the screen DC, with a bitmap of the screen size.
   HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  HBITMAP bitmap =
+      CreateCompatibleBitmap(screen, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   HGDIOBJ old = SelectObject(mem, bitmap);
   EXPECT_TRUE(PatBlt(mem, 0, 0, 320, 200, WHITENESS));
   EXPECT_EQ(GetPixel(mem, 319, 199), RGB(255, 255, 255));

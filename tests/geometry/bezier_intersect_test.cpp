@@ -3,12 +3,16 @@
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LBezier.h>
 
+#include "reference_intersect.h"
+
 #include <support/geometry_asserts.h>
 #include <support/recording_messages.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -39,6 +43,12 @@ std::vector<LPoint> CrossingsByChords(const LBezier& a, const LBezier& b) {
       if (t >= 0 && t < 1 && s >= 0 && s < 1) out.push_back(LPoint(pa[i].x + t * d1x, pa[i].y + t * d1y));
     }
   return out;
+}
+
+std::string Describe(const LBezier& b) {
+  std::string s;
+  for (const LPoint& p : b.m_ptCtrl) s += quorl::test::Describe(p);
+  return s;
 }
 
 double Nearest(const LPoint& p, const LPoint* pts, int n) {
@@ -179,6 +189,89 @@ TEST(BezierIntersect, ListsAreBoundedForOverlapsAndManyCrossings) {
   a.Box(0, 0.5, box.data(), count, a, 4);
   EXPECT_EQ(count, 4);
   EXPECT_EQ(box[1], -1.0);  // earlier entries are kept
+}
+
+// Bit for bit: the same parameters and points as the step-by-step reference.
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void ExpectSameAsReference(const LBezier& a, const LBezier& b, const std::string& what) {
+  const std::vector<double> expected = reference::Parameters(a, b, 400);
+  std::vector<double> ts(400);
+  const int n = a.Intersect(b, ts.data(), 400);
+  ASSERT_EQ(n, static_cast<int>(expected.size())) << what;
+  for (int i = 0; i < n; ++i) ASSERT_TRUE(SameBits(ts[i], expected[i])) << what << " leaf " << i;
+  const std::vector<LPoint> points = reference::Points(a, b);
+  LPoint pts[LBezier::kMaxCrossings];
+  const int m = a.Intersect(b, pts);
+  ASSERT_EQ(m, static_cast<int>(points.size())) << what;
+  for (int i = 0; i < m; ++i) ASSERT_POINT_EQ(pts[i], points[i]) << what;
+  for (const LPoint& p : {LPoint(0, 0), LPoint(300, 200), b.m_ptCtrl[1], b.GetPt(0.4)}) {
+    for (const LPoint& q : {LPoint(0, 0), LPoint(300, 200), LPoint(300, 0), a.GetPt(0.7)}) {
+      double r1[3], r2[3];
+      const int k = b.Intersect(p, q, r1);
+      ASSERT_EQ(k, reference::LineRoots(b, p, q, r2)) << what;
+      for (int i = 0; i < k; ++i) ASSERT_TRUE(SameBits(r1[i], r2[i])) << what;
+    }
+  }
+}
+
+LBezier RandomBuilt(std::mt19937& rng, double size) {
+  std::uniform_real_distribution<double> c(0, size);
+  return Built(LPoint(c(rng), c(rng)), LPoint(c(rng), c(rng)), LPoint(c(rng), c(rng)),
+               LPoint(c(rng), c(rng)));
+}
+
+TEST(BezierIntersect, MatchesTheStepByStepSubdivision) {
+  std::mt19937 rng(31);
+  const double sizes[] = {1000, 40, 3, 1e5};
+  for (int i = 0; i < 400; ++i) {
+    const double size = sizes[i % 4];
+    const LBezier a = RandomBuilt(rng, size), b = RandomBuilt(rng, size);
+    ExpectSameAsReference(a, b, "pair " + std::to_string(i));
+  }
+  // Nearly touching pairs: the second curve is the first moved a little.
+  std::uniform_real_distribution<double> shift(-2, 2);
+  for (int i = 0; i < 100; ++i) {
+    const LBezier a = RandomBuilt(rng, 500);
+    const double dx = shift(rng), dy = shift(rng);
+    LBezier b(a);
+    for (LPoint& p : b.m_ptCtrl) p = LPoint(p.x + dx, p.y + dy);
+    b.m_ptCtrl[1].y += shift(rng);
+    b.Build();
+    ExpectSameAsReference(a, b, "near pair " + std::to_string(i));
+  }
+  // Degenerate pairs: straight, axis-parallel, point-like, overlapping, coincident.
+  const LBezier cases[][2] = {
+      {Built(LPoint(0, 0), LPoint(100, 0), LPoint(200, 0), LPoint(300, 0)),
+       Built(LPoint(150, -50), LPoint(150, 0), LPoint(150, 10), LPoint(150, 50))},
+      {Built(LPoint(0, 0), LPoint(100, 0), LPoint(200, 0), LPoint(300, 0)),
+       Built(LPoint(0, 0), LPoint(50, 0), LPoint(250, 0), LPoint(300, 0))},
+      {Built(LPoint(5, 5), LPoint(5, 5), LPoint(5, 5), LPoint(5, 5)),
+       Built(LPoint(0, 0), LPoint(10, 10), LPoint(0, 10), LPoint(10, 0))},
+      {Built(LPoint(0, 0), LPoint(100, 300), LPoint(200, -300), LPoint(300, 0)),
+       Built(LPoint(0, 0), LPoint(100, 300), LPoint(200, -300), LPoint(300, 0))},
+      {Built(LPoint(0, 0), LPoint(100, 300), LPoint(200, -300), LPoint(300, 0)),
+       Built(LPoint(0, 5), LPoint(100, -295), LPoint(200, 305), LPoint(300, 5))},
+  };
+  for (const auto& c : cases) ExpectSameAsReference(c[0], c[1], "degenerate " + Describe(c[0]));
+}
+
+TEST(BezierIntersect, LineCrossingsMatchTheGenericRootScan) {
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> c(-100, 1100);
+  for (int i = 0; i < 500; ++i) {
+    const LBezier curve = RandomBuilt(rng, i % 2 ? 1000 : 5);
+    for (int k = 0; k < 8; ++k) {
+      LPoint a(c(rng), c(rng)), b(c(rng), c(rng));
+      if (k % 3 == 1) b.x = a.x;  // vertical
+      if (k % 3 == 2) b.y = a.y;  // horizontal
+      if (k == 7) b = a;          // no line at all
+      double fast[3], plain[3];
+      const int n = curve.Intersect(a, b, fast);
+      ASSERT_EQ(n, reference::LineRoots(curve, a, b, plain)) << Describe(curve) << " line " << k;
+      for (int j = 0; j < n; ++j) ASSERT_TRUE(SameBits(fast[j], plain[j])) << Describe(curve);
+    }
+  }
 }
 
 TEST(BezierIntersect, PointsAlongAnAxisParallelSegment) {

@@ -68,6 +68,22 @@ TEST_F(PngOutput, DecodesBackToTheSamePixels) {
   g_object_unref(png);
 }
 
+TEST_F(PngOutput, BottomUpRowsAreWrittenTopRowFirst) {
+  // Memory holding the bottom row first: the top row is the last in memory
+  // and the stride is negative, as for a bottom-up DIB section.
+  const Picture pic;
+  const BYTE* top = pic.bits.data() + static_cast<std::size_t>(pic.height - 1) * pic.stride;
+  ASSERT_TRUE(quorl::SavePixelsAsPng(top, pic.width, pic.height, -pic.stride, Path().c_str()));
+  GdkPixbuf* png = gdk_pixbuf_new_from_file(Path().c_str(), nullptr);
+  ASSERT_NE(png, nullptr);
+  const int channels = gdk_pixbuf_get_n_channels(png);
+  for (int y = 0; y < pic.height; ++y) {
+    const guchar* p = gdk_pixbuf_get_pixels(png) + y * gdk_pixbuf_get_rowstride(png) + channels;
+    EXPECT_EQ(p[1], 100 + (pic.height - 1 - y)) << "row " << y;
+  }
+  g_object_unref(png);
+}
+
 TEST_F(PngOutput, RefusesWhatIsNotAPicture) {
   const Picture pic;
   const BYTE* bits = pic.bits.data();
@@ -82,7 +98,7 @@ TEST_F(PngOutput, RefusesWhatIsNotAPicture) {
       {"zero height", bits, 5, 0, 32},
       {"negative height", bits, 5, -3, 32},
       {"stride shorter than a row", bits, 5, 3, 19},
-      {"negative stride", bits, 5, 3, -32},
+      {"negative stride shorter than a row", bits, 5, 3, -19},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(quorl::SavePixelsAsPng(c.bits, c.width, c.height, c.stride, Path().c_str())) << c.name;

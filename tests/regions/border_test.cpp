@@ -53,14 +53,9 @@ TEST(LRgnBorder, CentreTruncatesTheSumTowardZero) {
 
 TEST(LRgnBorder, AutomaticExtensionStopsAtABranchingPoint) {
   Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(10, 0);
-  LPoint* c = d.Node(10, 10);
-  LPoint* e = d.Node(0, 10);
-  LCurve* ab = d.Curve(a, b);
-  LCurve* bc = d.Curve(b, c);
-  LCurve* ce = d.Curve(c, e);
-  LCurve* ea = d.Curve(e, a);
+  const Drawing::Quad q = d.QuadGraph({0, 0}, {10, 0}, {10, 10}, {0, 10});
+  LCurve *ab = q.side[0], *bc = q.side[1], *ce = q.side[2], *ea = q.side[3];
+  LPoint* c = q.node[2];
   LCurve* spur = d.Curve(c, d.Node(20, 20));  // c has three curves
   auto* r = new LRgn(&d.layer, 1);
   ASSERT_EQ(r->AddBorderLine(ab), 1);
@@ -212,21 +207,14 @@ TEST(LRgnBorder, ConstructingAnyRegionEndsTheAssembly) {
 
 TEST(LRgnBorder, InsertBorderLinePutsASplitPieceBetweenItsNeighbours) {
   Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(10, 0);
-  LPoint* c = d.Node(10, 10);
-  LPoint* m = d.Node(5, 10);
-  LPoint* e = d.Node(0, 10);
-  LCurve* ab = d.Curve(a, b);
-  LCurve* bc = d.Curve(b, c);
-  LCurve* ce = d.Curve(c, e);
-  LCurve* ea = d.Curve(e, a);
+  const Drawing::Quad q = d.QuadGraph({0, 0}, {10, 0}, {10, 10}, {0, 10});
   auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ab), 1);
+  ASSERT_EQ(r->AddBorderLine(q.side[0]), 1);
   ASSERT_EQ(r->RefCount(), 4);
   // Split c-e at m by hand: c-m keeps the old curve's place, m-e joins.
-  ce->SetEndPoint(m);
-  LCurve* me = d.Curve(m, e);
+  LPoint* m = d.Node(5, 10);
+  q.side[2]->SetEndPoint(m);
+  LCurve* me = d.Curve(m, q.node[3]);
   ASSERT_EQ(r->InsertBorderLine(me), 1);
   ASSERT_EQ(r->RefCount(), 5);
   EXPECT_EQ(r->m_aBorder[3], me);
@@ -234,7 +222,6 @@ TEST(LRgnBorder, InsertBorderLinePutsASplitPieceBetweenItsNeighbours) {
   EXPECT_EQ(r->IsBorderValid(), 1);
   EXPECT_EQ(r->InsertBorderLine(d.Curve(d.Node(40, 40), d.Node(50, 50))), 0);
   EXPECT_EQ(r->RefCount(), 5);
-  (void)bc, (void)ea;
 }
 
 TEST(LRgnBorder, InsertBorderLineAtTheEndsOfASurfaceChain) {

@@ -6,13 +6,20 @@
 #include <quorl/model/rgn_private_access_p.h>
 #include <quorl/platform/window.h>
 
-#include "region_canvas.h"
+#include <support/gdi_canvas.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+std::vector<COLORREF> pixels_of(const Canvas& c) {
+  std::vector<COLORREF> out;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) out.push_back(c.At(x, y));
+  return out;
+}
 
 LRgn* l_shape(Drawing& d) {
   return d.PolygonRegion({{4, 4}, {24, 4}, {24, 20}, {44, 20}, {44, 40}, {4, 40}});
@@ -21,7 +28,7 @@ LRgn* l_shape(Drawing& d) {
 TEST(LRgnDraw, DrawBorderTracesTheChainWithTheCurrentPen) {
   Drawing d;
   LRgn* r = d.PolygonRegion({{10, 10}, {30, 10}, {30, 20}, {10, 20}});
-  RegionCanvas canvas(48, 32);
+  Canvas canvas(48, 32);
   CDC* dc = CDC::FromHandle(canvas.dc());
   r->DrawBorder(dc);
   const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
@@ -37,18 +44,22 @@ TEST(LRgnDraw, DrawBorderTracesTheChainWithTheCurrentPen) {
 TEST(LRgnDraw, SelectionOutlineTwiceRestoresThePicture) {
   Drawing d;
   LRgn* r = l_shape(d);
-  RegionCanvas canvas(64, 48);
+  Canvas canvas(64, 48);
   canvas.FillNoise(7);
-  const std::vector<COLORREF> before = canvas.Pixels();
+  const std::vector<COLORREF> before = pixels_of(canvas);
   CDC* dc = CDC::FromHandle(canvas.dc());
   const int rop = GetROP2(canvas.dc());
   r->DrawSelState(dc);
-  EXPECT_NE(canvas.Pixels(), before);
-  // Every changed pixel is inverted, and lies on the outline.
-  for (int y = 0; y < canvas.height(); ++y)
-    for (int x = 0; x < canvas.width(); ++x)
-      if (canvas.At(x, y) != before[static_cast<size_t>(y) * canvas.width() + x])
-        EXPECT_EQ(canvas.At(x, y), (~before[static_cast<size_t>(y) * canvas.width() + x]) & 0xFFFFFF);
+  EXPECT_NE(pixels_of(canvas), before);
+  // Every changed pixel is inverted.
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const COLORREF was = before[static_cast<size_t>(y) * canvas.width() + x];
+      if (canvas.At(x, y) != was) {
+        EXPECT_EQ(canvas.At(x, y), ~was & 0xFFFFFF);
+      }
+    }
+  }
   int leftSide = 0;
   for (int y = 4; y <= 40; ++y) leftSide += canvas.At(4, y) != before[static_cast<size_t>(y) * 64 + 4];
   EXPECT_GT(leftSide, 10) << "dots along the left side";
@@ -56,14 +67,14 @@ TEST(LRgnDraw, SelectionOutlineTwiceRestoresThePicture) {
   EXPECT_EQ(canvas.At(14, 30), before[30 * 64 + 14]) << "inside stays";
   EXPECT_EQ(GetROP2(canvas.dc()), rop);
   r->DrawSelState(dc);
-  EXPECT_EQ(canvas.Pixels(), before);
+  EXPECT_EQ(pixels_of(canvas), before);
 }
 
 TEST(LRgnDraw, SelectionOutlineFollowsTheLayerOffset) {
   Drawing d;
   d.layer.m_ptOffset = CPoint(6, 3);
   LRgn* r = d.PolygonRegion({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
-  RegionCanvas canvas(48, 48);
+  Canvas canvas(48, 48);
   r->DrawSelState(CDC::FromHandle(canvas.dc()));
   int changed = 0, outsideShifted = 0;
   for (int y = 0; y < canvas.height(); ++y)
@@ -85,9 +96,9 @@ TEST(LRgnDraw, SelectionOutlineFollowsTheLayerOffset) {
 TEST(LRgnDraw, BlueRgnTintsExactlyTheRegionsPixels) {
   Drawing d;
   LRgn* r = l_shape(d);
-  RegionCanvas canvas(56, 48);
+  Canvas canvas(56, 48);
   canvas.FillNoise(11);
-  const std::vector<COLORREF> before = canvas.Pixels();
+  const std::vector<COLORREF> before = pixels_of(canvas);
   r->BlueRgn(CDC::FromHandle(canvas.dc()));
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {
@@ -126,16 +137,11 @@ TEST(LRgnDraw, InvalidateMarksTheRegionsAreaInItsWindow) {
 // The host's mapping form takes every point of the trace, the arc's too.
 TEST(LRgnDraw, MappedClipPathScalesAndMovesTheOutline) {
   Drawing d;
-  LPoint* a = d.Node(0, 20);
-  LPoint* b = d.Node(40, 20);
-  LPoint* c = d.Node(40, 40);
-  LPoint* e = d.Node(0, 40);
-  LCurve* ab = d.Arc(a, b, 20);  // half circle of radius 20 about (20, 20), above
-  d.Curve(b, c);
-  d.Curve(c, e);
-  d.Curve(e, a);
+  const Drawing::Quad q = d.QuadGraph({0, 20}, {40, 20}, {40, 40}, {0, 40});
+  q.side[0]->m_nStyle = 1;  // half circle of radius 20 about (20, 20), above
+  q.side[0]->m_szStartOffset = LSize(20, 0, 0);
   auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ab), 1);
+  ASSERT_EQ(r->AddBorderLine(q.side[0]), 1);
   LyRgnPtMapForm form{2.0, 5.0, -7.0};
   const auto device = [&](double x, double y) {
     return POINT{static_cast<LONG>(x * 2.0 + 5.0), static_cast<LONG>(y * 2.0 - 7.0)};

@@ -73,61 +73,83 @@ TEST(LRgnPtInRgn, OpenAndSurfaceRegionsHaveNoOutline) {
   EXPECT_EQ(empty.PtInRgn(LPoint(0, 0)), 0);
 }
 
-TEST(LRgnPtInRgn, BezierSideBulgesTheOutline) {
-  Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(40, 0);
-  LPoint* c = d.Node(40, 40);
-  LPoint* e = d.Node(0, 40);
-  // The top side bows upwards to y = -30 * 3 / 4 = -22.5 at its middle.
-  d.Bezier(a, b, LSize(0, -30, 0), LSize(0, -30, 0));
-  d.Curve(b, c);
-  d.Curve(c, e);
-  LCurve* ea = d.Curve(e, a);
+// A 40 x 40 square whose top side, from (0, 0) to (40, 0), is given the
+// shape by `style`; reversed draws that side from (40, 0) to (0, 0), so the
+// chain walks it against its own direction.
+struct TopSide {
+  int style;
+  LSize fromLeft, fromRight;  // handles (Bezier) at the left and right end
+  double height;              // arc height as seen from the left end
+};
+
+LRgn* square_with_top(Drawing& d, const TopSide& top, bool reversed) {
+  const Drawing::Quad q = d.QuadGraph({0, 0}, {40, 0}, {40, 40}, {0, 40});
+  LCurve* side = q.side[0];
+  if (reversed) {
+    side->SetStartPoint(q.node[1]);
+    side->SetEndPoint(q.node[0]);
+  }
+  side->m_nStyle = top.style;
+  side->m_szStartOffset = reversed ? top.fromRight : top.fromLeft;
+  side->m_szEndOffset = reversed ? top.fromLeft : top.fromRight;
+  // The height's sign follows the chord's direction.
+  if (top.style == 1) side->m_szStartOffset = LSize(reversed ? -top.height : top.height, 0, 0);
   auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ea), 1);
-  ASSERT_EQ(r->RefCount(), 4);
-  EXPECT_EQ(r->PtInRgn(LPoint(20, -20)), 1);
-  EXPECT_EQ(r->PtInRgn(LPoint(20, -24)), 0);
-  EXPECT_EQ(r->PtInRgn(LPoint(1, -15)), 0);
+  r->AddBorderLine(q.side[3]);
+  return r;
 }
 
-TEST(LRgnPtInRgn, ArcSideKeepsItsAreaInTheOutline) {
+// The region's pixels over the square's neighbourhood.
+std::vector<int> hits_around(LRgn& r) {
+  std::vector<int> out;
+  for (int y = -35; y < 45; ++y)
+    for (int x = -5; x < 45; ++x) out.push_back(r.PtInRgn(LPoint(x + 0.5, y + 0.5)));
+  return out;
+}
+
+TEST(LRgnPtInRgn, BezierSideBulgesTheOutlineInEitherDirection) {
+  // The top bows upwards; at t = 1/2 its y is 3/4 of the handles' mean.
+  const TopSide top{2, LSize(10, -36, 0), LSize(-5, -20, 0), 0};
   Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(40, 0);
-  LPoint* c = d.Node(40, 40);
-  LPoint* e = d.Node(0, 40);
-  // Height 20 over the chord a-b puts the arc's middle at (20, -20): a half
-  // circle of radius 20 about (20, 0), above the square.
-  LCurve* ab = d.Arc(a, b, 20);
-  d.Curve(b, c);
-  d.Curve(c, e);
-  d.Curve(e, a);
-  auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ab), 1);
-  ASSERT_EQ(r->RefCount(), 4);
-  EXPECT_EQ(r->PtInRgn(LPoint(20, -15)), 1) << "inside the half circle";
-  EXPECT_EQ(r->PtInRgn(LPoint(20, 20)), 1) << "inside the square";
-  EXPECT_EQ(r->PtInRgn(LPoint(35, 35)), 1) << "the square's corner after the arc";
-  EXPECT_EQ(r->PtInRgn(LPoint(20, -25)), 0);
-  EXPECT_EQ(r->PtInRgn(LPoint(2, -15)), 0) << "beside the half circle";
+  LRgn* forward = square_with_top(d, top, false);
+  LRgn* backward = square_with_top(d, top, true);
+  ASSERT_EQ(forward->RefCount(), 4);
+  ASSERT_EQ(backward->RefCount(), 4);
+  EXPECT_EQ(forward->PtInRgn(LPoint(21, -19)), 1);  // the middle lies near (21.9, -21)
+  EXPECT_EQ(forward->PtInRgn(LPoint(21, -23)), 0);
+  EXPECT_EQ(forward->PtInRgn(LPoint(1, -15)), 0);
+  EXPECT_EQ(hits_around(*backward), hits_around(*forward));
+}
+
+TEST(LRgnPtInRgn, ArcSideKeepsItsAreaInTheOutlineInEitherDirection) {
+  // Height 20 over the chord (0, 0)-(40, 0) puts the arc's middle at
+  // (20, -20): a half circle of radius 20 about (20, 0), above the square.
+  const TopSide top{1, LSize(), LSize(), 20};
+  Drawing d;
+  LRgn* forward = square_with_top(d, top, false);
+  LRgn* backward = square_with_top(d, top, true);
+  ASSERT_EQ(forward->RefCount(), 4);
+  const HitCase cases[] = {{"inside the half circle", {20, -15}, 1},
+                           {"inside the square", {20, 20}, 1},
+                           {"the square's corner after the arc", {35, 35}, 1},
+                           {"above the arc", {20, -25}, 0},
+                           {"beside the half circle", {2, -15}, 0}};
+  for (const HitCase& k : cases) {
+    EXPECT_EQ(forward->PtInRgn(k.pt), k.expected) << k.name;
+    EXPECT_EQ(backward->PtInRgn(k.pt), k.expected) << k.name << ", drawn backwards";
+  }
+  EXPECT_EQ(hits_around(*backward), hits_around(*forward));
 }
 
 // The cache must see every change of what the outline is traced from, also
 // changes made directly on nodes and curves without marking the region.
 TEST(LRgnPtInRgn, CacheFollowsChangesMadeBehindTheRegionsBack) {
   Drawing d;
-  LPoint* a = d.Node(0, 0);
-  LPoint* b = d.Node(20, 0);
-  LPoint* c = d.Node(20, 20);
-  LPoint* e = d.Node(0, 20);
-  LCurve* ab = d.Curve(a, b);
-  LCurve* bc = d.Curve(b, c);
-  d.Curve(c, e);
-  d.Curve(e, a);
+  const Drawing::Quad q = d.QuadGraph({0, 0}, {20, 0}, {20, 20}, {0, 20});
+  LPoint *b = q.node[1], *c = q.node[2];
+  LCurve* bc = q.side[1];
   auto* r = new LRgn(&d.layer, 1);
-  ASSERT_EQ(r->AddBorderLine(ab), 1);
+  ASSERT_EQ(r->AddBorderLine(q.side[0]), 1);
   const LPoint probe(30, 10);
   ASSERT_EQ(r->PtInRgn(probe), 0);
 

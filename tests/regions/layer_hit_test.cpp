@@ -3,43 +3,19 @@
 // uncached PtInRgn through seeded edits.
 #include "region_fixture.h"
 
+#include <quorl/geometry/LRect.h>
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
 
-// A square of side s at (x, y), or, when bezier, a rounded blob in the
-// same box.
-LRgn* shape(Drawing& d, double x, double y, double s, bool bezier, DWORD type = 1) {
-  LPoint* a = d.Node(x, y);
-  LPoint* b = d.Node(x + s, y);
-  LPoint* c = d.Node(x + s, y + s);
-  LPoint* e = d.Node(x, y + s);
-  LCurve* first;
-  if (bezier) {
-    const double h = s / 3;
-    first = d.Bezier(a, b, LSize(h, -h, 0), LSize(-h, -h, 0));
-    d.Bezier(b, c, LSize(h, h, 0), LSize(h, -h, 0));
-    d.Bezier(c, e, LSize(-h, h, 0), LSize(h, h, 0));
-    d.Bezier(e, a, LSize(-h, -h, 0), LSize(-h, h, 0));
-  } else {
-    first = d.Curve(a, b);
-    d.Curve(b, c);
-    d.Curve(c, e);
-    d.Curve(e, a);
-  }
-  auto* r = new LRgn(&d.layer, type);
-  r->AddBorderLine(first);
-  r->m_dwType = type;
-  return r;
-}
-
 TEST(LLayerIsOnRgn, LastAddedWinsAndTheMaskFilters) {
   Drawing d;
-  LRgn* below = shape(d, 0, 0, 30, false);
-  LRgn* above = shape(d, 10, 10, 30, false);
-  LRgn* surface = shape(d, 5, 5, 10, false, 2);
+  LRgn* below = d.Shape(0, 0, 30, false);
+  LRgn* above = d.Shape(10, 10, 30, false);
+  LRgn* surface = d.Shape(5, 5, 10, false, 2);
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(20, 20), 1), above);
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(5, 25), 1), below);
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(35, 35), 1), above);
@@ -58,44 +34,68 @@ TEST(LLayerIsOnRgn, GridAnswersAsThePlainScanThroughEdits) {
   std::mt19937 rng(7141);
   std::uniform_real_distribution<double> where(0, 400), size(4, 40), nudge(-15, 15);
   Drawing d;
-  for (int i = 0; i < 300; ++i) shape(d, where(rng), where(rng), size(rng), i % 2 == 1);
+  for (int i = 0; i < 300; ++i) d.Shape(where(rng), where(rng), size(rng), i % 2 == 1);
   // A few wide regions that cover many cells.
-  shape(d, 50, 50, 300, false);
-  shape(d, 0, 200, 420, true);
+  d.Shape(50, 50, 300, false);
+  d.Shape(0, 200, 420, true);
 
-  const auto compare = [&](const char* step, int round) {
-    for (int i = 0; i < 60; ++i) {
-      const LPoint pt(where(rng) * 1.1 - 20, where(rng) * 1.1 - 20);
+  // Random probes over the plane, and probes in the box of the region that
+  // was just edited, where a stale grid would answer wrongly.
+  const auto compare = [&](const char* step, int round, LRgn* edited) {
+    std::vector<LPoint> probes;
+    for (int i = 0; i < 40; ++i) probes.emplace_back(where(rng) * 1.1 - 20, where(rng) * 1.1 - 20);
+    if (edited && edited->RefCount() > 0) {
+      LRect box = edited->GetBoundBox();
+      box.Normalize();
+      std::uniform_real_distribution<double> across(box.left - 2, box.right + 2), down(box.top - 2, box.bottom + 2);
+      for (int i = 0; i < 40; ++i) probes.emplace_back(across(rng), down(rng));
+    }
+    for (const LPoint& pt : probes) {
       ASSERT_EQ(d.layer.IsOnRgn(pt, 1), PlainIsOnRgn(d.layer, pt, 1))
           << step << " in round " << round << " at (" << pt.x << ", " << pt.y << ")";
     }
   };
-  compare("before any edit", 0);
+  const auto region_of = [](LCurve* c) { return c->m_aRgns.GetSize() > 0 ? c->m_aRgns[0] : nullptr; };
+  compare("before any edit", 0, nullptr);
   for (int round = 1; round <= 12; ++round) {
     LLayer& layer = d.layer;
     // Move a node and mark its regions, as an editing drag does.
     LPoint* p = layer.m_aPoints[static_cast<int>(rng() % layer.m_aPoints.GetSize())];
     p->OffsetBy(LSize(nudge(rng) * 5, nudge(rng) * 5, 0));
     p->SetDirty(1);
-    compare("node moved", round);
+    compare("node moved", round, p->RefCount() > 0 ? region_of(p->m_aLines[0]) : nullptr);
+    // Carry a whole region far across the plane and mark it: the grid must
+    // find it where it is now, away from the cells it was entered in.
+    LRgn* carried = layer.m_aRgns[static_cast<int>(rng() % layer.m_aRgns.GetSize())];
+    if (LPoint* start = carried->GetBorderStartPoint()) {
+      std::vector<LPoint*> nodes{start};
+      for (int i = 0; i + 1 < carried->RefCount(); ++i)
+        nodes.push_back(carried->m_aBorder[i]->GetOtherPoint(nodes.back()));
+      const LSize far(where(rng) - 200, where(rng) - 200, 0);
+      for (LPoint* n : nodes)
+        if (n) n->OffsetBy(far);
+      carried->SetDirty(1);
+      compare("region carried away", round, carried);
+    }
     // Reshape a curve and mark it.
     LCurve* c = layer.m_aCurves[static_cast<int>(rng() % layer.m_aCurves.GetSize())];
     c->m_nStyle = 2;
     c->m_szStartOffset = LSize(nudge(rng) * 4, nudge(rng) * 4, 0);
     c->SetDirty(1);
-    compare("curve reshaped", round);
+    compare("curve reshaped", round, region_of(c));
     // A new region on top.
-    shape(d, where(rng), where(rng), size(rng), round % 2 == 0);
-    compare("region added", round);
+    compare("region added", round, d.Shape(where(rng), where(rng), size(rng), round % 2 == 0));
     // A region released.
     layer.Release(layer.m_aRgns[static_cast<int>(rng() % layer.m_aRgns.GetSize())]);
-    compare("region released", round);
+    compare("region released", round, nullptr);
     // A region brought to the top of the list.
-    layer.Add(layer.m_aRgns[static_cast<int>(rng() % layer.m_aRgns.GetSize())]);
-    compare("region moved to the end", round);
+    LRgn* raised = layer.m_aRgns[static_cast<int>(rng() % layer.m_aRgns.GetSize())];
+    layer.Add(raised);
+    compare("region moved to the end", round, raised);
     // A region's type word changed by the host.
-    layer.m_aRgns[static_cast<int>(rng() % layer.m_aRgns.GetSize())]->m_dwType = 8;
-    compare("type changed", round);
+    LRgn* retyped = layer.m_aRgns[static_cast<int>(rng() % layer.m_aRgns.GetSize())];
+    retyped->m_dwType = 8;
+    compare("type changed", round, retyped);
   }
 }
 

@@ -33,10 +33,41 @@ class Drawing {
     c->m_szEndOffset = endOffset;
     return c;
   }
-  LCurve* Arc(LPoint* a, LPoint* b, double height) {
-    LCurve* c = Curve(a, b, 1);
-    c->m_szStartOffset = LSize(height, 0, 0);
-    return c;
+
+  // Four nodes joined in a ring by straight curves: side i runs from
+  // node i to node i + 1. Tests restyle sides as they need.
+  struct Quad {
+    LPoint* node[4];
+    LCurve* side[4];
+  };
+  Quad QuadGraph(LPoint p0, LPoint p1, LPoint p2, LPoint p3) {
+    Quad q;
+    const LPoint corners[4] = {p0, p1, p2, p3};
+    for (int i = 0; i < 4; ++i) q.node[i] = Node(corners[i].x, corners[i].y);
+    for (int i = 0; i < 4; ++i) q.side[i] = Curve(q.node[i], q.node[(i + 1) % 4]);
+    return q;
+  }
+
+  // A closed region over a square of side s at (x, y), or, when bezier,
+  // over a rounded blob in the same box whose sides bow outwards.
+  LRgn* Shape(double x, double y, double s, bool bezier, DWORD type = 1) {
+    Quad q = QuadGraph({x, y}, {x + s, y}, {x + s, y + s}, {x, y + s});
+    if (bezier) {
+      const double h = s / 3;
+      const LSize handles[4][2] = {{{h, -h, 0}, {-h, -h, 0}},
+                                   {{h, h, 0}, {h, -h, 0}},
+                                   {{-h, h, 0}, {h, h, 0}},
+                                   {{-h, -h, 0}, {-h, h, 0}}};
+      for (int i = 0; i < 4; ++i) {
+        q.side[i]->m_nStyle = 2;
+        q.side[i]->m_szStartOffset = handles[i][0];
+        q.side[i]->m_szEndOffset = handles[i][1];
+      }
+    }
+    auto* r = new LRgn(&layer, type);
+    r->AddBorderLine(q.side[0]);
+    r->m_dwType = type;
+    return r;
   }
 
   // The closed polygon through the nodes of pts, one straight curve per side.

@@ -4,7 +4,7 @@
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
 
-#include "region_canvas.h"
+#include <support/gdi_canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST(LTextBlock, DrawPutsTheTextInTheTruncatedRectangleUnclipped) {
   block.m_strText = "WWWW\nMM";
   // A rectangle too small for the text: DT_NOCLIP draws it whole.
   block.m_rcBound = LRect(10.9, 20.2, 14.7, 22.5);
-  RegionCanvas canvas(120, 80);
+  Canvas canvas(120, 80);
   HDC hdc = canvas.dc();
   const COLORREF text = GetTextColor(hdc);
   block.Draw(CDC::FromHandle(hdc));

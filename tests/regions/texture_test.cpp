@@ -4,8 +4,9 @@
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
+#include <quorl/model/LyRgnPtMapForm.h>
 
-#include "region_canvas.h"
+#include <support/gdi_canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST(LTexture, DrawSelStateOutlinesEveryRegionWearingIt) {
   LRgn* left = d.PolygonRegion({{2, 2}, {12, 2}, {12, 12}, {2, 12}});
   LRgn* right = d.PolygonRegion({{20, 2}, {30, 2}, {30, 12}, {20, 12}});
   right->SetTexture(left->m_pTexture);
-  RegionCanvas canvas(40, 16);
+  Canvas canvas(40, 16);
   left->m_pTexture->DrawSelState(CDC::FromHandle(canvas.dc()));
   int leftChanged = 0, rightChanged = 0;
   for (int y = 0; y < 16; ++y)
@@ -155,7 +156,7 @@ TEST(LTexture, DrawSelStateOutlinesEveryRegionWearingIt) {
   EXPECT_GT(leftChanged, 0);
   EXPECT_GT(rightChanged, 0);
 
-  RegionCanvas untouched(40, 16);
+  Canvas untouched(40, 16);
   LTexture unused(nullptr);
   unused.DrawSelState(CDC::FromHandle(untouched.dc()));
   for (int y = 0; y < 16; ++y)
@@ -167,7 +168,7 @@ TEST(LTexture, DrawDelegatesToEveryDyeInOrder) {
   t.Add(new LDye());
   dye(&t, 0)->m_crColor = RGB(200, 0, 0);
   dye(&t, 1)->m_crColor = RGB(0, 0, 200);
-  RegionCanvas canvas(40, 40);
+  Canvas canvas(40, 40);
   LyRgnPtMapForm form{1.0, 0, 0};
   CPoint origin(0, 0);
   RECT rect{10, 10, 20, 20};

@@ -2,9 +2,8 @@
 // pixel memory (not through the DC), for pixel tests of drawing.
 #pragma once
 
-#include <quorl/platform/gdi.h>
-
 #include <gtest/gtest.h>
+#include <quorl/platform/gdi.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -43,3 +43,4 @@ inline ::testing::AssertionResult PointsEqual(const char* aExpr, const char* bEx
 #define ASSERT_POINT_NEAR(a, b, eps) ASSERT_PRED_FORMAT3(::quorl::test::PointsNear, a, b, eps)
 // Every coordinate exactly equal.
 #define EXPECT_POINT_EQ(a, b) EXPECT_PRED_FORMAT2(::quorl::test::PointsEqual, a, b)
+#define ASSERT_POINT_EQ(a, b) ASSERT_PRED_FORMAT2(::quorl::test::PointsEqual, a, b)

@@ -3,12 +3,12 @@
 // pixels read after glFlush has carried the frame back into its bitmap.
 #pragma once
 
-#include <quorl/platform/gdi.h>
 #include <quorl/platform/gl.h>
+
+#include <support/gdi_canvas.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <ostream>
 
 namespace surftest {
@@ -29,19 +29,6 @@ class GlCanvas : public ::testing::Test {
   static constexpr int kSize = 64;
 
   void SetUp() override {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = kSize;
-    bmi.bmiHeader.biHeight = -kSize;  // top row first
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(m_dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(m_bitmap, nullptr);
-    m_bits = static_cast<const std::uint32_t*>(bits);
-    m_old = SelectObject(m_dc, m_bitmap);
-
     PIXELFORMATDESCRIPTOR pfd{};
     pfd.nSize = sizeof pfd;
     pfd.nVersion = 1;
@@ -50,22 +37,18 @@ class GlCanvas : public ::testing::Test {
     pfd.cColorBits = 32;
     pfd.cDepthBits = 24;
     pfd.cStencilBits = 1;
-    const int format = ChoosePixelFormat(m_dc, &pfd);
+    const int format = ChoosePixelFormat(m_canvas.dc(), &pfd);
     ASSERT_GT(format, 0) << "no OpenGL: is Mesa's EGL installed?";
-    ASSERT_TRUE(SetPixelFormat(m_dc, format, &pfd));
-    m_rc = wglCreateContext(m_dc);
+    ASSERT_TRUE(SetPixelFormat(m_canvas.dc(), format, &pfd));
+    m_rc = wglCreateContext(m_canvas.dc());
     ASSERT_NE(m_rc, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(m_dc, m_rc));
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ASSERT_TRUE(wglMakeCurrent(m_canvas.dc(), m_rc));
+    glClear(GL_DEPTH_BUFFER_BIT);
   }
 
   void TearDown() override {
     wglMakeCurrent(nullptr, nullptr);
     if (m_rc) wglDeleteContext(m_rc);
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
   }
 
   // Drawing x from x0 to x1 and drawing y from y0 to y1 fill the canvas,
@@ -81,15 +64,12 @@ class GlCanvas : public ::testing::Test {
 
   // The DC's pixel at column x, row y from the top, after a glFlush.
   Rgb PixelAt(int x, int y) const {
-    const std::uint32_t p = m_bits[y * kSize + x];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+    const COLORREF c = m_canvas.At(x, y);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
   }
 
-  HDC m_dc = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_old = nullptr;
+  Canvas m_canvas{kSize, kSize, RGB(0, 0, 0)};
   HGLRC m_rc = nullptr;
-  const std::uint32_t* m_bits = nullptr;
 };
 
 }  // namespace surftest

@@ -6,10 +6,11 @@
 
 #include "surface_fixture.h"
 
+#include <support/gdi_canvas.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace {
@@ -18,62 +19,37 @@ using surftest::Col;
 using surftest::MakeGrid;
 using surftest::Row;
 
-// A 64 x 64 memory DC on a DIB section, and its pixels.
-class Canvas {
+// A white 64 x 64 picture with a CDC over it.
+class DrawCanvas {
  public:
-  Canvas() {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = kSize;
-    bmi.bmiHeader.biHeight = -kSize;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(m_dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_bits = static_cast<std::uint32_t*>(bits);
-    m_old = ::SelectObject(m_dc, m_bitmap);
-    for (int i = 0; i < kSize * kSize; ++i) m_bits[i] = 0xFFFFFF;
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-  }
+  static constexpr int kSize = 64;
+
+  DrawCanvas() { m_dc.Attach(m_canvas.dc()); }
+  ~DrawCanvas() { m_dc.Detach(); }
   CDC* dc() { return &m_dc; }
-  std::uint32_t At(int x, int y) const { return m_bits[y * kSize + x] & 0xFFFFFF; }
-  bool Changed(int x, int y) const { return At(x, y) != 0xFFFFFF; }
-  std::vector<std::uint32_t> Pixels() const {
-    std::vector<std::uint32_t> v(m_bits, m_bits + kSize * kSize);
-    for (auto& p : v) p &= 0xFFFFFF;
-    return v;
-  }
-  void FillNoise(unsigned seed) {
-    std::mt19937 rng(seed);
-    for (int i = 0; i < kSize * kSize; ++i) m_bits[i] = rng() & 0xFFFFFF;
-  }
+  std::vector<std::uint32_t> Pixels() const { return m_canvas.Pixels(); }
+  void FillNoise(unsigned seed) { m_canvas.FillNoise(seed); }
+  bool Blank() const { return m_canvas.Count(kWhite) == kSize * kSize; }
   // Whether any pixel within 2 of (x, y) changed: dotted lines skip runs
   // of three.
   bool ChangedNear(int x, int y) const {
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx)
-        if (Changed(x + dx, y + dy)) return true;
+        if (m_canvas.At(x + dx, y + dy) != kWhite) return true;
     return false;
   }
 
-  static constexpr int kSize = 64;
-
  private:
+  static constexpr COLORREF kWhite = RGB(255, 255, 255);
+  Canvas m_canvas{kSize, kSize};
   CDC m_dc;
-  HBITMAP m_bitmap;
-  HGDIOBJ m_old;
-  std::uint32_t* m_bits;
 };
 
 // Knots at (10 + 20c, 10 + 20r): rows at y = 10, 30, 50.
 struct DrawnGrid {
   DrawnGrid() { MakeGrid(s, 3, 3, 20, 20, 10, 10); }
   LSurface s;
-  Canvas canvas;
+  DrawCanvas canvas;
 };
 
 TEST(LSurfaceDraw, GridCurvesAsOverlays) {
@@ -81,10 +57,9 @@ TEST(LSurfaceDraw, GridCurvesAsOverlays) {
   g.s.Draw(g.canvas.dc());
   EXPECT_TRUE(g.canvas.ChangedNear(20, 30)) << "row curve";
   EXPECT_TRUE(g.canvas.ChangedNear(50, 40)) << "column curve";
-  EXPECT_FALSE(g.canvas.Changed(20, 20)) << "inside a cell";
+  EXPECT_FALSE(g.canvas.ChangedNear(20, 20)) << "inside a cell";
   g.s.Draw(g.canvas.dc());
-  EXPECT_EQ(g.canvas.Pixels(), std::vector<std::uint32_t>(Canvas::kSize * Canvas::kSize, 0xFFFFFF))
-      << "drawing twice erases";
+  EXPECT_TRUE(g.canvas.Blank()) << "drawing twice erases";
 }
 
 TEST(LSurfaceDraw, OpenProfileIsDrawnInsteadOfTheGrid) {
@@ -111,7 +86,7 @@ TEST(LSurfaceDraw, SelectionMarkIsTheOutlineAndDrawsTwiceToNothing) {
   const std::vector<std::uint32_t> marked = g.canvas.Pixels();
   auto differs = [&](int x, int y) {
     for (int dx = -2; dx <= 2; ++dx)
-      if (marked[size_t(y * Canvas::kSize + x + dx)] != before[size_t(y * Canvas::kSize + x + dx)]) return true;
+      if (marked[size_t(y * DrawCanvas::kSize + x + dx)] != before[size_t(y * DrawCanvas::kSize + x + dx)]) return true;
     return false;
   };
   EXPECT_TRUE(differs(20, 10)) << "row 0";
@@ -144,15 +119,15 @@ TEST(LSurfaceDraw, ParallelCurvesOfAHandleEdit) {
   g.s.DrawLinesWithSmooth(g.canvas.dc(), Row(g.s, 1, 0));
   for (int y : {10, 30, 50}) EXPECT_TRUE(g.canvas.ChangedNear(20, y)) << "row at " << y;
   EXPECT_FALSE(g.canvas.ChangedNear(10, 20)) << "no column curve";
-  Canvas other;
+  DrawCanvas other;
   g.s.DrawLinesWithSmooth(other.dc(), Col(g.s, 2, 1));
   for (int x : {10, 30, 50}) EXPECT_TRUE(other.ChangedNear(x, 40)) << "column at " << x;
   EXPECT_FALSE(other.ChangedNear(20, 10)) << "no row curve";
   LSurface foreign;
   MakeGrid(foreign, 2, 2, 20, 20, 10, 10);
-  Canvas none;
+  DrawCanvas none;
   g.s.DrawLinesWithSmooth(none.dc(), Row(foreign, 0, 0));
-  EXPECT_EQ(none.Pixels(), std::vector<std::uint32_t>(Canvas::kSize * Canvas::kSize, 0xFFFFFF));
+  EXPECT_TRUE(none.Blank());
 }
 
 }  // namespace

@@ -269,8 +269,10 @@ TEST(LSurfaceGrid, CopiesAreDeepLinkedAndRegistered) {
   EXPECT_EQ(other.ColsCnt(), 2);
   ExpectLinkedGrid(other);
   EXPECT_NE(Row(other, 1, 0), Row(s, 1, 0));
-  other = other;
-  EXPECT_EQ(other.RowsCnt(), 3);
+  LSurface& same = other;
+  other = same;
+  EXPECT_EQ(other.RowsCnt(), 3) << "assigning a surface to itself keeps its grid";
+  ExpectLinkedGrid(other);
 }
 
 TEST(LSurfaceGrid, LifetimeWithRegionsAndTheRegistry) {
@@ -298,6 +300,42 @@ TEST(LSurfaceGrid, ValidPointers) {
   EXPECT_EQ(s.IsValidPtr(Row(t, 0, 0)), 0);
   EXPECT_EQ(s.IsValidPtr(static_cast<LPoint*>(nullptr)), 0);
   EXPECT_EQ(s.IsValidPtr(static_cast<LCurve*>(nullptr)), 0);
+}
+
+
+TEST(LSurfaceHit, KnotsLinesCornersAndEdges) {
+  LSurface s;
+  MakeGrid(s, 3, 3, 10, 10);
+  EXPECT_EQ(s.IsOnKnot(LPoint(13, 14, 50), 5), s.Knot(1, 1)) << "at exactly the tolerance, in x and y only";
+  EXPECT_EQ(s.IsOnKnot(LPoint(13, 14), 4.999), nullptr);
+  EXPECT_EQ(s.IsOnKnot(LPoint(5, 5), 10), s.Knot(0, 0)) << "the first knot in row order";
+  EXPECT_EQ(s.IsOnLine(LPoint(15, 10.5), 1), Row(s, 1, 1));
+  EXPECT_EQ(s.IsOnLine(LPoint(20, 10), 1), Row(s, 1, 1)) << "row curves before column curves";
+  EXPECT_EQ(s.IsOnLine(LPoint(20, 15), 1), Col(s, 2, 1));
+  EXPECT_EQ(s.IsOnLine(LPoint(15, 15), 1), nullptr);
+  EXPECT_EQ(s.IsOnCorner(LPoint(19, 1), 2), s.Knot(0, 2));
+  EXPECT_EQ(s.IsOnCorner(LPoint(10, 10), 2), nullptr) << "an inner knot is no corner";
+  EXPECT_EQ(s.IsOnEdge(LPoint(15, 20), 1), Row(s, 2, 1));
+  EXPECT_EQ(s.IsOnEdge(LPoint(0, 15), 1), Col(s, 0, 1));
+  EXPECT_EQ(s.IsOnEdge(LPoint(15, 10), 1), nullptr) << "an inner row is no edge";
+}
+
+TEST(LSurfaceHit, SurfaceRegionLeavesRowZeroToTheRegion) {
+  LLayer layer;
+  for (DWORD type : {DWORD(1), DWORD(2)}) {
+    LRgn* rgn = new LRgn(&layer, type);
+    auto* s = new LSurface(rgn);
+    MakeGrid(*s, 3, 3, 10, 10);
+    const bool skipped = type == 2;
+    EXPECT_EQ(s->IsOnKnot(LPoint(10, 0), 1), skipped ? nullptr : s->Knot(0, 1)) << type;
+    EXPECT_EQ(s->IsOnLine(LPoint(5, 0), 1), skipped ? nullptr : Row(*s, 0, 0)) << type;
+    EXPECT_EQ(s->IsOnKnot(LPoint(10, 10), 1), s->Knot(1, 1)) << type;
+    EXPECT_EQ(s->IsOnLine(LPoint(0, 5), 1), Col(*s, 0, 0)) << type << ": column curves from row 0 on";
+    EXPECT_EQ(s->IsOnCorner(LPoint(0, 0), 1), s->Knot(0, 0)) << type;
+    EXPECT_EQ(s->IsOnEdge(LPoint(5, 0), 1), Row(*s, 0, 0)) << type;
+    rgn->SetSurface(nullptr);  // its last region lets go: the surface goes
+    EXPECT_EQ(LLayer::IsValidPtr(s), 0);
+  }
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ using surftest::MakeGrid;
 using surftest::Row;
 using surftest::Snapshot;
 
-constexpr double kEps = 1e-9;
-
 // Every test leaves the process-wide profile closed.
 class Profile : public ::testing::Test {
  protected:

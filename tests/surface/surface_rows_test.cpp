@@ -149,6 +149,29 @@ TEST(LSurfaceRemove, MergedCurvesSpanTheGap) {
   }
 }
 
+TEST(LSurfaceRemove, TheLinesThatStayKeepTheirHandles) {
+  // Straight grid lines stay straight: no corner is turned into the curves
+  // on either side of the removed line, inside or at the edges.
+  const double third = 10.0 / 3;
+  for (int line : {0, 1, 2, 3}) {
+    LSurface rows;
+    MakeGrid(rows, 4, 3, 10, 10);
+    rows.RemoveRow(line);
+    LSurface cols;
+    MakeGrid(cols, 3, 4, 10, 10);
+    cols.RemoveCol(line);
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_POINT_NEAR(LPoint(Col(rows, i, k)->m_szStartOffset), LPoint(0, third, 0), kEps) << line << ": " << i << "," << k;
+        EXPECT_POINT_NEAR(LPoint(Col(rows, i, k)->m_szEndOffset), LPoint(0, -third, 0), kEps) << line << ": " << i << "," << k;
+        EXPECT_POINT_NEAR(LPoint(Row(cols, i, k)->m_szStartOffset), LPoint(third, 0, 0), kEps) << line << ": " << i << "," << k;
+        EXPECT_POINT_NEAR(LPoint(Row(cols, i, k)->m_szEndOffset), LPoint(-third, 0, 0), kEps) << line << ": " << i << "," << k;
+      }
+    ExpectLinkedGrid(rows);
+    ExpectLinkedGrid(cols);
+  }
+}
+
 TEST(LSurfaceRemove, CurvesRemoveTheirRowOrColumn) {
   LSurface s;
   MakeGrid(s, 3, 3, 10, 10);

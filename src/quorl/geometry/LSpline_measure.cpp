@@ -1,4 +1,4 @@
-// LSpline: hit tests, lengths along the spline and points at a
+// LSpline: drawing, hit tests, lengths along the spline and points at a
 // length.
 #include <quorl/geometry/LSpline.h>
 
@@ -7,6 +7,11 @@
 #include <utility>
 
 using quorl::detail::kOnSplineTol;
+
+void LSpline::Draw(CDC* pDC) {
+  if (m_aCtlPts.GetSize() < 2) return;
+  for (int i = 0; i < m_aBeziers.GetSize(); ++i) m_aBeziers[i].Draw(pDC);
+}
 
 int LSpline::IsOn(const LPoint& p, double tol, int b3D) {
   for (int i = 0; i < m_aBeziers.GetSize(); ++i)

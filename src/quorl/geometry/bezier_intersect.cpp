@@ -1,24 +1,133 @@
 // LBezier's intersections: with a line, with a circle, and with another
 // segment by subdividing the receiver's monotonic pieces.
+//
+// The subdivision asks, for every edge of every rectangle, where the other
+// curve meets the edge's line; that line scan is what costs. The crossing
+// index of the other curve lets it skip edges the curve cannot cross and
+// the stretches of a scan where the curve keeps clear of the line, without
+// changing a single result (the tests hold the plain version beside it).
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/bezier_p.h>
+#include <quorl/geometry/crossing_index_p.h>
+#include <quorl/geometry/root_scan_p.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+using quorl::detail::Vec3;
 
 namespace {
 
 // The root scan's step over the parameter.
 constexpr double kScanStep = 0.02;
+// The root scan evaluates its polynomial up to this parameter: it runs
+// while the position is at most 1.01, a step of 0.02 and half a step beyond.
+constexpr double kScanReach = 1.05;
+// Rounding in the polynomial and in its bounds stays far below this share
+// of the size of its terms.
+constexpr double kRoundingShare = 1e-12;
 // A piece whose chord is shorter than this is a leaf of the subdivision.
 constexpr double kLeafChord = 0.1;
 // Crossing points closer than this to the last one kept are merged into it.
 constexpr double kMergeDistance = 0.5;
 
+bool same_point(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 // The root tolerance: the reciprocal of the control polygon's length.
 double root_tolerance(const LPoint (&p)[4]) {
   return 1 / (p[0].Distance(p[1]) + p[1].Distance(p[2]) + p[2].Distance(p[3]));
 }
+
+// c[0] + c[1] z + c[2] z^2 + c[3] z^3, rounded as the root scan's
+// polynomial rounds it (its terms of degree 4 to 6 add zeros, which change
+// no decision of the scan).
+inline double cubic_at(const double c[4], double z) {
+  const double z2 = z * z, z3 = z2 * z;
+  return c[0] + c[1] * z + c[2] * z2 + c[3] * z3;
+}
+
+// Whether the cubic keeps one sign with |value| >= eps on [z, kScanReach],
+// the rest of the scan's reach, so that the scan can find no root there:
+// its Bernstein coefficients on that interval bound it, with room for
+// rounding both in them and in the scan's own evaluation.
+bool root_free(const double c[4], double eps, double z = 0) {
+  // The cubic about z, scaled to the interval: a0 + a1 s + a2 s^2 + a3 s^3, s in [0, 1].
+  const double w = kScanReach - z;
+  const double a0 = cubic_at(c, z);
+  const double a1 = (c[1] + 2 * c[2] * z + 3 * c[3] * z * z) * w;
+  const double a2 = (c[2] + 3 * c[3] * z) * w * w;
+  const double a3 = c[3] * w * w * w;
+  const double b[4] = {a0, a0 + a1 / 3, a0 + (2 * a1 + a2) / 3, a0 + a1 + a2 + a3};
+  const double terms =
+      std::fabs(c[0]) +
+      (std::fabs(c[1]) + (std::fabs(c[2]) + std::fabs(c[3]) * kScanReach) * kScanReach) * kScanReach;
+  const double margin = kRoundingShare * 8 * terms;
+  const double lo = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
+  const double hi = std::max(std::max(b[0], b[1]), std::max(b[2], b[3]));
+  return lo - margin >= eps || hi + margin <= -eps;
+}
+
+// What the line scan knows of its cubic: the rest after a root is root
+// free by its Bernstein bound; the pieces of the other curve that keep
+// clear of the line are quiet.
+struct CubicShortcut {
+  bool RootFree(double z) const { return root_free(c, eps, z); }
+  double QuietUntil(double z) const { return quorl::detail::CrossingIndex::QuietUntil(quiet, z); }
+  const double* c;
+  double eps;
+  std::uint32_t quiet;
+};
+
+// A built segment as the line crossings see it: its polynomials and its root tolerance.
+struct LineTarget {
+  explicit LineTarget(const LBezier& b)
+      : x(b.m_dCoefX), y(b.m_dCoefY), eps(root_tolerance(b.m_ptCtrl)) {}
+  const double* x;
+  const double* y;
+  double eps;
+};
+
+// The parameters in [0, 1] where the curve meets the infinite line a->b:
+// the roots of dy (x(t) - a.x) - dx (y(t) - a.y) by the scanning bisection
+// with step 0.02, at most three. quiet: the curve's pieces known to keep
+// clear of the line.
+int line_roots(const LineTarget& curve, const Vec3& a, const Vec3& b, double* ts,
+               std::uint32_t quiet = 0) {
+  if (same_point(a, b)) return 0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double* X = curve.x;
+  const double* Y = curve.y;
+  const double c[4] = {dy * (X[3] - a.x) - dx * (Y[3] - a.y), dy * X[2] - dx * Y[2],
+                       dy * X[1] - dx * Y[1], dy * X[0] - dx * Y[0]};
+  if (root_free(c, curve.eps)) return 0;
+  double roots[3];
+  const int found = quorl::detail::scan_roots(
+      0, 1, kScanStep, curve.eps, roots, 3, [&c](double z) { return cubic_at(c, z); },
+      CubicShortcut{c, curve.eps, quiet});
+  int count = 0;
+  for (int i = 0; i < found; ++i)
+    if (0 <= roots[i] && roots[i] <= 1) ts[count++] = roots[i];
+  return count;
+}
+
+// The receiver of the subdivision: its control points, for its points at t.
+struct SelfCurve {
+  explicit SelfCurve(const LBezier& b) {
+    for (int i = 0; i < 4; ++i) p[i] = quorl::detail::to_vec(b.m_ptCtrl[i]);
+  }
+  Vec3 At(double t) const { return quorl::detail::point_at(p, t); }
+  Vec3 p[4];
+};
+
+// The other curve of a subdivision: its polynomials, line target and index.
+struct OtherCurve {
+  explicit OtherCurve(const LBezier& b) : curve(b), target(b), index(b, target.eps) {}
+  const LBezier& curve;
+  LineTarget target;
+  quorl::detail::CrossingIndex index;
+};
 
 // Where the subdivision puts its leaves: a bounded list of parameters, or
 // the merged crossing points.
@@ -43,28 +152,30 @@ class ParameterSink final : public LeafSink {
 
 class MergedPointSink final : public LeafSink {
  public:
-  MergedPointSink(const LBezier& curve, LPoint* pts) : m_curve(curve), m_pts(pts) {}
+  MergedPointSink(const SelfCurve& curve, LPoint* pts) : m_curve(curve), m_pts(pts) {}
   bool Full() const override { return m_full; }
   void Add(double t) override {
-    const LPoint q = m_curve.GetPt(t);
-    if (m_count > 0 && m_pts[m_count - 1].Distance(q) <= kMergeDistance) return;
+    const Vec3 q = m_curve.At(t);
+    if (m_count > 0 && quorl::detail::distance(m_last, q) <= kMergeDistance) return;
     if (m_count == LBezier::kMaxCrossings) {
       m_full = true;  // a point that no longer fits: the rest would follow it
       return;
     }
-    m_pts[m_count++] = q;
+    m_pts[m_count++] = LPoint(q.x, q.y, q.z);
+    m_last = q;
   }
   int Count() const { return m_count; }
 
  private:
-  const LBezier& m_curve;
+  const SelfCurve& m_curve;
   LPoint* m_pts;
   int m_count = 0;
+  Vec3 m_last{0, 0, 0};
   bool m_full = false;
 };
 
 // The extents of the segment a->b, each replaced by 1 when below 1 in magnitude.
-void unit_extents(const LPoint& a, const LPoint& b, double& ex, double& ey) {
+void unit_extents(const Vec3& a, const Vec3& b, double& ex, double& ey) {
   ex = b.x - a.x;
   ey = b.y - a.y;
   if (std::fabs(ex) < 1) ex = 1;
@@ -73,7 +184,7 @@ void unit_extents(const LPoint& a, const LPoint& b, double& ex, double& ey) {
 
 // 1 when one of the curve points at ts lies along the segment from a with
 // the extents (ex, ey), measured on x or on y.
-int point_along(const LBezier& curve, const LPoint& a, double ex, double ey, bool alongX,
+int point_along(const LBezier& curve, const Vec3& a, double ex, double ey, bool alongX,
                 const double* ts, int n) {
   for (int i = 0; i < n; ++i) {
     const double u = alongX ? (quorl::detail::polynomial_at(curve.m_dCoefX, ts[i]) - a.x) / ex
@@ -86,13 +197,16 @@ int point_along(const LBezier& curve, const LPoint& a, double ex, double ey, boo
 // Whether the other curve crosses the rectangle edge a->b: one of its
 // crossings with the edge's line lies along the edge, measured on the
 // edge's own direction; an edge shorter than a unit counts as a unit long.
-bool edge_crossed(const LBezier& other, const LPoint& a, const LPoint& b) {
-  double tt[3];
-  const int r = other.Intersect(a, b, tt);
+bool edge_crossed(const OtherCurve& other, const Vec3& a, const Vec3& b) {
   double ex, ey;
   unit_extents(a, b, ex, ey);
   const bool alongX = std::fabs(b.y - a.y) < std::fabs(b.x - a.x);
-  return point_along(other, a, ex, ey, alongX, tt, r);
+  const double start = alongX ? a.x : a.y, end = start + (alongX ? ex : ey);
+  const auto view = other.index.View(a, b, alongX, std::min(start, end), std::max(start, end));
+  if (!view.mayCross) return false;
+  double tt[3];
+  const int r = line_roots(other.target, a, b, tt, view.quiet);
+  return point_along(other.curve, a, ex, ey, alongX, tt, r);
 }
 
 // Where a piece of the subdivision comes from.
@@ -106,18 +220,18 @@ enum class Piece {
 // second half is searched only when the first is not itself a leaf. Within
 // a crossed piece, a half whose rectangle is smaller than one unit in both
 // directions counts as crossed without a test.
-int subdivide(const LBezier& self, double ta, double tb, const LBezier& other, LeafSink& sink,
+int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& other, LeafSink& sink,
               Piece piece) {
   if (sink.Full()) return 0;
-  const LPoint a = self.GetPt(ta), b = self.GetPt(tb);
+  const Vec3 a = self.At(ta), b = self.At(tb);
   const double tm = (ta + tb) / 2;
-  if (a.Distance(b) < kLeafChord) {
+  if (quorl::detail::distance(a, b) < kLeafChord) {
     sink.Add(tm);
     return 1;
   }
   // On a monotonic piece the rectangle spanned by its ends contains it.
   bool crossed = piece == Piece::kHalf && std::fabs(b.x - a.x) < 1 && std::fabs(b.y - a.y) < 1;
-  const LPoint corners[5] = {LPoint(a.x, b.y, 0), a, LPoint(b.x, a.y, 0), b, LPoint(a.x, b.y, 0)};
+  const Vec3 corners[5] = {{a.x, b.y, 0}, a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
   for (int i = 0; i < 4 && !crossed; ++i) crossed = edge_crossed(other, corners[i], corners[i + 1]);
   if (crossed && !subdivide(self, ta, tm, other, sink, Piece::kHalf))
     subdivide(self, tm, tb, other, sink, Piece::kHalf);
@@ -125,31 +239,21 @@ int subdivide(const LBezier& self, double ta, double tb, const LBezier& other, L
 }
 
 // The subdivision over the monotonic pieces between the stationary parameters.
-void subdivide_pieces(const LBezier& self, const LBezier& other, LeafSink& sink) {
+void subdivide_pieces(const LBezier& self, const LBezier& other, LeafSink& sink,
+                      const SelfCurve& curve) {
   double breaks[6];
   breaks[0] = 0;
   const int n = self.GetZhuPt(breaks + 1);
   breaks[n + 1] = 1;
+  const OtherCurve target(other);
   for (int i = 0; i <= n; ++i)
-    subdivide(self, breaks[i], breaks[i + 1], other, sink, Piece::kMonotonic);
+    subdivide(curve, breaks[i], breaks[i + 1], target, sink, Piece::kMonotonic);
 }
 
 }  // namespace
 
 int LBezier::Intersect(const LPoint& a, const LPoint& b, double* ts) const {
-  if (a == b) return 0;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  // dy (x(t) - a.x) - dx (y(t) - a.y): zero where the curve meets the line.
-  const double c[4] = {dy * (m_dCoefX[3] - a.x) - dx * (m_dCoefY[3] - a.y),
-                       dy * m_dCoefX[2] - dx * m_dCoefY[2], dy * m_dCoefX[1] - dx * m_dCoefY[1],
-                       dy * m_dCoefX[0] - dx * m_dCoefY[0]};
-  double roots[3];
-  double m[2] = {3, 0};
-  fadhrt(0, 1, kScanStep, root_tolerance(m_ptCtrl), roots, m, c, 3);
-  int count = 0;
-  for (int i = 0; i < static_cast<int>(m[1]); ++i)
-    if (0 <= roots[i] && roots[i] <= 1) ts[count++] = roots[i];
-  return count;
+  return line_roots(LineTarget(*this), quorl::detail::to_vec(a), quorl::detail::to_vec(b), ts);
 }
 
 int LBezier::Intersect(const LPoint& a, const LPoint& b, LPoint* pts) const {
@@ -180,24 +284,26 @@ int LBezier::Intersect(const LArc& arc, double* ts) const {
 int LBezier::Intersect(const LBezier& other, double* ts, int nMax) const {
   int count = 0;
   ParameterSink sink(ts, count, nMax);
-  subdivide_pieces(*this, other, sink);
+  subdivide_pieces(*this, other, sink, SelfCurve(*this));
   return count;
 }
 
 int LBezier::Intersect(const LBezier& other, LPoint* pts) const {
-  MergedPointSink sink(*this, pts);
-  subdivide_pieces(*this, other, sink);
+  const SelfCurve curve(*this);
+  MergedPointSink sink(curve, pts);
+  subdivide_pieces(*this, other, sink, curve);
   return sink.Count();
 }
 
 int LBezier::Box(double ta, double tb, double* ts, int& count, const LBezier& other, int nMax) const {
   ParameterSink sink(ts, count, nMax);
-  return subdivide(*this, ta, tb, other, sink, Piece::kMonotonic);
+  return subdivide(SelfCurve(*this), ta, tb, OtherCurve(other), sink, Piece::kMonotonic);
 }
 
 int LBezier::IsPtOnLine(const LPoint& a, const LPoint& b, const double* ts, int n) const {
+  const Vec3 from = quorl::detail::to_vec(a), to = quorl::detail::to_vec(b);
   double ex, ey;
-  unit_extents(a, b, ex, ey);
+  unit_extents(from, to, ex, ey);
   if (ex == 1 && ey == 1) return 1;
-  return point_along(*this, a, ex, ey, std::fabs(ey) < std::fabs(ex), ts, n);
+  return point_along(*this, from, ex, ey, std::fabs(ey) < std::fabs(ex), ts, n);
 }

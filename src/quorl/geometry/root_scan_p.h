@@ -13,6 +13,17 @@ inline int root_capacity(double wanted) {
   return static_cast<int>(wanted);
 }
 
+// What a caller may know about f to spare evaluations; this one knows
+// nothing, so every step of the scan is evaluated.
+struct NoShortcut {
+  // After a root: whether f provably keeps one sign with |f| >= eps from z
+  // to wherever the scan would still evaluate it.
+  bool RootFree(double) const { return false; }
+  // A parameter up to which, from z, f provably keeps one sign with
+  // |f| >= eps (z itself when nothing is known).
+  double QuietUntil(double z) const { return z; }
+};
+
 // Real roots of f in [a, b]: steps of h from a; a sample with |f| < eps is
 // a root, and a sign change between two samples is bisected until the
 // bracket is narrower than eps or the midpoint has |f| < eps. After a root
@@ -20,13 +31,20 @@ inline int root_capacity(double wanted) {
 // Where no further progress is possible (h not positive, a step or a
 // halving that leaves the position unchanged) the scan ends, or records
 // the bracket's midpoint, instead of repeating itself forever.
-template <class F>
-int scan_roots(double a, double b, double h, double eps, double* x, int capacity, F&& f) {
+//
+// The shortcuts (see NoShortcut) change no result: when the rest of the
+// reach is root free no further root can be found, and the steps that land
+// where f is quiet only move the position, which is still accumulated step
+// by step; so the roots are those of the full scan to the bit.
+template <class F, class Shortcut = NoShortcut>
+int scan_roots(double a, double b, double h, double eps, double* x, int capacity, F&& f,
+               const Shortcut& shortcut = Shortcut()) {
   if (!(h > 0)) return 0;
   int k = 0;
   double z = a, y = f(z);
   double lastZ = -std::numeric_limits<double>::infinity();
   int lastK = -1;
+  int tested = 0;  // the roots after which the rest was tested
   while (z <= b + h / 2 && k < capacity) {
     // The same position with no root since then would repeat forever.
     if (z == lastZ && k == lastK) break;
@@ -37,6 +55,20 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
       z = z + h / 2;
       y = f(z);
       continue;
+    }
+    if (k > tested) {
+      tested = k;
+      if (shortcut.RootFree(z)) break;
+    }
+    const double quietEnd = shortcut.QuietUntil(z);
+    if (quietEnd > z) {
+      double at = z;
+      while (at <= b + h / 2 && at + h <= quietEnd) at = at + h;
+      if (at > z) {
+        z = at;
+        y = f(z);
+        continue;
+      }
     }
     double z1 = z + h, y1 = f(z1);
     if (std::fabs(y1) < eps) {

@@ -9,7 +9,6 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
-#include <quorl/surface/LSurface.h>
 
 namespace {
 
@@ -44,10 +43,6 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
 
 LRgn::~LRgn() {
   delete[] m_pPolyPt;
-  if (m_pSurface) {
-    m_pSurface->m_aRgns.Remove(this);
-    if (m_pSurface->m_aRgns.GetSize() == 0) delete m_pSurface;
-  }
   if (m_pTexture) {
     m_pTexture->m_aRgns.Remove(this);
     if (m_pTexture->m_aRgns.GetSize() == 0) delete m_pTexture;
@@ -79,19 +74,7 @@ int LRgn::Build() {
 
 void LRgn::SetSurface(LSurface* pSurface) {
   if (pSurface == m_pSurface) return;
-  if (m_pSurface) {
-    LSurface* old = m_pSurface;
-    old->m_aRgns.Remove(this);
-    if (old->m_aRgns.GetSize() == 0) {
-      LLayer::DBSurface.Remove(old);
-      delete old;
-    }
-  }
   m_pSurface = pSurface;
-  if (pSurface) {
-    if (pSurface->m_aRgns.Find(this) < 0) pSurface->m_aRgns.Add(this);
-    if (LLayer::DBSurface.Find(pSurface) < 0) LLayer::DBSurface.Add(pSurface);
-  }
   quorl::detail::NoteRgnOutlineChanged(this);
 }
 

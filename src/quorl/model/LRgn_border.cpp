@@ -5,10 +5,8 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/model/LCurve.h>
+#include <quorl/model/device_units_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
-
-#include <cmath>
-#include <limits>
 
 LPoint* LRgn::spPoint[2] = {nullptr, nullptr};
 
@@ -31,14 +29,6 @@ LPoint* unshared_end(const LCurve* a, const LCurve* b) {
   if (b->m_pEnd == a->m_pStart) return a->m_pEnd;
   if (b->m_pEnd == a->m_pEnd) return a->m_pStart;
   return nullptr;
-}
-
-// Double to int by truncation toward zero, saturating outside the int range.
-int trunc_to_int(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -92,8 +82,8 @@ int LRgn::AddBorderLine(LCurve* c) {
         if (p->y < box.top) box.top = p->y;
         if (p->y > box.bottom) box.bottom = p->y;
       }
-      m_ptCenter.x = trunc_to_int(box.left + box.right) / 2;
-      m_ptCenter.y = trunc_to_int(box.top + box.bottom) / 2;
+      m_ptCenter.x = quorl::detail::TruncToLong(box.left + box.right) / 2;
+      m_ptCenter.y = quorl::detail::TruncToLong(box.top + box.bottom) / 2;
     }
   }
   quorl::detail::NoteRgnOutlineChanged(this);

@@ -9,13 +9,13 @@
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/model/device_units_p.h>
 #include <quorl/model/rgn_outline_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
 
 #include <cmath>
-#include <limits>
 
 namespace quorl::detail {
 
@@ -25,14 +25,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kQuarterTurn = kPi / 2;
 // Depth of the plane on which the sampled outline lies for OpenGL.
 constexpr double kPolyPtDepth = -8000.0;
-
-// Truncation toward zero to an int, saturating outside the int range.
-LONG trunc_saturated(double v) {
-  if (!(v == v)) return std::numeric_limits<LONG>::min();
-  if (v >= 2147483647.0) return std::numeric_limits<LONG>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<LONG>::min();
-  return static_cast<LONG>(v);
-}
 
 void bezier_to(HDC hdc, const DevicePointMap& map, const LPoint& h1, const LPoint& h2,
                const LPoint& to) {
@@ -101,8 +93,8 @@ HRGN outline_region(HDC hdc, Trace&& trace) {
 
 tagPOINT DevicePointMap::operator()(const LPoint& p) const {
   if (!m_form) return static_cast<tagPOINT>(p);
-  return tagPOINT{trunc_saturated(p.x * m_form->m_dScale + m_form->m_dOffsetX),
-                  trunc_saturated(p.y * m_form->m_dScale + m_form->m_dOffsetY)};
+  return tagPOINT{TruncToLong(p.x * m_form->m_dScale + m_form->m_dOffsetX),
+                  TruncToLong(p.y * m_form->m_dScale + m_form->m_dOffsetY)};
 }
 
 void TraceBorder(HDC hdc, LRgn& rgn, const DevicePointMap& map) {

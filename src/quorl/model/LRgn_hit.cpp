@@ -5,6 +5,7 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/model/LCurve.h>
+#include <quorl/model/device_units_p.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
 #include <quorl/model/rgn_outline_p.h>
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace quorl::detail {
 
@@ -104,13 +104,8 @@ bool RgnHitCache::Refresh(LRgn& rgn) {
 }
 
 bool HitCoordinate(double v, int& out) {
-  if (!(v == v)) return false;
-  if (v >= 2147483647.0)
-    out = std::numeric_limits<int>::max();
-  else if (v <= -2147483648.0)
-    out = std::numeric_limits<int>::min();
-  else
-    out = static_cast<int>(v);
+  if (v != v) return false;
+  out = TruncToLong(v);
   return true;
 }
 

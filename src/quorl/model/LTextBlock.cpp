@@ -1,12 +1,12 @@
 // LTextBlock: defaults, copying, measuring and drawing of a text block.
 #include <quorl/model/LTextBlock.h>
 
+#include <quorl/model/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -14,13 +14,6 @@ constexpr COLORREF kDefaultTextColor = 0xFF0000;  // blue
 constexpr LONG kDefaultFontHeight = -40;
 // The default face name, in its code page 936 bytes.
 constexpr char kDefaultFace[] = "\xCB\xCE\xCC\xE5";
-
-LONG trunc_saturated(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<LONG>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<LONG>::min();
-  return static_cast<LONG>(v);
-}
 
 // Selects a font made from lf into hdc for the guard's life, inside a
 // saved DC state.
@@ -109,7 +102,8 @@ void LTextBlock::Draw(HDC hDC) {
   FontScope font(hDC, m_lfFont);
   SetTextColor(hDC, m_crText);
   SetBkMode(hDC, TRANSPARENT);
-  RECT rect{trunc_saturated(m_rcBound.left), trunc_saturated(m_rcBound.top),
-            trunc_saturated(m_rcBound.right), trunc_saturated(m_rcBound.bottom)};
+  using quorl::detail::TruncToLong;
+  RECT rect{TruncToLong(m_rcBound.left), TruncToLong(m_rcBound.top), TruncToLong(m_rcBound.right),
+            TruncToLong(m_rcBound.bottom)};
   DrawTextA(hDC, m_strText.GetString(), m_strText.GetLength(), &rect, DT_NOCLIP);
 }

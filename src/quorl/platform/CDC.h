@@ -84,7 +84,9 @@ class QUORL_API CDC {
   CBrush* GetCurrentBrush() const;
   CFont* GetCurrentFont() const;
   CBitmap* GetCurrentBitmap() const;
-  int SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? static_cast<HRGN>(*rgn) : nullptr); }
+  int SelectClipRgn(CRgn* rgn) {
+    return ::SelectClipRgn(m_hDC, rgn ? static_cast<HRGN>(*rgn) : nullptr);
+  }
 
   // Drawing.
   CPoint MoveTo(int x, int y);
@@ -93,11 +95,17 @@ class QUORL_API CDC {
   BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
   BOOL LineTo(POINT p) { return ::LineTo(m_hDC, p.x, p.y); }
   BOOL Polyline(const POINT* pts, int n) { return ::Polyline(m_hDC, pts, n); }
-  BOOL PolyBezier(const POINT* pts, int n) { return n >= 0 && ::PolyBezier(m_hDC, pts, static_cast<DWORD>(n)); }
-  BOOL PolyBezierTo(const POINT* pts, int n) { return n >= 0 && ::PolyBezierTo(m_hDC, pts, static_cast<DWORD>(n)); }
+  BOOL PolyBezier(const POINT* pts, int n) {
+    return n >= 0 && ::PolyBezier(m_hDC, pts, static_cast<DWORD>(n));
+  }
+  BOOL PolyBezierTo(const POINT* pts, int n) {
+    return n >= 0 && ::PolyBezierTo(m_hDC, pts, static_cast<DWORD>(n));
+  }
   BOOL Polygon(const POINT* pts, int n) { return ::Polygon(m_hDC, pts, n); }
   BOOL Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
-  BOOL Rectangle(LPCRECT rc) { return ::Rectangle(m_hDC, rc->left, rc->top, rc->right, rc->bottom); }
+  BOOL Rectangle(LPCRECT rc) {
+    return ::Rectangle(m_hDC, rc->left, rc->top, rc->right, rc->bottom);
+  }
   BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
   BOOL Ellipse(LPCRECT rc) { return ::Ellipse(m_hDC, rc->left, rc->top, rc->right, rc->bottom); }
   BOOL Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
@@ -112,7 +120,9 @@ class QUORL_API CDC {
   BOOL ArcTo(LPCRECT rc, POINT start, POINT end) {
     return ::ArcTo(m_hDC, rc->left, rc->top, rc->right, rc->bottom, start.x, start.y, end.x, end.y);
   }
-  void FillRect(LPCRECT rc, CBrush* brush) { ::FillRect(m_hDC, rc, brush ? static_cast<HBRUSH>(*brush) : nullptr); }
+  void FillRect(LPCRECT rc, CBrush* brush) {
+    ::FillRect(m_hDC, rc, brush ? static_cast<HBRUSH>(*brush) : nullptr);
+  }
   COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
   COLORREF SetPixel(POINT p, COLORREF c) { return ::SetPixel(m_hDC, p.x, p.y, c); }
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
@@ -139,7 +149,9 @@ class QUORL_API CDC {
   // Text.
   CSize GetTextExtent(LPCSTR text, int n) const;
   CSize GetTextExtent(const CString& text) const;
-  int DrawText(LPCSTR text, int n, LPRECT rc, UINT format) { return ::DrawTextA(m_hDC, text, n, rc, format); }
+  int DrawText(LPCSTR text, int n, LPRECT rc, UINT format) {
+    return ::DrawTextA(m_hDC, text, n, rc, format);
+  }
   int DrawText(const CString& text, LPRECT rc, UINT format);
 
   HDC m_hDC = nullptr;

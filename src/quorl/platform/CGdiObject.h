@@ -36,7 +36,9 @@ class QUORL_API CPen : public CGdiObject {
   CPen() = default;
   CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
   static CPen* FromHandle(HPEN h) { return static_cast<CPen*>(CGdiObject::FromHandle(h)); }
-  BOOL CreatePen(int style, int width, COLORREF color) { return !m_hObject && Attach(::CreatePen(style, width, color)); }
+  BOOL CreatePen(int style, int width, COLORREF color) {
+    return !m_hObject && Attach(::CreatePen(style, width, color));
+  }
   operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 };
 
@@ -52,7 +54,9 @@ class QUORL_API CBrush : public CGdiObject {
 class QUORL_API CFont : public CGdiObject {
  public:
   static CFont* FromHandle(HFONT h) { return static_cast<CFont*>(CGdiObject::FromHandle(h)); }
-  BOOL CreateFontIndirect(const LOGFONTA* lf) { return !m_hObject && Attach(::CreateFontIndirectA(lf)); }
+  BOOL CreateFontIndirect(const LOGFONTA* lf) {
+    return !m_hObject && Attach(::CreateFontIndirectA(lf));
+  }
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
 
@@ -67,14 +71,18 @@ class QUORL_API CBitmap : public CGdiObject {
 class QUORL_API CRgn : public CGdiObject {
  public:
   static CRgn* FromHandle(HRGN h) { return static_cast<CRgn*>(CGdiObject::FromHandle(h)); }
-  BOOL CreateRectRgn(int l, int t, int r, int b) { return !m_hObject && Attach(::CreateRectRgn(l, t, r, b)); }
-  BOOL CreateRectRgnIndirect(const RECT* rc) { return !m_hObject && Attach(::CreateRectRgnIndirect(rc)); }
+  BOOL CreateRectRgn(int l, int t, int r, int b) {
+    return !m_hObject && Attach(::CreateRectRgn(l, t, r, b));
+  }
+  BOOL CreateRectRgnIndirect(const RECT* rc) {
+    return !m_hObject && Attach(::CreateRectRgnIndirect(rc));
+  }
   BOOL CreatePolygonRgn(const POINT* pts, int n, int mode) {
     return !m_hObject && Attach(::CreatePolygonRgn(pts, n, mode));
   }
   int CombineRgn(CRgn* a, CRgn* b, int mode) {
-    return ::CombineRgn(*this, a ? static_cast<HRGN>(*a) : nullptr, b ? static_cast<HRGN>(*b) : nullptr,
-                        mode);
+    return ::CombineRgn(*this, a ? static_cast<HRGN>(*a) : nullptr,
+                        b ? static_cast<HRGN>(*b) : nullptr, mode);
   }
   BOOL PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
   BOOL PtInRegion(POINT p) const { return ::PtInRegion(*this, p.x, p.y); }

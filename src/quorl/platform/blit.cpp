@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 using namespace quorl::detail;
 
@@ -12,6 +13,14 @@ namespace {
 using i64 = std::int64_t;
 
 constexpr int kMaxDibSide = 65535;
+// Source boxes of DIB calls lie within this far of the image.
+constexpr int kMaxSourceReach = 1 << 24;
+
+bool within_reach(std::initializer_list<int> values) {
+  for (int v : values)
+    if (v < -kMaxSourceReach || v > kMaxSourceReach) return false;
+  return true;
+}
 
 // Source pixels, top row first: rows first_row .. first_row+rows-1 of an
 // image of width x height, in bytes B, G, R (and X for 32 bits).
@@ -80,7 +89,8 @@ struct AxisMap {
   std::vector<int> end;
 };
 
-AxisMap map_axis(int d0, int count, int dest_len, int s0, int src_len, bool flip, bool combine, int dest_origin) {
+AxisMap map_axis(int d0, int count, int dest_len, int s0, int src_len, bool flip, bool combine,
+                 int dest_origin) {
   AxisMap m;
   m.first.resize(static_cast<size_t>(count));
   m.end.resize(static_cast<size_t>(count));
@@ -112,8 +122,16 @@ void stretch(const RasterTarget& target, Transfer t, const PixelSource& src, Rop
   bool flip_x = t.b.x < t.a.x, flip_y = t.b.y < t.a.y;
   const int dx = std::min(t.a.x, t.b.x), dy = std::min(t.a.y, t.b.y);
   const int dw = std::abs(t.b.x - t.a.x), dh = std::abs(t.b.y - t.a.y);
-  if (t.sw < 0) { t.sx += t.sw; t.sw = -t.sw; flip_x = !flip_x; }
-  if (t.sh < 0) { t.sy += t.sh; t.sh = -t.sh; flip_y = !flip_y; }
+  if (t.sw < 0) {
+    t.sx += t.sw;
+    t.sw = -t.sw;
+    flip_x = !flip_x;
+  }
+  if (t.sh < 0) {
+    t.sy += t.sh;
+    t.sh = -t.sh;
+    flip_y = !flip_y;
+  }
   if (dw == 0 || dh == 0 || t.sw == 0 || t.sh == 0 || target.clip.IsEmpty()) return;
   const RECT& clip = target.clip.Bounds();
   const int x0 = std::max<int>(dx, clip.left), x1 = std::min<int>(dx + dw, clip.right);
@@ -229,7 +247,8 @@ bool dc_source(DeviceContext& src, const Surface& dest, DcSource* out) {
   if (s.bits == dest.bits) {
     out->copy.resize(static_cast<size_t>(s.width) * s.height);
     for (int y = 0; y < s.height; ++y)
-      std::memcpy(&out->copy[static_cast<size_t>(y) * s.width], s.Row(y), static_cast<size_t>(s.width) * 4);
+      std::memcpy(&out->copy[static_cast<size_t>(y) * s.width], s.Row(y),
+                  static_cast<size_t>(s.width) * 4);
     out->pixels.first = reinterpret_cast<const BYTE*>(out->copy.data());
     out->pixels.stride = static_cast<std::ptrdiff_t>(s.width) * 4;
   }
@@ -243,11 +262,12 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   const Rop3 op(rop);
   if (!dc || op.UsesSource()) return FALSE;
   if (op.UsesPattern() && pattern_is_null(*dc)) return TRUE;
-  const POINT a = dc->ToDevice(x, y), b = dc->ToDevice(x + w, y + h);
+  const POINT a = dc->ToDevice(x, y), b = dc->ToDevice(SaturatingAdd(x, w), SaturatingAdd(y, h));
   const RasterTarget& target = dc->Target();
   SpanPainter painter(target, PixelOp::FromRop2(op.AsRop2(), dc->state.brush.get()->color));
   const RECT& visible = target.clip.Bounds();
-  for (int row = std::max<int>(std::min(a.y, b.y), visible.top); row < std::min<int>(std::max(a.y, b.y), visible.bottom); ++row)
+  for (int row = std::max<int>(std::min(a.y, b.y), visible.top);
+       row < std::min<int>(std::max(a.y, b.y), visible.bottom); ++row)
     painter.Span(row, std::min(a.x, b.x), std::max(a.x, b.x));
   return TRUE;
 }
@@ -275,9 +295,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, 
   DeviceContext* d = FindDC(dst);
   DeviceContext* s = FindDC(src);
   if (!d || !s) return FALSE;
-  const POINT sa = s->ToDevice(x1, y1), sb = s->ToDevice(x1 + cx1, y1 + cy1);
-  return transfer(*d, d->ToDevice(x, y), d->ToDevice(x + cx, y + cy), *s, sa, sb.x - sa.x,
-                  sb.y - sa.y, op);
+  const POINT sa = s->ToDevice(x1, y1),
+              sb = s->ToDevice(SaturatingAdd(x1, cx1), SaturatingAdd(y1, cy1));
+  return transfer(*d, d->ToDevice(x, y), d->ToDevice(SaturatingAdd(x, cx), SaturatingAdd(y, cy)),
+                  *s, sa, sb.x - sa.x, sb.y - sa.y, op);
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
@@ -288,7 +309,7 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
   if (!d || !s) return FALSE;
   // The source box is as large in the source's device pixels as the
   // destination box is in the destination's.
-  const POINT a = d->ToDevice(x, y), b = d->ToDevice(x + cx, y + cy);
+  const POINT a = d->ToDevice(x, y), b = d->ToDevice(SaturatingAdd(x, cx), SaturatingAdd(y, cy));
   return transfer(*d, a, b, *s, s->ToDevice(x1, y1), b.x - a.x, b.y - a.y, op);
 }
 
@@ -298,7 +319,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   DeviceContext* dc = FindDC(hdc);
   DibLayout l;
   if (!dc || !bits || !dib_layout(bmi, colorUse, &l) || w > kMaxDibSide || h > kMaxDibSide ||
-      startScan >= static_cast<UINT>(l.height) || lines == 0)
+      startScan >= static_cast<UINT>(l.height) || lines == 0 || !within_reach({xSrc, ySrc}))
     return 0;
   const int start = static_cast<int>(startScan);
   const int count = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(l.height - start)));
@@ -316,7 +337,9 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
   DeviceContext* dc = FindDC(hdc);
   DibLayout l;
   const Rop3 op(rop);
-  if (!dc || !dib_layout(bmi, usage, &l) || (op.UsesSource() && !bits)) return 0;
+  if (!dc || !dib_layout(bmi, usage, &l) || (op.UsesSource() && !bits) ||
+      !within_reach({xSrc, ySrc, srcWidth, srcHeight}))
+    return 0;
   if (!op.UsesSource()) return PatBlt(hdc, xDest, yDest, destWidth, destHeight, rop) ? l.height : 0;
   const PixelSource src = dib_source(l, bits, 0, l.height);
   // A mirrored source box is first made upright: its lower-left corner
@@ -329,8 +352,12 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     flip = true;
   }
   const int top = top_row_of(l, sy, sh);
-  const Transfer t{dc->ToDevice(xDest, yDest), dc->ToDevice(xDest + destWidth, yDest + destHeight),
-                   xSrc, flip ? top + sh : top, srcWidth, flip ? -sh : sh};
+  const Transfer t{dc->ToDevice(xDest, yDest),
+                   dc->ToDevice(SaturatingAdd(xDest, destWidth), SaturatingAdd(yDest, destHeight)),
+                   xSrc,
+                   flip ? top + sh : top,
+                   srcWidth,
+                   flip ? -sh : sh};
   stretch(dc->Target(), t, src, op, pattern_of(*dc), dc->state.stretch_mode);
   return sh;
 }

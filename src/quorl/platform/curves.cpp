@@ -96,12 +96,14 @@ void FlattenArc(const EllipseArc& arc, std::vector<POINT>& out) {
   }
   for (int i = 0; i <= n; ++i) {
     const double t = arc.start + arc.sweep * i / n;
-    push_distinct(out, RoundPoint(DPoint{arc.cx + arc.rx * std::cos(t), arc.cy - arc.ry * std::sin(t)}));
+    push_distinct(out,
+                  RoundPoint(DPoint{arc.cx + arc.rx * std::cos(t), arc.cy - arc.ry * std::sin(t)}));
   }
 }
 
 void ArcBeziers(const EllipseArc& arc, std::vector<DPoint>& out) {
-  const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(arc.sweep) / kQuarterTurn - 1e-9)));
+  const int pieces =
+      std::max(1, static_cast<int>(std::ceil(std::fabs(arc.sweep) / kQuarterTurn - 1e-9)));
   const double step = arc.sweep / pieces;
   // Handles of length 4/3 tan(step / 4) make the cubic meet the unit
   // circle at the ends and at the middle of each piece; a clockwise

@@ -206,6 +206,13 @@ struct World {
 };
 World& TheWorld();
 
+// a + b, held within the 32-bit range: the far corner of a box a caller
+// gives by corner and size.
+inline LONG SaturatingAdd(LONG a, LONG b) {
+  const long long s = static_cast<long long>(a) + b;
+  return static_cast<LONG>(s < INT32_MIN ? INT32_MIN : s > INT32_MAX ? INT32_MAX : s);
+}
+
 DeviceContext* FindDC(HDC hdc);
 HDC AddDC(std::unique_ptr<DeviceContext> dc);
 bool RemoveDC(HDC hdc);

@@ -103,11 +103,10 @@ POINT DeviceContext::ToDevice(LONG x, LONG y) const {
   if (s.map_mode == MM_TEXT)
     return POINT{ClampCoord(i64{x} - s.window_org.x + s.viewport_org.x),
                  ClampCoord(i64{y} - s.window_org.y + s.viewport_org.y)};
-  return POINT{
-      ClampCoord(mul_div(i64{x} - s.window_org.x, s.viewport_ext.cx, s.window_ext.cx) +
-                 s.viewport_org.x),
-      ClampCoord(mul_div(i64{y} - s.window_org.y, s.viewport_ext.cy, s.window_ext.cy) +
-                 s.viewport_org.y)};
+  return POINT{ClampCoord(mul_div(i64{x} - s.window_org.x, s.viewport_ext.cx, s.window_ext.cx) +
+                          s.viewport_org.x),
+               ClampCoord(mul_div(i64{y} - s.window_org.y, s.viewport_ext.cy, s.window_ext.cy) +
+                          s.viewport_org.y)};
 }
 
 POINT DeviceContext::ToLogical(const POINT& d) const {
@@ -118,21 +117,22 @@ POINT DeviceContext::ToLogical(const POINT& d) const {
   if (s.map_mode == MM_TEXT)
     return POINT{clamp32(i64{d.x} - s.viewport_org.x + s.window_org.x),
                  clamp32(i64{d.y} - s.viewport_org.y + s.window_org.y)};
-  return POINT{
-      clamp32(mul_div(i64{d.x} - s.viewport_org.x, s.window_ext.cx, s.viewport_ext.cx) +
-              s.window_org.x),
-      clamp32(mul_div(i64{d.y} - s.viewport_org.y, s.window_ext.cy, s.viewport_ext.cy) +
-              s.window_org.y)};
+  return POINT{clamp32(mul_div(i64{d.x} - s.viewport_org.x, s.window_ext.cx, s.viewport_ext.cx) +
+                       s.window_org.x),
+               clamp32(mul_div(i64{d.y} - s.viewport_org.y, s.window_ext.cy, s.viewport_ext.cy) +
+                       s.window_org.y)};
 }
 
 double DeviceContext::ScaleX() const {
-  return state.map_mode == MM_TEXT ? 1.0
-                                   : static_cast<double>(state.viewport_ext.cx) / state.window_ext.cx;
+  return state.map_mode == MM_TEXT
+             ? 1.0
+             : static_cast<double>(state.viewport_ext.cx) / state.window_ext.cx;
 }
 
 double DeviceContext::ScaleY() const {
-  return state.map_mode == MM_TEXT ? 1.0
-                                   : static_cast<double>(state.viewport_ext.cy) / state.window_ext.cy;
+  return state.map_mode == MM_TEXT
+             ? 1.0
+             : static_cast<double>(state.viewport_ext.cy) / state.window_ext.cy;
 }
 
 DeviceContext* FindDC(HDC hdc) {
@@ -227,63 +227,52 @@ int GetMapMode(HDC hdc) {
   return s ? s->map_mode : 0;
 }
 
+namespace {
+
+BOOL set_origin(HDC hdc, POINT DcState::*field, int x, int y, LPPOINT old) {
+  DcState* s = state_of(hdc);
+  if (!s) return FALSE;
+  store(old, s->*field);
+  s->*field = POINT{x, y};
+  return TRUE;
+}
+
+// Extents count in MM_ISOTROPIC only; a zero extent is refused.
+BOOL set_extent(HDC hdc, SIZE DcState::*field, int x, int y, LPSIZE old) {
+  DcState* s = state_of(hdc);
+  if (!s) return FALSE;
+  store(old, s->*field);
+  if (s->map_mode != MM_ISOTROPIC) return TRUE;
+  if (x == 0 || y == 0) return FALSE;
+  s->*field = SIZE{x, y};
+  make_isotropic(*s);
+  return TRUE;
+}
+
+template <class T>
+BOOL get_value(HDC hdc, T DcState::*field, T* out) {
+  DcState* s = state_of(hdc);
+  return s && out && store(out, s->*field);
+}
+
+}  // namespace
+
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  DcState* s = state_of(hdc);
-  if (!s) return FALSE;
-  store(old, s->window_org);
-  s->window_org = POINT{x, y};
-  return TRUE;
+  return set_origin(hdc, &DcState::window_org, x, y, old);
 }
-
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT p) {
-  DcState* s = state_of(hdc);
-  return s && p && store(p, s->window_org);
-}
-
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT p) { return get_value(hdc, &DcState::window_org, p); }
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  DcState* s = state_of(hdc);
-  if (!s) return FALSE;
-  store(old, s->viewport_org);
-  s->viewport_org = POINT{x, y};
-  return TRUE;
+  return set_origin(hdc, &DcState::viewport_org, x, y, old);
 }
-
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT p) {
-  DcState* s = state_of(hdc);
-  return s && p && store(p, s->viewport_org);
-}
-
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT p) { return get_value(hdc, &DcState::viewport_org, p); }
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
-  DcState* s = state_of(hdc);
-  if (!s) return FALSE;
-  store(old, s->window_ext);
-  if (s->map_mode != MM_ISOTROPIC) return TRUE;
-  if (x == 0 || y == 0) return FALSE;
-  s->window_ext = SIZE{x, y};
-  make_isotropic(*s);
-  return TRUE;
+  return set_extent(hdc, &DcState::window_ext, x, y, old);
 }
-
-BOOL GetWindowExtEx(HDC hdc, LPSIZE sz) {
-  DcState* s = state_of(hdc);
-  return s && sz && store(sz, s->window_ext);
-}
-
+BOOL GetWindowExtEx(HDC hdc, LPSIZE sz) { return get_value(hdc, &DcState::window_ext, sz); }
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
-  DcState* s = state_of(hdc);
-  if (!s) return FALSE;
-  store(old, s->viewport_ext);
-  if (s->map_mode != MM_ISOTROPIC) return TRUE;
-  if (x == 0 || y == 0) return FALSE;
-  s->viewport_ext = SIZE{x, y};
-  make_isotropic(*s);
-  return TRUE;
+  return set_extent(hdc, &DcState::viewport_ext, x, y, old);
 }
-
-BOOL GetViewportExtEx(HDC hdc, LPSIZE sz) {
-  DcState* s = state_of(hdc);
-  return s && sz && store(sz, s->viewport_ext);
-}
+BOOL GetViewportExtEx(HDC hdc, LPSIZE sz) { return get_value(hdc, &DcState::viewport_ext, sz); }
 
 BOOL LPtoDP(HDC hdc, LPPOINT pts, int n) {
   DeviceContext* dc = FindDC(hdc);
@@ -332,7 +321,9 @@ COLORREF get_color(HDC hdc, COLORREF DcState::*field) {
 
 int SetROP2(HDC hdc, int rop2) { return set_field(hdc, &DcState::rop2, rop2, R2_BLACK, R2_WHITE); }
 int GetROP2(HDC hdc) { return get_field(hdc, &DcState::rop2); }
-int SetBkMode(HDC hdc, int mode) { return set_field(hdc, &DcState::bk_mode, mode, TRANSPARENT, OPAQUE); }
+int SetBkMode(HDC hdc, int mode) {
+  return set_field(hdc, &DcState::bk_mode, mode, TRANSPARENT, OPAQUE);
+}
 int GetBkMode(HDC hdc) { return get_field(hdc, &DcState::bk_mode); }
 int SetStretchBltMode(HDC hdc, int mode) {
   return set_field(hdc, &DcState::stretch_mode, mode, BLACKONWHITE, HALFTONE);

@@ -12,6 +12,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -169,7 +170,7 @@ class CopyStateGuard {
 };
 
 bool surface_usable(const DcSurface& s) {
-  return s.bits && s.width > 0 && s.height > 0 && s.stride / 4 >= s.width;
+  return s.bits && s.width > 0 && s.height > 0 && std::abs(s.stride) / 4 >= s.width;
 }
 
 }  // namespace
@@ -278,7 +279,7 @@ void GlPbuffer::State::Load(const DcSurface& s) {
     textureWidth = width;
     textureHeight = height;
   }
-  if (s.stride % 4 == 0) {
+  if (s.stride > 0 && s.stride % 4 == 0) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, s.stride / 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, s.bits);
   } else {

@@ -361,12 +361,12 @@ QUORL_API BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1
 QUORL_API BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 // The scan lines start .. start+lines-1 of the image are in bits; returns
 // the number of lines set, 0 on failure.
-QUORL_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
-                                int ySrc, UINT startScan, UINT lines, const void* bits,
-                                const BITMAPINFO* bmi, UINT colorUse);
+QUORL_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                                UINT startScan, UINT lines, const void* bits, const BITMAPINFO* bmi,
+                                UINT colorUse);
 // The number of scan lines copied, 0 on failure.
-QUORL_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight,
-                            int xSrc, int ySrc, int srcWidth, int srcHeight, const void* bits,
+QUORL_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+                            int ySrc, int srcWidth, int srcHeight, const void* bits,
                             const BITMAPINFO* bmi, UINT usage, DWORD rop);
 
 // --- text ------------------------------------------------------------------

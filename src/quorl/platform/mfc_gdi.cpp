@@ -1,7 +1,6 @@
 // The class library's GDI wrappers: CGdiObject and its kinds, CDC and
 // CWindowDC, with the maps from handles to their wrappers.
 #include <quorl/platform/CDC.h>
-
 #include <quorl/platform/dc_p.h>
 #include <quorl/platform/window.h>
 
@@ -79,7 +78,8 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) {
   if (!h) return nullptr;
   WrapperMaps& m = maps();
   if (auto it = m.objects.find(h); it != m.objects.end()) return it->second;
-  if (auto it = m.temporary_objects.find(h); it != m.temporary_objects.end()) return it->second.get();
+  if (auto it = m.temporary_objects.find(h); it != m.temporary_objects.end())
+    return it->second.get();
   std::unique_ptr<CGdiObject> w = wrapper_for(::GetObjectType(h));
   if (!w) return nullptr;
   w->m_hObject = h;
@@ -100,7 +100,8 @@ HGDIOBJ CGdiObject::Detach() {
   HGDIOBJ h = m_hObject;
   if (h) {
     WrapperMaps& m = maps();
-    if (auto it = m.objects.find(h); it != m.objects.end() && it->second == this) m.objects.erase(it);
+    if (auto it = m.objects.find(h); it != m.objects.end() && it->second == this)
+      m.objects.erase(it);
   }
   m_hObject = nullptr;
   return h;
@@ -111,7 +112,9 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(Detach());
 }
 
-BOOL CGdiObject::CreateStockObject(int index) { return !m_hObject && Attach(GetStockObject(index)); }
+BOOL CGdiObject::CreateStockObject(int index) {
+  return !m_hObject && Attach(GetStockObject(index));
+}
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int cx, int cy) {
   return !m_hObject && Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, cx, cy));

@@ -1,7 +1,6 @@
 // GDI objects: the handle registry, stock objects, pens, brushes, fonts and
 // bitmaps, and selecting and deleting them.
 #include <quorl/platform/dc_p.h>
-
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -54,7 +53,8 @@ constexpr size_t kHugePage = size_t{2} << 20;
 
 std::uint32_t* allocate_pixels(size_t count) {
   const size_t bytes = count * sizeof(std::uint32_t);
-  if (bytes < kHugePage) return static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
+  if (bytes < kHugePage)
+    return static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   void* p = std::aligned_alloc(kHugePage, rounded);
   if (!p) return nullptr;
@@ -126,11 +126,13 @@ HGDIOBJ GetStockObject(int i) { return StockObject(i); }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (!valid_pen_style(style) || width < 0) return nullptr;
-  return static_cast<HPEN>(AddObject(std::make_unique<PenObject>(style, width, color & kColorBits)));
+  return static_cast<HPEN>(
+      AddObject(std::make_unique<PenObject>(style, width, color & kColorBits)));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  return static_cast<HBRUSH>(AddObject(std::make_unique<BrushObject>(BS_SOLID, color & kColorBits)));
+  return static_cast<HBRUSH>(
+      AddObject(std::make_unique<BrushObject>(BS_SOLID, color & kColorBits)));
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* lplf) {
@@ -147,7 +149,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                          HANDLE hSection, DWORD offset) {
   if (ppvBits) *ppvBits = nullptr;
-  if ((hdc && !FindDC(hdc)) || !pbmi || usage != DIB_RGB_COLORS || hSection || offset) return nullptr;
+  if ((hdc && !FindDC(hdc)) || !pbmi || usage != DIB_RGB_COLORS || hSection || offset)
+    return nullptr;
   const BITMAPINFOHEADER& h = pbmi->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biBitCount != 32 ||
       h.biCompression != BI_RGB || h.biHeight == 0 || h.biHeight == INT32_MIN)
@@ -199,8 +202,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
       const int kind = SelectClipRegion(*dc, &static_cast<RegionObject*>(o)->region);
       return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(kind));
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

@@ -120,9 +120,9 @@ Path* closed_path(HDC hdc, DeviceContext** out = nullptr) {
 }
 
 bool region_of_path(const DeviceContext& dc, Region* out) {
-  return RegionOfPolygons(dc.path.Polygons(),
-                          dc.state.poly_fill_mode == WINDING ? FillRule::kWinding : FillRule::kAlternate,
-                          out);
+  return RegionOfPolygons(
+      dc.path.Polygons(),
+      dc.state.poly_fill_mode == WINDING ? FillRule::kWinding : FillRule::kAlternate, out);
 }
 
 }  // namespace
@@ -196,7 +196,8 @@ BOOL SelectClipPath(HDC hdc, int mode) {
   if (mode != RGN_COPY) {
     // With no clip region the whole surface is the current clip.
     const Surface s = dc->GetSurface();
-    const Region current = dc->state.clip ? *dc->state.clip : Region::FromRect(0, 0, s.width, s.height);
+    const Region current =
+        dc->state.clip ? *dc->state.clip : Region::FromRect(0, 0, s.width, s.height);
     r = Region::Combine(current, r, op);
   }
   SelectClipRegion(*dc, &r);

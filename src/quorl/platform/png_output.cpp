@@ -5,6 +5,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -38,7 +39,7 @@ bool write_file(const char* path, const gchar* data, gsize size) {
 
 BOOL quorl::SavePixelsAsPng(const BYTE* bits, int width, int height, int stride,
                             const char* path) {
-  if (!bits || !path || width <= 0 || height <= 0 || stride / 4 < width) return FALSE;
+  if (!bits || !path || width <= 0 || height <= 0 || std::abs(stride) / 4 < width) return FALSE;
   GdkPixbuf* pixbuf = rgb_pixbuf_of(bits, width, height, stride);
   if (!pixbuf) return FALSE;
   gchar* png = nullptr;

@@ -1,7 +1,6 @@
 // Raster operations, clipped span painting and the polygon scan converter.
-#include <quorl/platform/raster_p.h>
-
 #include <emmintrin.h>
+#include <quorl/platform/raster_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +96,8 @@ bool make_edge(FixPoint a, FixPoint b, int clip_top, Edge<std::int32_t>* e) {
   const i64 x0 = a.x >> kFixShift, y0 = a.y >> kFixShift;
   const i64 dy = (b.y - a.y) >> kFixShift, dx = (b.x - a.x) >> kFixShift;
   e->d = static_cast<std::int32_t>(2 * dy);
-  e->Start(static_cast<i128>(2 * x0 - 1) * dy + static_cast<i128>(2 * (e->y_first - y0) + 1) * dx, 2 * dx);
+  e->Start(static_cast<i128>(2 * x0 - 1) * dy + static_cast<i128>(2 * (e->y_first - y0) + 1) * dx,
+           2 * dx);
   return true;
 }
 
@@ -127,8 +127,10 @@ int spans_of_row(const Crossing* cs, size_t n, FillRule rule, int* out) {
   for (size_t i = 0; i < n; ++i) {
     const int before = winding;
     winding += cs[i].dir;
-    if (before == 0 && winding != 0) start = cs[i].x;
-    else if (before != 0 && winding == 0) add(start, cs[i].x);
+    if (before == 0 && winding != 0)
+      start = cs[i].x;
+    else if (before != 0 && winding == 0)
+      add(start, cs[i].x);
   }
   return m;
 }
@@ -229,7 +231,8 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
     first += count;
   }
   if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const E& a, const E& b) { return a.y_first < b.y_first; });
+  std::sort(edges.begin(), edges.end(),
+            [](const E& a, const E& b) { return a.y_first < b.y_first; });
 
   // Rows go in bands. Each edge active in a band first lays down its
   // crossings for all the band's rows in one tight loop, into per-row
@@ -299,11 +302,13 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
 }  // namespace
 
 void ScanPolygons(const PolygonSet& polys, FillRule rule, int top, int bottom, SpanSink& sink) {
-  const bool whole_pixels = std::all_of(polys.points.begin(), polys.points.end(), [](const FixPoint& p) {
-    return (p.x & (kFixOne - 1)) == 0 && (p.y & (kFixOne - 1)) == 0;
-  });
-  if (whole_pixels) scan_edges<std::int32_t>(polys, rule, top, bottom, sink);
-  else scan_edges<i64>(polys, rule, top, bottom, sink);
+  const bool whole_pixels = std::all_of(
+      polys.points.begin(), polys.points.end(),
+      [](const FixPoint& p) { return (p.x & (kFixOne - 1)) == 0 && (p.y & (kFixOne - 1)) == 0; });
+  if (whole_pixels)
+    scan_edges<std::int32_t>(polys, rule, top, bottom, sink);
+  else
+    scan_edges<i64>(polys, rule, top, bottom, sink);
 }
 
 }  // namespace quorl::detail

@@ -63,8 +63,10 @@ void walk_line(int x0, int y0, int x1, int y1, const RECT& box, Plot&& plot) {
   for (i64 i = i_lo; i <= i_hi; ++i) {
     const int a = static_cast<int>(major0 + s_major * i);
     const int b = static_cast<int>(minor0 + s_minor * k);
-    if (x_major) plot(a, b, i);
-    else plot(b, a, i);
+    if (x_major)
+      plot(a, b, i);
+    else
+      plot(b, a, i);
     rem += 2 * minor;
     if (rem >= 2 * len) {
       rem -= 2 * len;

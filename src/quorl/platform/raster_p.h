@@ -17,8 +17,9 @@ namespace quorl::detail {
 constexpr int kMaxDeviceCoord = 1 << 23;
 
 inline int ClampCoord(long long v) {
-  return v < -kMaxDeviceCoord ? -kMaxDeviceCoord : v > kMaxDeviceCoord ? kMaxDeviceCoord
-                                                                       : static_cast<int>(v);
+  return v < -kMaxDeviceCoord  ? -kMaxDeviceCoord
+         : v > kMaxDeviceCoord ? kMaxDeviceCoord
+                               : static_cast<int>(v);
 }
 
 // 32-bit pixels, top row first; stride is negative for memory that holds

@@ -26,7 +26,8 @@ PenShape pen_shape(const DeviceContext& dc) {
   PenShape s;
   if (pen->style == PS_NULL) return s;
   s.visible = true;
-  if (pen->width > 0) s.width = std::max(1.0, std::floor(pen->width * std::fabs(dc.ScaleX()) + 0.5));
+  if (pen->width > 0)
+    s.width = std::max(1.0, std::floor(pen->width * std::fabs(dc.ScaleX()) + 0.5));
   if (s.width <= 1) {
     s.width = 1;
     if (pen->style == PS_DOT) s.dash = kDotPattern;
@@ -105,8 +106,10 @@ struct RingPainter {
   void Row(int y, int outer0, int outer1, int inner0, int inner1) const {
     if (outer0 >= outer1) return;
     if (inner0 >= inner1) {
-      if (pen) SpanPainter(target, *pen).Span(y, outer0, outer1);
-      else if (brush) SpanPainter(target, *brush).Span(y, outer0, outer1);
+      if (pen)
+        SpanPainter(target, *pen).Span(y, outer0, outer1);
+      else if (brush)
+        SpanPainter(target, *brush).Span(y, outer0, outer1);
       return;
     }
     if (pen) {
@@ -145,10 +148,12 @@ void thin_ellipse(const RECT& box, const RECT& visible, const RingPainter& paint
   };
   // Upper row j shows at t + j and, mirrored, at mirror_y - t - j; column
   // i at l + i and mirror_x - l - i.
-  const Range row_ranges[2] = {range(visible.top - t, visible.bottom - t, rows),
-                               range(mirror_y - visible.bottom + 1 - t, mirror_y - visible.top + 1 - t, rows)};
-  const Range col_ranges[2] = {range(visible.left - l, visible.right - l, cols),
-                               range(mirror_x - visible.right + 1 - l, mirror_x - visible.left + 1 - l, cols)};
+  const Range row_ranges[2] = {
+      range(visible.top - t, visible.bottom - t, rows),
+      range(mirror_y - visible.bottom + 1 - t, mirror_y - visible.top + 1 - t, rows)};
+  const Range col_ranges[2] = {
+      range(visible.left - l, visible.right - l, cols),
+      range(mirror_x - visible.right + 1 - l, mirror_x - visible.left + 1 - l, cols)};
   std::vector<int> lo[2], hi[2];
   for (int k = 0; k < 2; ++k) {
     lo[k].assign(static_cast<size_t>(std::max(0, row_ranges[k].hi - row_ranges[k].lo)), INT_MAX);
@@ -188,7 +193,8 @@ void thin_ellipse(const RECT& box, const RECT& visible, const RingPainter& paint
 
 // The pixels whose centres lie within the ellipse (cx, cy, rx, ry), on the
 // pixel-index scale, for row y: [*x0, *x1); inclusive or strictly inside.
-bool ellipse_span(double cx, double cy, double rx, double ry, int y, bool strict, int* x0, int* x1) {
+bool ellipse_span(double cx, double cy, double rx, double ry, int y, bool strict, int* x0,
+                  int* x1) {
   if (rx <= 0 || ry <= 0) return false;
   const double q = (y - cy) / ry;
   if (q * q > 1 || (strict && q * q >= 1)) return false;
@@ -220,10 +226,13 @@ void wide_ellipse(const RECT& box, const RECT& visible, double width, const Ring
 
 // The ellipse of a box in path geometry: through the box's edges.
 EllipseArc path_ellipse(const RECT& box, double start, double sweep) {
-  return EllipseArc{(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0,
-                    (box.right - box.left) / 2.0, (box.bottom - box.top) / 2.0, start, sweep};
+  return EllipseArc{(box.left + box.right) / 2.0,
+                    (box.top + box.bottom) / 2.0,
+                    (box.right - box.left) / 2.0,
+                    (box.bottom - box.top) / 2.0,
+                    start,
+                    sweep};
 }
-
 
 }  // namespace
 
@@ -320,7 +329,8 @@ BOOL Polygon(HDC hdc, const POINT* pts, int n) {
     const RasterTarget& target = dc->Target();
     SpanPainter painter(target, fill);
     const RECT& box = target.clip.Bounds();
-    ScanPolygons(set, dc->state.poly_fill_mode == WINDING ? FillRule::kWinding : FillRule::kAlternate,
+    ScanPolygons(set,
+                 dc->state.poly_fill_mode == WINDING ? FillRule::kWinding : FillRule::kAlternate,
                  box.top, box.bottom, painter);
   }
   dc->dash_phase = 0;
@@ -333,8 +343,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   if (!dc) return FALSE;
   const RECT box = device_box(*dc, left, top, right, bottom);
   if (dc->Recording()) {
-    const POINT corners[4] = {{box.left, box.top}, {box.right, box.top},
-                              {box.right, box.bottom}, {box.left, box.bottom}};
+    const POINT corners[4] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
     dc->path.AddFigure(corners, 4, false);
     return TRUE;
   }
@@ -349,11 +359,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (has_brush) {
       SpanPainter painter(target, fill);
       const RECT& visible = target.clip.Bounds();
-      for (int y = std::max<int>(box.top + 1, visible.top); y < std::min<int>(box.bottom - 1, visible.bottom); ++y)
+      for (int y = std::max<int>(box.top + 1, visible.top);
+           y < std::min<int>(box.bottom - 1, visible.bottom); ++y)
         painter.Span(y, box.left + 1, box.right - 1);
     }
-    const POINT corners[4] = {{box.left, box.top}, {box.right - 1, box.top},
-                              {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
+    const POINT corners[4] = {{box.left, box.top},
+                              {box.right - 1, box.top},
+                              {box.right - 1, box.bottom - 1},
+                              {box.left, box.bottom - 1}};
     dc->dash_phase = 0;
     stroke(*dc, corners, 4, true);
     return TRUE;
@@ -377,7 +390,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   inner(box.top, box.bottom, &i_top, &i_bottom);
   const RingPainter painter{target, shape.visible ? &pen : nullptr, has_brush ? &fill : nullptr};
   const RECT& visible = target.clip.Bounds();
-  for (int y = std::max<int>(o_top, visible.top); y < std::min<int>(o_bottom, visible.bottom); ++y) {
+  for (int y = std::max<int>(o_top, visible.top); y < std::min<int>(o_bottom, visible.bottom);
+       ++y) {
     const bool inner_row = y >= i_top && y < i_bottom;
     painter.Row(y, o_left, o_right, inner_row ? i_left : 0, inner_row ? i_right : 0);
   }
@@ -402,8 +416,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   const RasterTarget& target = dc->Target();
   if (target.clip.IsEmpty()) return TRUE;
   const RingPainter painter{target, shape.visible ? &pen : nullptr, has_brush ? &fill : nullptr};
-  if (shape.width > 1) wide_ellipse(box, target.clip.Bounds(), shape.width, painter);
-  else thin_ellipse(box, target.clip.Bounds(), painter);
+  if (shape.width > 1)
+    wide_ellipse(box, target.clip.Bounds(), shape.width, painter);
+  else
+    thin_ellipse(box, target.clip.Bounds(), painter);
   return TRUE;
 }
 
@@ -473,7 +489,8 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
   const RasterTarget& target = dc->Target();
   SpanPainter painter(target, PixelOp::FromRop2(R2_COPYPEN, b->color));
   const RECT& visible = target.clip.Bounds();
-  for (int y = std::max<int>(box.top, visible.top); y < std::min<int>(box.bottom, visible.bottom); ++y)
+  for (int y = std::max<int>(box.top, visible.top); y < std::min<int>(box.bottom, visible.bottom);
+       ++y)
     painter.Span(y, box.left, box.right);
   return 1;
 }

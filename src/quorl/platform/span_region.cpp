@@ -1,7 +1,6 @@
 // Banded pixel sets: building, querying and the boolean operations.
-#include <quorl/platform/span_region_p.h>
-
 #include <quorl/platform/gdi.h>
+#include <quorl/platform/span_region_p.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +20,14 @@ void combine_spans(const int* a, int na, const int* b, int nb, RegionOp op, std:
   while (ia < na || ib < nb) {
     // The next boundary of either list; both toggle when they meet there.
     const int x = ib >= nb || (ia < na && a[ia] <= b[ib]) ? a[ia] : b[ib];
-    if (ia < na && a[ia] == x) { in_a = !in_a; ++ia; }
-    if (ib < nb && b[ib] == x) { in_b = !in_b; ++ib; }
+    if (ia < na && a[ia] == x) {
+      in_a = !in_a;
+      ++ia;
+    }
+    if (ib < nb && b[ib] == x) {
+      in_b = !in_b;
+      ++ib;
+    }
     bool inside = false;
     switch (op) {
       case RegionOp::kAnd: inside = in_a && in_b; break;
@@ -107,7 +112,10 @@ bool Region::Contains(int x, int y) const {
 
 void Region::Offset(int dx, int dy) {
   if (IsEmpty()) return;
-  for (Band& b : m_bands) { b.top += dy; b.bottom += dy; }
+  for (Band& b : m_bands) {
+    b.top += dy;
+    b.bottom += dy;
+  }
   for (int& x : m_xs) x += dx;
   m_bounds.left += dx;
   m_bounds.right += dx;
@@ -124,8 +132,8 @@ Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
   RegionBuilder out;
   BandCursor ca(a), cb(b);
   std::vector<int> spans;
-  const int start = std::min(a.IsEmpty() ? INT32_MAX : a.m_bounds.top,
-                             b.IsEmpty() ? INT32_MAX : b.m_bounds.top);
+  const int start =
+      std::min(a.IsEmpty() ? INT32_MAX : a.m_bounds.top, b.IsEmpty() ? INT32_MAX : b.m_bounds.top);
   int y = start;
   while (y != INT32_MAX) {
     int na = 0, nb = 0, la = 0, lb = 0;

@@ -2,7 +2,6 @@
 // engine, with the DC's mapping, clip region, text colour and background;
 // and the CDC members that do so.
 #include <quorl/platform/CDC.h>
-
 #include <quorl/platform/dc_p.h>
 #include <quorl/platform/text_engine_p.h>
 
@@ -48,8 +47,9 @@ std::vector<Line> split_lines(const char* text, int n, bool single, std::string&
   std::vector<Line> lines;
   if (single) {
     joined.assign(text, static_cast<size_t>(n));
-    joined.erase(std::remove_if(joined.begin(), joined.end(), [](char c) { return c == '\n' || c == '\r'; }),
-                 joined.end());
+    joined.erase(
+        std::remove_if(joined.begin(), joined.end(), [](char c) { return c == '\n' || c == '\r'; }),
+        joined.end());
     lines.push_back(Line{joined.data(), static_cast<int>(joined.size())});
     return lines;
   }
@@ -124,8 +124,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int n, LPRECT rc, UINT format) {
   }
   const LONG height = to_logical_length(line_height * static_cast<int>(lines.size()), dc->ScaleY());
   if (format & DT_CALCRECT) {
-    rc->right = rc->left + to_logical_length(widest, dc->ScaleX());
-    rc->bottom = rc->top + height;
+    rc->right = SaturatingAdd(rc->left, to_logical_length(widest, dc->ScaleX()));
+    rc->bottom = SaturatingAdd(rc->top, height);
     return height;
   }
   const POINT a = dc->ToDevice(rc->left, rc->top), b = dc->ToDevice(rc->right, rc->bottom);
@@ -144,12 +144,16 @@ int DrawTextA(HDC hdc, LPCSTR text, int n, LPRECT rc, UINT format) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const int w = widths[i];
     int x = box.left;
-    if (format & DT_CENTER) x = box.left + (box.right - box.left - w) / 2;
-    else if (format & DT_RIGHT) x = box.right - w;
+    if (format & DT_CENTER)
+      x = box.left + (box.right - box.left - w) / 2;
+    else if (format & DT_RIGHT)
+      x = box.right - w;
     const int y = box.top + static_cast<int>(i) * line_height;
     if (dc->state.bk_mode == OPAQUE) {
-      for (int row = std::max<int>(y, clip.Bounds().top); row < std::min<int>(y + line_height, clip.Bounds().bottom); ++row)
-        for (int col = std::max<int>(x, clip.Bounds().left); col < std::min<int>(x + w, clip.Bounds().right); ++col)
+      for (int row = std::max<int>(y, clip.Bounds().top);
+           row < std::min<int>(y + line_height, clip.Bounds().bottom); ++row)
+        for (int col = std::max<int>(x, clip.Bounds().left);
+             col < std::min<int>(x + w, clip.Bounds().right); ++col)
           if (clip.Has(col, row)) s.Row(row)[col] = paper;
     }
     if (lines[i].length > 0) font->RenderLine(lines[i].text, lines[i].length, x, y, plot);

@@ -1,7 +1,6 @@
 // Off-screen windows, their DCs and update regions, and the screen size.
-#include <quorl/platform/window.h>
-
 #include <quorl/platform/dc_p.h>
+#include <quorl/platform/window.h>
 
 #include <algorithm>
 #include <cstring>
@@ -138,7 +137,8 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int w, int h, BOOL) {
     if (!bitmap.get()) return FALSE;
     const Surface& s = bitmap->surface;
     const int rows = std::min(old.height, s.height), bytes = std::min(old.width, s.width) * 4;
-    for (int row = 0; row < rows; ++row) std::memcpy(s.Row(row), old.Row(row), static_cast<size_t>(bytes));
+    for (int row = 0; row < rows; ++row)
+      std::memcpy(s.Row(row), old.Row(row), static_cast<size_t>(bytes));
     retire_bitmap(*win);
     win->bitmap = std::move(bitmap);
     win->invalid = Region::Combine(win->invalid, client_area(*win), RegionOp::kAnd);

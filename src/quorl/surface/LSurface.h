@@ -128,6 +128,10 @@ class QUORL_API LSurface : public LRecordable {
   // r at parameter t of the column curves between them (1 <= r <= R-1);
   // InsertCol likewise. Removing the last removable row or column (a grid
   // of two) deletes the surface: the caller must not use it afterwards.
+  // Removal merges the curves across the line; the patches are then out
+  // of date (IsDirty). Row 0 of a surface region's surface follows the
+  // region's border chain: a column goes only when the border has fewer
+  // curves than row 0 (the region has just given up a border curve).
   void InsertRow(int nRow, double dT);
   void InsertCol(int nCol, double dT);
   void RemoveRow(int nRow);
@@ -137,7 +141,8 @@ class QUORL_API LSurface : public LRecordable {
   // Removes the row and column through an inner knot, the line across the
   // edge through an edge knot; 0 for a corner or a foreign knot.
   int Remove(LPoint* pKnot);
-  // Removes the row or column of the curve; 0 when that would go below two.
+  // Removes the row or column of the curve; 0 when that would go below two
+  // or is refused.
   int Remove(LCurve* pCurve);
 
   // Shapes: the curves' handles relative to their chords, saved before and

@@ -38,6 +38,15 @@ LCurve* blended_curve(LPoint* a, LPoint* b, LCurve* prev, const LCurve& below, c
   return c;
 }
 
+// Drops the link of `from` to `to`, wherever it is, without the corner
+// turning of a broken link: the curves that stay in the grid keep their
+// handles when a line of the grid goes.
+void forget(LCurve* from, const LCurve* to) {
+  if (!from) return;
+  if (from->m_pStartLine == to) from->m_pStartLine = nullptr;
+  if (from->m_pEndLine == to) from->m_pEndLine = nullptr;
+}
+
 // Takes the curves across line r of knots out of every list in `lists`
 // (line `last` being the last one): inside, the curve arriving at the line
 // absorbs the one leaving it; at either end the one curve there goes. The
@@ -47,7 +56,13 @@ void merge_across(LDB<LDB<LCurve>>& lists, int r, int last) {
     LDB<LCurve>& list = *lists.GetAt(i);
     const int gone = r == last ? r - 1 : r;
     LCurve* c = list.GetAt(gone);
-    if (r > 0 && r < last) list.GetAt(r - 1)->Coalition(c);
+    if (r > 0 && r < last) {
+      // The merged curve links on to the curve after the gap.
+      forget(c->m_pEndLine, c);
+      list.GetAt(r - 1)->Coalition(c);
+    }
+    for (LCurve* neighbour : {c->m_pStartLine, c->m_pEndLine}) forget(neighbour, c);
+    c->m_pStartLine = c->m_pEndLine = nullptr;
     list.RemoveAt(gone);
     c->Unlink();
     delete c;

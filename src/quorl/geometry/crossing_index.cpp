@@ -1,0 +1,115 @@
+// The index of a segment's pieces that spares the subdivision line scans
+// which could not count.
+#include <quorl/geometry/crossing_index_p.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rounding in the polynomials, the line cubic and the along test stays far
+// below this share of the coordinates' size.
+constexpr double kRoundingShare = 1e-9;
+
+double cubic(const double c[4], double t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
+
+// The range of a t^3 + b t^2 + c t + d on [t0, t1]: the Bernstein
+// coefficients of the polynomial shifted to the piece.
+void piece_range(const double c[4], double t0, double t1, double& lo, double& hi) {
+  const double w = t1 - t0;
+  const double a0 = cubic(c, t0);
+  const double a1 = ((3 * c[0] * t0 + 2 * c[1]) * t0 + c[2]) * w;
+  const double a2 = (3 * c[0] * t0 + c[1]) * w * w;
+  const double a3 = c[0] * w * w * w;
+  const double b[4] = {a0, a0 + a1 / 3, a0 + (2 * a1 + a2) / 3, a0 + a1 + a2 + a3};
+  lo = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
+  hi = std::max(std::max(b[0], b[1]), std::max(b[2], b[3]));
+}
+
+// The largest |3a t^2 + 2b t + c| on [t0, t1]: at an end or at the vertex.
+double largest_slope(const double c[4], double t0, double t1) {
+  auto slope = [c](double t) { return (3 * c[0] * t + 2 * c[1]) * t + c[2]; };
+  double m = std::max(std::fabs(slope(t0)), std::fabs(slope(t1)));
+  if (c[0] != 0) {
+    const double vertex = -c[1] / (3 * c[0]);
+    if (vertex > t0 && vertex < t1) m = std::max(m, std::fabs(slope(vertex)));
+  }
+  return m;
+}
+
+}  // namespace
+
+quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps) : m_eps(eps) {
+  const double* X = other.m_dCoefX;
+  const double* Y = other.m_dCoefY;
+  double size = 0;
+  for (int i = 0; i < 4; ++i) size += std::fabs(X[i]) + std::fabs(Y[i]);
+  if (!std::isfinite(size) || !(eps > 0) || !std::isfinite(eps)) return;
+  m_tolerance = kRoundingShare * (1 + size);
+  const double reach = eps / 2 + kRoundingShare;
+  m_driftX = largest_slope(X, -reach, 1 + reach) * reach * (1 + kRoundingShare);
+  m_driftY = largest_slope(Y, -reach, 1 + reach) * reach * (1 + kRoundingShare);
+  for (int i = 0; i < kPieces; ++i) {
+    const double t0 = static_cast<double>(i) / kPieces, t1 = static_cast<double>(i + 1) / kPieces;
+    piece_range(X, t0, t1, m_xLo[i], m_xHi[i]);
+    piece_range(Y, t0, t1, m_yLo[i], m_yHi[i]);
+  }
+  for (int g = 0; g < kGroups; ++g) {
+    const int first = g * kGroup, last = first + kGroup;
+    m_gxLo[g] = *std::min_element(m_xLo + first, m_xLo + last);
+    m_gxHi[g] = *std::max_element(m_xHi + first, m_xHi + last);
+    m_gyLo[g] = *std::min_element(m_yLo + first, m_yLo + last);
+    m_gyHi[g] = *std::max_element(m_yHi + first, m_yHi + last);
+  }
+  m_usable = true;
+}
+
+quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const Vec3& a,
+                                                                           const Vec3& b,
+                                                                           bool alongX, double lo,
+                                                                           double hi) const {
+  // x = at for an edge along y, y = at for one along x; the scan's cubic is
+  // the edge's length times the distance from the line.
+  const bool vertical = a.x == b.x;
+  if (!m_usable || (!vertical && a.y != b.y)) return EdgeView{true, 0};
+  const double at = vertical ? a.x : a.y;
+  const double length = std::fabs(vertical ? b.y - a.y : b.x - a.x);
+  if (!(length > 0)) return EdgeView{true, 0};
+  const double band = m_eps / length + m_tolerance * (1 + std::fabs(at));
+  const double room = m_tolerance * (1 + std::fabs(lo) + std::fabs(hi));
+  const double aLo = lo - room, aHi = hi + room;
+  // Across the line: a reported point's distance from it, plus its drift.
+  const double drift = vertical ? m_driftX : m_driftY;
+  const double cLo = at - band - drift, cHi = at + band + drift;
+  // Groups first: a group that is no candidate, or wholly clear of the
+  // line, settles its eight pieces at once.
+  const double* alongLo = alongX ? m_xLo : m_yLo;
+  const double* alongHi = alongX ? m_xHi : m_yHi;
+  const double* acrossLo = vertical ? m_xLo : m_yLo;
+  const double* acrossHi = vertical ? m_xHi : m_yHi;
+  const double* gAlongLo = alongX ? m_gxLo : m_gyLo;
+  const double* gAlongHi = alongX ? m_gxHi : m_gyHi;
+  const double* gAcrossLo = vertical ? m_gxLo : m_gyLo;
+  const double* gAcrossHi = vertical ? m_gxHi : m_gyHi;
+  auto candidate = [&](const double* aL, const double* aH, const double* cL, const double* cH, int i) {
+    return aL[i] <= aHi && aLo <= aH[i] && cL[i] <= cHi && cLo <= cH[i];
+  };
+  bool mayCross = false;
+  for (int g = 0; g < kGroups && !mayCross; ++g) {
+    if (!candidate(gAlongLo, gAlongHi, gAcrossLo, gAcrossHi, g)) continue;
+    for (int i = g * kGroup; i < (g + 1) * kGroup && !mayCross; ++i)
+      mayCross = candidate(alongLo, alongHi, acrossLo, acrossHi, i);
+  }
+  if (!mayCross) return EdgeView{false, 0};
+  const double qLo = at - band, qHi = at + band;
+  std::uint32_t quiet = 0;
+  for (int g = 0; g < kGroups; ++g) {
+    if (gAcrossHi[g] < qLo || gAcrossLo[g] > qHi) {
+      quiet |= ((std::uint32_t{1} << kGroup) - 1) << (g * kGroup);
+      continue;
+    }
+    for (int i = g * kGroup; i < (g + 1) * kGroup; ++i)
+      quiet |= static_cast<std::uint32_t>(acrossHi[i] < qLo || acrossLo[i] > qHi) << i;
+  }
+  return EdgeView{true, quiet};
+}

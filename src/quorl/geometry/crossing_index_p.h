@@ -1,0 +1,65 @@
+// Where the subdivision of a segment-segment intersection can skip the
+// line scan of an edge, or part of it: an index of the other curve's pieces.
+#pragma once
+
+#include <quorl/geometry/LBezier.h>
+#include <quorl/geometry/bezier_p.h>
+
+#include <cstdint>
+
+namespace quorl::detail {
+
+// Boxes of the other curve's polynomials over 32 equal parameter pieces of
+// [0, 1], in 4 groups. An edge of a subdivision rectangle counts as crossed
+// when one of the crossings that the line scan reports for the edge's line
+// lies along the edge; the index tells, conservatively, when no such report
+// can exist, and on which pieces the scan's cubic keeps clear of zero.
+class CrossingIndex {
+ public:
+  // eps: the root tolerance of the other curve's line scan.
+  CrossingIndex(const LBezier& other, double eps);
+
+  struct EdgeView {
+    // False only when no parameter in [0, 1] that the scan could report
+    // for the edge's line has its coordinate along the edge within the
+    // given range: every reported parameter lies on the curve within the
+    // scan's tolerance band of the line, or within eps/2 of a true meeting
+    // point.
+    bool mayCross;
+    // Bit i: on piece i the scan's cubic provably keeps one sign with
+    // |value| >= eps, the piece's box staying clear of the band.
+    std::uint32_t quiet;
+  };
+  // For the axis-parallel edge a->b whose coordinate along it (x when
+  // alongX, else y) must lie in [lo, hi]; an edge of any other kind may
+  // always cross and has no quiet pieces.
+  EdgeView View(const Vec3& a, const Vec3& b, bool alongX, double lo, double hi) const;
+
+  // The end of the run of quiet pieces that holds the parameter z, or z
+  // when its piece is not quiet.
+  static double QuietUntil(std::uint32_t quiet, double z) {
+    if (!(z >= 0) || !(z < 1)) return z;
+    int i = static_cast<int>(z * kPieces);  // exact: kPieces is a power of two
+    if (!(quiet >> i & 1)) return z;
+    while (i < kPieces && (quiet >> i & 1)) ++i;
+    return static_cast<double>(i) / kPieces;
+  }
+
+ private:
+  static constexpr int kPieces = 32;
+  static constexpr int kGroup = 8;  // pieces per group
+  static constexpr int kGroups = kPieces / kGroup;
+
+  bool m_usable = false;
+  double m_eps = 0;
+  double m_tolerance = 0;  // room for rounding, in drawing units
+  double m_driftX = 0;     // how far x(t) moves over half a tolerance of t
+  double m_driftY = 0;
+  // The pieces' ranges of x(t) and y(t), one array per bound, so that the
+  // queries run over them in straight loops.
+  double m_xLo[kPieces], m_xHi[kPieces], m_yLo[kPieces], m_yHi[kPieces];
+  // The same for groups of consecutive pieces.
+  double m_gxLo[kGroups], m_gxHi[kGroups], m_gyLo[kGroups], m_gyHi[kGroups];
+};
+
+}  // namespace quorl::detail
