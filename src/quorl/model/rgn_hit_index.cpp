@@ -39,16 +39,10 @@ bool box_equal(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool outline_hit(LRgn& rgn, int x, int y) {
-  RgnHitCache& cache = RgnPrivateAccess::HitCache(rgn);
-  if (cache.Refresh(rgn)) NoteRgnOutlineChanged(&rgn);
-  return cache.Contains(x, y);
-}
-
-LRgn* scan(const LDB<LRgn>& rgns, int x, int y, unsigned int mask) {
+LRgn* scan(const LDB<LRgn>& rgns, const LPoint& pt, unsigned int mask) {
   for (int i = rgns.GetSize() - 1; i >= 0; --i) {
     LRgn* r = rgns[i];
-    if (r && (r->m_dwType & mask) && outline_hit(*r, x, y)) return r;
+    if (r && (r->m_dwType & mask) && r->PtInRgn(pt)) return r;
   }
   return nullptr;
 }
@@ -58,12 +52,20 @@ class HitIndex {
   explicit HitIndex(const LDB<LRgn>* list) : m_list(list) {}
 
   const LDB<LRgn>* List() const { return m_list; }
-  void NoteChanged(LRgn* r) { m_pending.push_back(r); }
+  void NoteChanged(LRgn* r) {
+    // More notes than regions: the next query lays out the grid anew.
+    if (m_pending.size() > m_entries.size()) {
+      m_pending.clear();
+      m_size = -1;
+      return;
+    }
+    m_pending.push_back(r);
+  }
 
-  LRgn* Find(int x, int y, unsigned int mask) {
+  LRgn* Find(const LPoint& pt, int x, int y, unsigned int mask) {
     if (!InStep()) Rebuild();
     ApplyPending();
-    if (m_scanOnly) return scan(*m_list, x, y, mask);
+    if (m_scanOnly) return scan(*m_list, pt, mask);
 
     m_candidates.clear();
     if (x >= m_originX && y >= m_originY) {
@@ -222,10 +224,6 @@ class HitIndex {
       m_pending.clear();
       return;
     }
-    if (static_cast<int>(m_pending.size()) > m_size) {
-      Rebuild();
-      return;
-    }
     // Moving entries may ask for a new grid; the pending regions are then
     // re-boxed by the rebuild itself.
     std::vector<LRgn*> pending;
@@ -287,8 +285,8 @@ HitIndex& use_index(const LDB<LRgn>* list) {
 LRgn* FindRgnAt(const LDB<LRgn>& rgns, const LPoint& pt, unsigned int nTypeMask) {
   int x, y;
   if (nTypeMask == 0 || !HitCoordinate(pt.x, x) || !HitCoordinate(pt.y, y)) return nullptr;
-  if (rgns.GetSize() < kScanBelow) return scan(rgns, x, y, nTypeMask);
-  return use_index(&rgns).Find(x, y, nTypeMask);
+  if (rgns.GetSize() < kScanBelow) return scan(rgns, pt, nTypeMask);
+  return use_index(&rgns).Find(pt, x, y, nTypeMask);
 }
 
 void NoteRgnOutlineChanged(LRgn* rgn) {
