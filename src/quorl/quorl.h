@@ -56,3 +56,9 @@
 #include <quorl/surface/LRow.h>
 #include <quorl/surface/LSOMSeg.h>
 #include <quorl/surface/LSurface.h>
+
+#include <quorl/model/LCurve.h>
+#include <quorl/model/LLayer.h>
+#include <quorl/model/LObjRecord.h>
+#include <quorl/model/LRecordable.h>
+#include <quorl/module/module.h>

@@ -247,6 +247,17 @@ TEST_F(Joint, RestylingDropsLinksThatAreNoLongerAllowed) {
   EXPECT_EQ(CheckGraph(layer), "");
 }
 
+TEST_F(Joint, MovingAnEndOffTheJointLetsTheLinkGo) {
+  ASSERT_EQ(left->SetEndLine(right), 1);
+  const LSize handle = left->m_szEndOffset;
+  left->SetEndPoint(d);
+  EXPECT_EQ(left->m_pEndLine, nullptr);
+  EXPECT_EQ(right->m_pStartLine, nullptr);
+  // No corner to turn: the joint itself is gone.
+  EXPECT_TRUE(left->m_szEndOffset == handle);
+  EXPECT_EQ(CheckGraph(layer), "");
+}
+
 TEST_F(Joint, UnlinkDetachesFromEverything) {
   ASSERT_EQ(left->SetEndLine(right), 1);
   layer.Release(right);

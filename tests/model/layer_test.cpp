@@ -6,8 +6,11 @@
 #include <quorl/model/LRgn.h>
 
 #include <support/graph_support.h>
+#include <support/reference_hit_tests.h>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -63,6 +66,29 @@ TEST(LLayer, IsOnPointPrefersTheLaterPointAndMeasuresHeight) {
   EXPECT_EQ(layer.IsOnPoint(LPoint(50, 50), 3.9), nullptr);
   EXPECT_EQ(layer.IsOnPoint(LPoint(50, 50), 4.0), raised);
   EXPECT_EQ(layer.IsOnPoint(LPoint(30, 30), 2.0), nullptr);
+}
+
+// The quick test on x and y before the distance must not change an answer,
+// also at the exact edge of the tolerance and for differences too small to
+// square.
+TEST(LLayer, IsOnPointAgreesWithThePlainScan) {
+  LLayer layer;
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<double> coord(-50, 50);
+  for (int i = 0; i < 400; ++i) Node(layer, coord(rng), coord(rng), i % 5 == 0 ? coord(rng) / 10 : 0);
+  Node(layer, 1e-170, 0);
+  Node(layer, 7, 3);
+  const LPoint edges[] = {LPoint(0, 0), LPoint(10, 3), LPoint(7, 4), LPoint(7, 3)};
+  for (const LPoint& p : edges)
+    for (double tol : {0.0, 1.0, 3.0, -1.0}) {
+      SCOPED_TRACE(tol);
+      EXPECT_EQ(layer.IsOnPoint(p, tol), quorl::test::ReferenceIsOnPoint(layer, p, tol));
+    }
+  EXPECT_NE(layer.IsOnPoint(LPoint(0, 0), 0.0), nullptr);  // the point 1e-170 away
+  for (int k = 0; k < 2000; ++k) {
+    const LPoint p(coord(rng), coord(rng));
+    ASSERT_EQ(layer.IsOnPoint(p, 2.5), quorl::test::ReferenceIsOnPoint(layer, p, 2.5)) << "cursor " << k;
+  }
 }
 
 TEST(LLayer, IsOnLinePrefersTheLaterCurve) {

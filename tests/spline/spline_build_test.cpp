@@ -2,6 +2,8 @@
 // the chord-length spline and its tridiagonal solver.
 #include "spline_fixture.h"
 
+#include <quorl/model/LRgn.h>
+
 #include <support/geometry_asserts.h>
 #include <support/recording_messages.h>
 
@@ -171,6 +173,29 @@ TEST(LSplineBuild, AddingAKnownPointIsRefusedWithoutRebuilding) {
   EXPECT_EQ(s.AddCtlPoint(pts.Make(60, 60)), 1);
   ASSERT_EQ(s.m_aBeziers.GetSize(), 2);
   EXPECT_POINT_EQ(s.m_aBeziers[0].m_ptCtrl[3], LPoint(60, 0));
+}
+
+TEST(LSplineBuild, RebuildsItsRegionsOnceItHasSpans) {
+  RecordingMessages messages;
+  Points pts;
+  LSpline s;
+  LRgn a(nullptr, 0), b(nullptr, 0);
+  s.m_aRgns.Add(&a);
+  s.m_aRgns.Add(&b);
+  a.SetDirty(1);
+  b.SetDirty(1);
+  s.AddCtlPoint(pts.Make(0, 0));
+  EXPECT_EQ(a.IsDirty(), 1);
+  EXPECT_EQ(b.IsDirty(), 1);
+  s.AddCtlPoint(pts.Make(50, 0));
+  EXPECT_EQ(a.IsDirty(), 0);
+  EXPECT_EQ(b.IsDirty(), 0);
+  // Also when the spans fall back to chords (three points in one place).
+  s.AddCtlPoint(pts.Make(50, 0));
+  a.SetDirty(1);
+  s.AddCtlPoint(pts.Make(50, 0));
+  EXPECT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(a.IsDirty(), 0);
 }
 
 TEST(LSplineBuild, TwoCoincidingPointsStillSolve) {

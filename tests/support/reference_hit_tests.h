@@ -1,7 +1,8 @@
-// The straightforward curve hit test of a layer: a scan from the last
-// curve to the first that builds each curve's value object (segment, arc
-// or Bezier) and asks it. Faster paths are compared with it in tests and
-// benchmarks: they must give the very same answers.
+// The straightforward hit tests of a layer: a scan from the last point
+// measuring each distance, and a scan from the last curve that builds each
+// curve's value object (segment, arc or Bezier) and asks it. Faster paths
+// are compared with them in tests and benchmarks: they must give the very
+// same answers.
 #pragma once
 
 #include <quorl/geometry/LArc.h>
@@ -11,6 +12,13 @@
 #include <quorl/model/LLayer.h>
 
 namespace quorl::test {
+
+inline LPoint* ReferenceIsOnPoint(const LLayer& layer, const LPoint& p, double tol) {
+  if (!layer.m_bActive) return nullptr;
+  for (int i = layer.m_aPoints.GetSize() - 1; i >= 0; --i)
+    if (layer.m_aPoints[i]->Distance(p) <= tol) return layer.m_aPoints[i];
+  return nullptr;
+}
 
 inline int ReferenceIsOn(const LCurve& c, const LPoint& p, double tol) {
   if (!c.m_pStart || !c.m_pEnd) return 0;

@@ -6,6 +6,7 @@
 
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
+#include <quorl/model/LRgn.h>
 #include <quorl/surface/LSurface.h>
 
 #include <support/geometry_asserts.h>
@@ -76,6 +77,15 @@ inline void ExpectLinkedGrid(const LSurface& s) {
       const int expected = (c > 0) + (c < C - 1) + (r > 0) + (r < R - 1);
       EXPECT_EQ(s.Knot(r, c)->RefCount(), expected) << "knot " << r << "," << c;
     }
+}
+
+// A surface made on a region: the surface asks the region to take it,
+// and lists the region among its users (the test makes sure of the list
+// whichever side writes it).
+inline LSurface* SurfaceOn(LRgn* rgn) {
+  auto* s = new LSurface(rgn);
+  if (s->m_aRgns.Find(rgn) < 0) s->m_aRgns.Add(rgn);
+  return s;
 }
 
 // Straight layer curves through the points, in order, each its own

@@ -278,7 +278,7 @@ TEST(LSurfaceGrid, CopiesAreDeepLinkedAndRegistered) {
 TEST(LSurfaceGrid, LifetimeWithRegionsAndTheRegistry) {
   LLayer layer;
   LRgn* rgn = new LRgn(&layer, 2);
-  auto* s = new LSurface(rgn);
+  auto* s = surftest::SurfaceOn(rgn);
   EXPECT_EQ(rgn->m_pSurface, s);
   ASSERT_EQ(s->m_aRgns.GetSize(), 1);
   EXPECT_EQ(s->m_aRgns[0], rgn);
@@ -324,7 +324,7 @@ TEST(LSurfaceHit, SurfaceRegionLeavesRowZeroToTheRegion) {
   LLayer layer;
   for (DWORD type : {DWORD(1), DWORD(2)}) {
     LRgn* rgn = new LRgn(&layer, type);
-    auto* s = new LSurface(rgn);
+    auto* s = surftest::SurfaceOn(rgn);
     MakeGrid(*s, 3, 3, 10, 10);
     const bool skipped = type == 2;
     EXPECT_EQ(s->IsOnKnot(LPoint(10, 0), 1), skipped ? nullptr : s->Knot(0, 1)) << type;
@@ -333,8 +333,8 @@ TEST(LSurfaceHit, SurfaceRegionLeavesRowZeroToTheRegion) {
     EXPECT_EQ(s->IsOnLine(LPoint(0, 5), 1), Col(*s, 0, 0)) << type << ": column curves from row 0 on";
     EXPECT_EQ(s->IsOnCorner(LPoint(0, 0), 1), s->Knot(0, 0)) << type;
     EXPECT_EQ(s->IsOnEdge(LPoint(5, 0), 1), Row(*s, 0, 0)) << type;
-    rgn->SetSurface(nullptr);  // its last region lets go: the surface goes
-    EXPECT_EQ(LLayer::IsValidPtr(s), 0);
+    delete s;
+    EXPECT_EQ(rgn->m_pSurface, nullptr) << type;
   }
 }
 

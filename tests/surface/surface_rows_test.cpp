@@ -190,7 +190,7 @@ TEST(LSurfaceRemove, TheLastRemovableLineDeletesTheSurface) {
   for (bool byRow : {true, false}) {
     LLayer layer;
     LRgn* rgn = new LRgn(&layer, 1);
-    auto* s = new LSurface(rgn);
+    auto* s = surftest::SurfaceOn(rgn);
     MakeGrid(*s, 2, 2, 10, 10);
     if (byRow)
       s->RemoveRow(0);
@@ -217,9 +217,11 @@ struct SurfaceRegion {
   SurfaceRegion() : chain({LPoint(0, 0), LPoint(10, 0), LPoint(20, 0), LPoint(30, 0)}) {
     rgn = new LRgn(&chain.Layer(), 2);
     for (int i = 0; i < 3; ++i) rgn->AddBorderLine(chain.Curves()[i]);
-    s = new LSurface(rgn);
+    s = surftest::SurfaceOn(rgn);
     s->Create(chain.Curves(), 10);
   }
+  // The surface goes first: it lets its region know.
+  ~SurfaceRegion() { delete s; }
   Chain chain;
   LRgn* rgn;
   LSurface* s;

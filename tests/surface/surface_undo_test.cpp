@@ -1,6 +1,7 @@
 // Surface undo: the record a surface fills, taking it back into fresh
 // knots and curves, and freeing its block.
 #include <quorl/model/LObjRecord.h>
+#include <quorl/module/module.h>
 #include <quorl/surface/LSurface.h>
 
 #include "surface_fixture.h"
@@ -84,6 +85,31 @@ TEST(LSurfaceUndo, ReleaseFreesTheBlockOnce) {
   EXPECT_EQ(record.m_pData, nullptr);
   s.OnReleaseRecord(&record);
   EXPECT_EQ(s.Restore(&record), 0);
+}
+
+
+TEST(LSurfaceUndo, ASurfaceThatGoesTakesItsRecordsWithIt) {
+  CTypedPtrArray<CPtrArray, LObjRecord*> records;
+  int current = -1;
+  AfxTellDllLayerArray(nullptr, &records, &current);
+  LSurface keep;
+  MakeGrid(keep, 2, 2, 10, 10);
+  auto* kept = new LObjRecord;
+  keep.BackUp(kept);
+  auto* s = new LSurface;
+  MakeGrid(*s, 3, 3, 10, 10);
+  s->BackUp(new LObjRecord);
+  s->BackUp(new LObjRecord);
+  ASSERT_EQ(records.GetSize(), 3);
+  // Removing its last row deletes the surface; its blocks are freed (the
+  // sanitizer build sees a leak otherwise) and its records leave the list.
+  s->RemoveRow(0);
+  s->RemoveRow(0);
+  ASSERT_EQ(records.GetSize(), 1);
+  EXPECT_EQ(records[0], kept);
+  EXPECT_EQ(current, 0);
+  for (int i = 0; i < records.GetSize(); ++i) delete records[i];
+  AfxTellDllLayerArray(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ class QUORL_API LDye {
   // A tiled preview at dZoom, clipped to the rectangle, from ptOrg.
   void DrawIconEx(CDC* pDC, CRect* pRect, double dZoom, LPoint ptOrg);
 
+  // The OpenGL context m_nList was compiled in (its lists can be called
+  // only there); null when the dye has no list.
+  HGLRC__* ListContext() const { return m_hListContext; }
+
   int m_bPattern;
   CString m_strText1;
   COLORREF m_crColor;

@@ -9,6 +9,7 @@
 #include <quorl/model/LTextBlock.h>
 #include <quorl/model/rgn_hit_index_p.h>
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,10 @@ LDB<LTexture> LLayer::DBTexture;
 LDB<LSurface> LLayer::DBSurface;
 
 namespace {
+
+// The hit tests of large layers wait on memory more than on arithmetic:
+// they ask for the objects this many steps ahead of the scan.
+constexpr int kPrefetchAhead = 16;
 
 template <class T>
 void DeleteListed(LDB<T>& list) {
@@ -242,8 +247,15 @@ int LLayer::FindPtr(const LSurface* p) { return DBSurface.Find(p); }
 
 LPoint* LLayer::IsOnPoint(const LPoint& pt, double dTol) const {
   if (!m_bActive) return nullptr;
+  // A point farther than this along x or y alone is farther than dTol in
+  // space: the slack covers the rounding of the distance (and the squares
+  // of tiny differences that vanish), so skipping such points without the
+  // square root changes no answer.
+  const double reach = dTol + std::fabs(dTol) * 1e-12 + 1e-150;
   for (int i = m_aPoints.GetSize() - 1; i >= 0; --i) {
     LPoint* p = m_aPoints[i];
+    if (i >= kPrefetchAhead) __builtin_prefetch(m_aPoints[i - kPrefetchAhead]);
+    if (std::fabs(p->x - pt.x) > reach || std::fabs(p->y - pt.y) > reach) continue;
     if (p->Distance(pt) <= dTol) return p;
   }
   return nullptr;
@@ -253,6 +265,14 @@ LCurve* LLayer::IsOnLine(const LPoint& pt, double dTol) const {
   if (!m_bActive) return nullptr;
   for (int i = m_aCurves.GetSize() - 1; i >= 0; --i) {
     LCurve* c = m_aCurves[i];
+    // The curve a few steps ahead, and the nodes of one half as far ahead,
+    // whose curve is in the cache by now.
+    if (i >= kPrefetchAhead) __builtin_prefetch(m_aCurves[i - kPrefetchAhead]);
+    if (i >= kPrefetchAhead / 2) {
+      const LCurve* ahead = m_aCurves[i - kPrefetchAhead / 2];
+      __builtin_prefetch(ahead->m_pStart);
+      __builtin_prefetch(ahead->m_pEnd);
+    }
     if (c->IsOn(pt, dTol)) return c;
   }
   return nullptr;

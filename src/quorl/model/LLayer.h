@@ -15,6 +15,7 @@
 #include <quorl/platform/memory.h>
 #include <quorl/platform/mfc_types.h>
 
+class CDC;
 class LCurve;
 class LPoint;
 class LRgn;
@@ -76,6 +77,17 @@ class QUORL_API LLayer {
   int Release(LCurve* c);
   int Release(LRgn* r);
 
+  // Shaded rendering through the module's OpenGL contexts. SetOpenGLDC
+  // and SetOpenGLMemDC make the window's or the memory bitmap's context
+  // current and reset its state. DrawOpenGL renders the layer (nFlags: 2
+  // the regions, 1 the curves; text blocks always) into the window, or
+  // composed over pDC's picture when pDC is given; DrawRgnOpenGL renders
+  // one region the same way.
+  void SetOpenGLDC();
+  void SetOpenGLMemDC();
+  void DrawOpenGL(CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags, CDC* pDC);
+  void DrawRgnOpenGL(CPoint& ptOrg, double dScale, RECT* pRect, LRgn* pRgn, CDC* pDC);
+
   int m_nUserData = 0;    // the host's value; copied, never stored
   CPoint m_ptOffset;      // the layer's offset in drawing units
   int m_nKind = 1;        // 0: the layer carries the two memory blocks
@@ -94,4 +106,10 @@ class QUORL_API LLayer {
   // owns its entries.
   static LDB<LTexture> DBTexture;
   static LDB<LSurface> DBSurface;
+
+ private:
+  // The screen-sized picture from pDC's device origin into the memory
+  // bitmap, and back; pRect and dScale are not used.
+  void CopyOriginBits(CDC* pDC, RECT* pRect, double dScale);
+  void CopyOpenGLRst(CDC* pDC, RECT* pRect, double dScale);
 };

@@ -96,6 +96,11 @@ class QUORL_API LRgn {
   void BlueRgn(CDC* pDC);
   // Invalidates the region's area in the window that owns the DC.
   void Invalidate(CDC* pDC, int bErase);
+  // Shades the region in the current OpenGL context: one pass per dye of
+  // its texture, clipped to its outline by the stencil, flat or over its
+  // surface. pRect is the area rendered, in drawing units; bUseList is 1
+  // where the dyes' display lists belong to the current context.
+  void DrawOpenGL(tagRECT* pRect, int bUseList);
 
   DWORD m_dwType;
   LSurface* m_pSurface;
@@ -115,6 +120,9 @@ class QUORL_API LRgn {
   void CalcPolyPt();
   void MakeClipPath(CDC* pDC);
   void MakeClipPath(HDC hDC, LyRgnPtMapForm* pForm);
+  // Writes the region's mask, less the background layer's regions, into
+  // the stencil buffer.
+  void SetStencil(tagRECT* pRect);
 
   // The outline's device region and box, kept between hit tests and
   // rebuilt when the outline changes.
