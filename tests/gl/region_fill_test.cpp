@@ -48,8 +48,8 @@ TEST_P(RegionFill, ColoursExactlyTheInsideOfItsOutline) {
   PolygonRegion(m_layer, outline, kRed);
   RenderWindow(m_layer);
   int inside = 0;
-  for (int y = 0; y < kWindowH; ++y) {
-    for (int x = 0; x < kWindowW; ++x) {
+  for (int y = 0; y < m_windowH; ++y) {
+    for (int x = 0; x < m_windowW; ++x) {
       const double cx = x + 0.5, cy = y + 0.5;
       if (DistanceToOutline(outline, cx, cy) <= 1.0) continue;
       const bool in = InsidePolygon(outline, cx, cy);
@@ -83,8 +83,8 @@ TEST_F(BackgroundHoles, RegionInsideABackgroundRegionDrawsNothing) {
   AfxTellDllBkgndLayer(&background);
   SquareRegion(m_layer, 20, 20, 60, 50, kRed);
   RenderWindow(m_layer);
-  for (int y = 0; y < kWindowH; ++y)
-    for (int x = 0; x < kWindowW; ++x)
+  for (int y = 0; y < m_windowH; ++y)
+    for (int x = 0; x < m_windowW; ++x)
       ASSERT_EQ(WindowAt(x, y), RgbOf(kPaper)) << x << ", " << y;
 }
 

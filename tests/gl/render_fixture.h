@@ -10,6 +10,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/module/module.h>
+#include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/gl.h>
 #include <quorl/platform/window.h>
@@ -122,20 +123,22 @@ inline LRgn* SquareRegion(LLayer& layer, double x0, double y0, double x1, double
   return PolygonRegion(layer, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c);
 }
 
-// The module's contexts on a window of kWindowW x kWindowH under a screen
-// of kScreenW x kScreenH (sizes that differ, so that a mix-up of the two
-// shows), the test lighting told to the library, paper-white pictures.
+// The module's contexts on a window under a screen of another size (so
+// that a mix-up of the two shows), the test lighting told to the library,
+// a paper-white window. Fixtures that need more room override the sizes.
 class RenderTest : public ::testing::Test {
  protected:
-  static constexpr int kWindowW = 96, kWindowH = 80;
-  static constexpr int kScreenW = 120, kScreenH = 100;
+  virtual SIZE WindowSize() const { return {96, 80}; }
+  virtual SIZE ScreenSize() const { return {120, 100}; }
 
   void SetUp() override {
-    ASSERT_TRUE(quorl::SetScreenSize(kScreenW, kScreenH));
-    m_window = quorl::CreateOffscreenWindow(kWindowW, kWindowH);
+    const SIZE screen = ScreenSize(), window = WindowSize();
+    m_screenW = screen.cx, m_screenH = screen.cy, m_windowW = window.cx, m_windowH = window.cy;
+    ASSERT_TRUE(quorl::SetScreenSize(m_screenW, m_screenH));
+    m_window = quorl::CreateOffscreenWindow(m_windowW, m_windowH);
     ASSERT_NE(m_window, nullptr);
     m_dc = GetDC(m_window);
-    FillDC(m_dc, 0, 0, kWindowW, kWindowH, kPaper);
+    FillDC(m_dc, 0, 0, m_windowW, m_windowH, kPaper);
     ASSERT_EQ(OpenGLInit(m_window, m_dc), 1) << "no OpenGL: is Mesa's EGL installed?";
     LightStraightOn(m_env);
     AfxTellDllEnviroment(&m_env);
@@ -156,6 +159,17 @@ class RenderTest : public ::testing::Test {
     layer.DrawOpenGL(org, scale, nullptr, flags, nullptr);
   }
 
+  // Renders into target through the memory bitmap, rect's top-left corner
+  // at the target's top-left pixel.
+  void RenderInto(MemoryTarget& target, LLayer& layer, RECT rect, double scale = 1,
+                  UINT flags = 3) {
+    CDC dc;
+    dc.Attach(target.hdc());
+    layer.DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
+    dc.Detach();
+  }
+
+  int m_windowW = 0, m_windowH = 0, m_screenW = 0, m_screenH = 0;
   HWND m_window = nullptr;
   HDC m_dc = nullptr;  // handed to OpenGLInit, released by OpenGLClose
   LEnviroment m_env;
