@@ -6,6 +6,7 @@
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
+#include <quorl/fill/bitmap.h>
 #include <quorl/gl/opengl.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -117,6 +119,28 @@ inline LRgn* PolygonRegion(LLayer& layer, const std::vector<LPoint>& pts, COLORR
   rgn->Build();
   FirstDye(*rgn).m_crColor = colour;
   return rgn;
+}
+
+// Makes dye a pattern of w x h pixels, colour(x, y) with y from the top,
+// and prepares its OpenGL image in the current context.
+inline void PaintPattern(LDye& dye, int w, int h, const std::function<COLORREF(int, int)>& colour) {
+  if (dye.m_hBits) GlobalFree(dye.m_hBits);
+  const int rowBytes = AfxScanLineWidth(w);
+  dye.m_hBits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * h);
+  auto* bits = static_cast<BYTE*>(GlobalLock(dye.m_hBits));
+  for (int y = 0; y < h; ++y) {
+    BYTE* row = bits + static_cast<size_t>(h - 1 - y) * rowBytes;  // rows bottom-up
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = colour(x, y);
+      row[3 * x] = GetBValue(c);
+      row[3 * x + 1] = GetGValue(c);
+      row[3 * x + 2] = GetRValue(c);
+    }
+  }
+  GlobalUnlock(dye.m_hBits);
+  dye.m_bPattern = 1;
+  dye.m_szPattern = CSize(w, h);
+  ASSERT_EQ(dye.PrepareOpenGLPattern(), 1);
 }
 
 inline LRgn* SquareRegion(LLayer& layer, double x0, double y0, double x1, double y1, COLORREF c) {
