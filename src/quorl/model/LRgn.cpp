@@ -9,6 +9,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
+#include <quorl/surface/LSurface.h>
 
 namespace {
 
@@ -43,6 +44,10 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
 
 LRgn::~LRgn() {
   delete[] m_pPolyPt;
+  if (m_pSurface) {
+    m_pSurface->m_aRgns.Remove(this);
+    if (m_pSurface->m_aRgns.GetSize() == 0) delete m_pSurface;
+  }
   if (m_pTexture) {
     m_pTexture->m_aRgns.Remove(this);
     if (m_pTexture->m_aRgns.GetSize() == 0) delete m_pTexture;
@@ -68,13 +73,28 @@ int LRgn::Build() {
   m_bDirty = 0;
   quorl::detail::NoteRgnOutlineChanged(this);
   if (!IsBorderValid()) return 0;
-  if (m_dwType != kRgnSurface) CalcPolyPt();
+  if (m_dwType != kRgnSurface)
+    CalcPolyPt();
+  else if (m_pSurface)
+    m_pSurface->ChangeTo(m_aBorder);
   return 1;
 }
 
 void LRgn::SetSurface(LSurface* pSurface) {
   if (pSurface == m_pSurface) return;
+  if (m_pSurface) {
+    LSurface* old = m_pSurface;
+    old->m_aRgns.Remove(this);
+    if (old->m_aRgns.GetSize() == 0) {
+      LLayer::DBSurface.Remove(old);
+      delete old;
+    }
+  }
   m_pSurface = pSurface;
+  if (pSurface) {
+    if (pSurface->m_aRgns.Find(this) < 0) pSurface->m_aRgns.Add(this);
+    if (LLayer::DBSurface.Find(pSurface) < 0) LLayer::DBSurface.Add(pSurface);
+  }
   quorl::detail::NoteRgnOutlineChanged(this);
 }
 
