@@ -50,6 +50,8 @@
 #include <quorl/model/LyRgnPtMapForm.h>
 #include <quorl/platform/window.h>
 
+#include <quorl/gl/opengl.h>
+
 #include <quorl/surface/LBezierSurface.h>
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LLight.h>

@@ -1,0 +1,161 @@
+// A region's plain colour fills exactly its outline, convex or concave;
+// the background layer's regions are cut out of it where that layer shows
+// them; dyes blend pass over pass.
+#include "render_fixture.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace rendertest {
+namespace {
+
+// Whether (x, y) lies inside the polygon by the even-odd rule.
+bool InsidePolygon(const std::vector<LPoint>& poly, double x, double y) {
+  bool inside = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const LPoint& a = poly[i];
+    const LPoint& b = poly[j];
+    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
+double DistanceToOutline(const std::vector<LPoint>& poly, double x, double y) {
+  double best = std::numeric_limits<double>::max();
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const double dx = poly[j].x - poly[i].x, dy = poly[j].y - poly[i].y;
+    const double t = std::clamp(((x - poly[i].x) * dx + (y - poly[i].y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    best = std::min(best, std::hypot(x - poly[i].x - t * dx, y - poly[i].y - t * dy));
+  }
+  return best;
+}
+
+struct ShapeCase {
+  const char* name;
+  std::vector<LPoint> outline;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class RegionFill : public RenderTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+// At scale 1 from the window's corner, drawing units are pixels: every
+// pixel whose centre lies more than a pixel from the outline shows the
+// dye's colour inside and the untouched paper outside.
+TEST_P(RegionFill, ColoursExactlyTheInsideOfItsOutline) {
+  const std::vector<LPoint>& outline = GetParam().outline;
+  PolygonRegion(m_layer, outline, kRed);
+  RenderWindow(m_layer);
+  int inside = 0;
+  for (int y = 0; y < m_windowH; ++y) {
+    for (int x = 0; x < m_windowW; ++x) {
+      const double cx = x + 0.5, cy = y + 0.5;
+      if (DistanceToOutline(outline, cx, cy) <= 1.0) continue;
+      const bool in = InsidePolygon(outline, cx, cy);
+      inside += in;
+      const Rgb want = RgbOf(in ? kRed : kPaper);
+      ASSERT_TRUE(Near(WindowAt(x, y), want, kLitTolerance))
+          << "pixel (" << x << ", " << y << ") " << (in ? "inside" : "outside") << ": "
+          << WindowAt(x, y) << " wanted " << want;
+    }
+  }
+  EXPECT_GT(inside, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RegionFill,
+    ::testing::Values(
+        ShapeCase{"Rectangle", {{10, 8}, {70, 8}, {70, 50}, {10, 50}}},
+        ShapeCase{"Triangle", {{5, 70}, {48, 4}, {90, 60}}},
+        // An L with a notch: the tessellator must leave the notch empty.
+        ShapeCase{"ConcaveL", {{8, 6}, {30, 6}, {30, 50}, {80, 50}, {80, 72}, {8, 72}}},
+        // A star's inner corners point inwards.
+        ShapeCase{"ConcaveStar", {{48, 4}, {56, 30}, {88, 32}, {62, 48}, {72, 76}, {48, 58},
+                                  {24, 76}, {34, 48}, {8, 32}, {40, 30}}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+class BackgroundHoles : public RenderTest {};
+
+TEST_F(BackgroundHoles, RegionInsideABackgroundRegionDrawsNothing) {
+  LLayer background;
+  SquareRegion(background, 0, 0, 90, 70, kBlue);
+  AfxTellDllBkgndLayer(&background);
+  SquareRegion(m_layer, 20, 20, 60, 50, kRed);
+  RenderWindow(m_layer);
+  for (int y = 0; y < m_windowH; ++y)
+    for (int x = 0; x < m_windowW; ++x)
+      ASSERT_EQ(WindowAt(x, y), RgbOf(kPaper)) << x << ", " << y;
+}
+
+// The cut follows the background region where its layer shows it: the
+// layers' offsets apart. Here the region's layer is moved right by 10
+// units, the background layer by bgOffset; the background region covers
+// x 0 ... 30 of its layer, the region x 0 ... 60 of its own (shown at
+// 10 ... 70).
+struct OffsetCase {
+  int bgOffset;
+  int firstShownX;  // the region shows from here to 70
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+  *os << "background offset " << c.bgOffset << ", shown from x " << c.firstShownX;
+}
+
+class BackgroundHoleOffsets : public RenderTest, public ::testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(BackgroundHoleOffsets, CutWhereTheBackgroundLayerShowsItsRegion) {
+  LLayer background;
+  background.m_ptOffset = CPoint(GetParam().bgOffset, 0);
+  SquareRegion(background, 0, 0, 30, 80, kBlue);
+  AfxTellDllBkgndLayer(&background);
+  m_layer.m_ptOffset = CPoint(10, 0);
+  SquareRegion(m_layer, 0, 10, 60, 40, kRed);
+  RenderWindow(m_layer);
+  const int shown = GetParam().firstShownX;
+  for (int x = 11; x < 69; ++x) {
+    if (std::abs(x - shown) <= 1) continue;
+    const Rgb want = RgbOf(x > shown ? kRed : kPaper);
+    EXPECT_TRUE(Near(WindowAt(x, 25), want, kLitTolerance)) << "x " << x << ": " << WindowAt(x, 25);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, BackgroundHoleOffsets,
+                         ::testing::Values(OffsetCase{0, 30}, OffsetCase{10, 40},
+                                           OffsetCase{-5, 25}));
+
+class DyePasses : public RenderTest {};
+
+// The second pass is drawn over the first with its transparency: half of
+// each colour.
+TEST_F(DyePasses, SecondDyeAtHalfTransparencyBlendsHalfOverTheFirst) {
+  LRgn* rgn = SquareRegion(m_layer, 10, 10, 80, 70, kRed);
+  auto* second = new LDye;
+  second->m_crColor = kBlue;
+  second->m_dTransparency = 0.5;
+  rgn->m_pTexture->Add(second);
+  RenderWindow(m_layer);
+  const Rgb red = RgbOf(kRed), blue = RgbOf(kBlue);
+  const Rgb half{(red.r + blue.r) / 2, (red.g + blue.g) / 2, (red.b + blue.b) / 2};
+  EXPECT_TRUE(Near(WindowAt(40, 40), half, 3)) << WindowAt(40, 40) << " wanted " << half;
+  EXPECT_EQ(WindowAt(5, 5), RgbOf(kPaper));
+}
+
+TEST_F(DyePasses, OpaqueSecondDyeCoversTheFirst) {
+  LRgn* rgn = SquareRegion(m_layer, 10, 10, 80, 70, kRed);
+  auto* second = new LDye;
+  second->m_crColor = kBlue;
+  rgn->m_pTexture->Add(second);
+  RenderWindow(m_layer);
+  EXPECT_TRUE(Near(WindowAt(40, 40), RgbOf(kBlue), kLitTolerance)) << WindowAt(40, 40);
+}
+
+TEST_F(DyePasses, RegionWithoutTextureDrawsNothing) {
+  LRgn* rgn = SquareRegion(m_layer, 10, 10, 80, 70, kRed);
+  rgn->SetTexture(nullptr);
+  RenderWindow(m_layer);
+  EXPECT_EQ(WindowAt(40, 40), RgbOf(kPaper));
+}
+
+}  // namespace
+}  // namespace rendertest
