@@ -258,12 +258,15 @@ T* new_graph_object(Args... args) {
   return p;
 }
 
+// The plain form writes a node's or curve's type word only as the flag
+// before its record: the flag is where it comes back from.
 bool load_points(RecordReader& in, LLayer& layer, DWORD n, Form form) {
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
     if (form == Form::kPlain && !in.Get(flag)) return false;
     LPoint* p = new_graph_object<LPoint>(&layer);
     if (!p || !load_point(in, *p)) return false;
+    p->m_dwType = flag;
   }
   return true;
 }
@@ -274,11 +277,13 @@ bool load_curves(RecordReader& in, LLayer& layer, DWORD n, Form form) {
     if (form == Form::kPlain && !in.Get(flag)) return false;
     LCurve* c = new_graph_object<LCurve>(&layer, 0);
     if (!c || !load_curve(in, *c)) return false;
+    c->m_dwType = flag;
   }
   return true;
 }
 
-// The texture and surface lists an extended stream carries.
+// The texture and surface lists an extended stream carries. Their records
+// hold no type word: it comes back from the flag before each.
 struct StreamFabrics {
   std::vector<LTexture*> textures;
   std::vector<LSurface*> surfaces;
@@ -293,6 +298,7 @@ bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
     auto* t = new LTexture(nullptr);  // registers itself
     fabrics.textures.push_back(t);
     if (!load_texture(in, *t)) return false;
+    t->m_dwType = flag;
   }
   if (!in.Get(n) || !in.CanHold(n, kFlagBytes + kSurfaceHeaderBytes)) return record_failure();
   for (DWORD i = 0; i < n; ++i) {
@@ -301,6 +307,7 @@ bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
     auto* s = new LSurface(nullptr);  // registers itself
     fabrics.surfaces.push_back(s);
     if (!load_surface(in, *s)) return false;
+    s->m_dwType = static_cast<int>(flag);
   }
   return true;
 }
