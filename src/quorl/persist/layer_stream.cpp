@@ -177,31 +177,41 @@ bool save_extended(RecordWriter& out, const LLayer& layer, Stamps stamps) {
 // Textures and surfaces that a load made and that no region wears when it
 // ends (those of a stream that failed part way, or a default texture that
 // a region was given and then traded for its stream texture) are released;
-// those that lived before the load are never deleted by it.
+// those that lived before the load are never deleted by it. Only the
+// loaded layer's regions can wear what the load made.
 class NewFabricsGuard {
  public:
-  NewFabricsGuard() {
+  explicit NewFabricsGuard(const LLayer& layer) : m_layer(layer) {
     m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted);
     m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted);
   }
   ~NewFabricsGuard() {
-    release_unworn(LLayer::DBTexture, m_textures);
-    release_unworn(LLayer::DBSurface, m_surfaces);
+    PointerIndex worn;
+    worn.Reserve(2 * m_layer.m_aRgns.GetSize());
+    for (int i = 0; i < m_layer.m_aRgns.GetSize(); ++i) {
+      if (const LRgn* r = m_layer.m_aRgns.GetAt(i)) {
+        if (r->m_pTexture) worn.Insert(r->m_pTexture, 0);
+        if (r->m_pSurface) worn.Insert(r->m_pSurface, 0);
+      }
+    }
+    release_unworn(LLayer::DBTexture, m_textures, worn);
+    release_unworn(LLayer::DBSurface, m_surfaces, worn);
   }
   NewFabricsGuard(const NewFabricsGuard&) = delete;
   NewFabricsGuard& operator=(const NewFabricsGuard&) = delete;
 
  private:
   template <class T>
-  static void release_unworn(const LDB<T>& registry, const PointerIndex& before) {
+  static void release_unworn(const LDB<T>& registry, const PointerIndex& before, const PointerIndex& worn) {
     std::vector<T*> unworn;
     for (int i = 0; i < registry.GetSize(); ++i) {
       T* p = registry.GetAt(i);
-      if (p && p->m_aRgns.GetSize() == 0 && before.Find(p) < 0) unworn.push_back(p);
+      if (p && p->m_aRgns.GetSize() == 0 && worn.Find(p) < 0 && before.Find(p) < 0) unworn.push_back(p);
     }
     for (T* p : unworn) delete p;  // leaves the registry in its destructor
   }
 
+  const LLayer& m_layer;
   PointerIndex m_textures;
   PointerIndex m_surfaces;
 };
@@ -258,12 +268,15 @@ T* new_graph_object(Args... args) {
   return p;
 }
 
+// The plain form writes a node's or curve's type word only as the flag
+// before its record: the flag is where it comes back from.
 bool load_points(RecordReader& in, LLayer& layer, DWORD n, Form form) {
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
     if (form == Form::kPlain && !in.Get(flag)) return false;
     LPoint* p = new_graph_object<LPoint>(&layer);
     if (!p || !load_point(in, *p)) return false;
+    p->m_dwType = flag;
   }
   return true;
 }
@@ -274,11 +287,13 @@ bool load_curves(RecordReader& in, LLayer& layer, DWORD n, Form form) {
     if (form == Form::kPlain && !in.Get(flag)) return false;
     LCurve* c = new_graph_object<LCurve>(&layer, 0);
     if (!c || !load_curve(in, *c)) return false;
+    c->m_dwType = flag;
   }
   return true;
 }
 
-// The texture and surface lists an extended stream carries.
+// The texture and surface lists an extended stream carries. Their records
+// hold no type word: it comes back from the flag before each.
 struct StreamFabrics {
   std::vector<LTexture*> textures;
   std::vector<LSurface*> surfaces;
@@ -293,6 +308,7 @@ bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
     auto* t = new LTexture(nullptr);  // registers itself
     fabrics.textures.push_back(t);
     if (!load_texture(in, *t)) return false;
+    t->m_dwType = flag;
   }
   if (!in.Get(n) || !in.CanHold(n, kFlagBytes + kSurfaceHeaderBytes)) return record_failure();
   for (DWORD i = 0; i < n; ++i) {
@@ -301,6 +317,7 @@ bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
     auto* s = new LSurface(nullptr);  // registers itself
     fabrics.surfaces.push_back(s);
     if (!load_surface(in, *s)) return false;
+    s->m_dwType = static_cast<int>(flag);
   }
   return true;
 }
@@ -326,11 +343,7 @@ bool attach_fabrics(RecordReader& in, LRgn& r, const StreamFabrics& fabrics) {
     remove_last(r.m_pSurface->m_aRgns, &r);
     r.m_pSurface = nullptr;
   }
-  if (m != kNoSurface) {
-    LSurface* s = fabrics.surfaces[static_cast<std::size_t>(m)];
-    r.SetSurface(s);
-    if (s->m_aRgns.Find(&r) < 0) s->m_aRgns.Add(&r);
-  }
+  if (m != kNoSurface) wear_surface(r, fabrics.surfaces[static_cast<std::size_t>(m)]);
   return true;
 }
 
@@ -384,7 +397,7 @@ void resolve_neighbours(LLayer& layer) {
 }
 
 bool load_layer(RecordReader& in, LLayer& layer, Form form) {
-  const NewFabricsGuard guard;
+  const NewFabricsGuard guard(layer);
   RecordHeader<kLayerHeaderBytes> h;
   if (!load_header(in, layer, h) || !counts_fit(in, h, form)) return false;
   StreamFabrics fabrics;

@@ -101,11 +101,16 @@ void apply_region(LRgn& r, const RegionRecord& rec) {
   }
   // The outline is not built yet: the next Build makes it.
   r.SetDirty(1);
-  r.SetSurface(entry(LLayer::DBSurface, rec.surfaceIndex));
+  wear_surface(r, entry(LLayer::DBSurface, rec.surfaceIndex));
   if (LTexture* t = entry(LLayer::DBTexture, rec.textureIndex))
     r.SetTexture(t);
   else
     new LTexture(&r);  // attaches itself
+}
+
+void wear_surface(LRgn& r, LSurface* s) {
+  r.SetSurface(s);
+  if (s && s->m_aRgns.Find(&r) < 0) s->m_aRgns.Add(&r);
 }
 
 bool save_piece_tail(RecordWriter& out, const LTexturePiece& piece) {
