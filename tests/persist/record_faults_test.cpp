@@ -155,8 +155,9 @@ TEST(LoadFaults, RefusedReadNeverGivesAPartialLayer) {
     layer = new LLayer();
     const int result = layer->LoadFromFileEx(h);
     CloseHandle(h);
-    if (result == 1)
+    if (result == 1) {
       EXPECT_EQ(Saved([&](HANDLE out) { return Save(*layer, Form::kExtended, out); }), bytes) << "read " << k;
+    }
     failed += result == 0;
     DeleteLayer(layer);
     EXPECT_TRUE(Registries() == before) << "read " << k;
@@ -199,8 +200,10 @@ std::vector<RecordCase> RecordCases(SampleLayer& sample, LLayer& into) {
 }
 
 TEST(LoadFaults, RecordEndingAnywhereFails) {
-  SampleLayer sample;
+  // The loads' regions wear the sample's surfaces: the sample (and its
+  // surfaces) goes first.
   LLayer into;
+  SampleLayer sample;
   RecordingMessages messages;
   for (const RecordCase& c : RecordCases(sample, into)) {
     ASSERT_EQ(Loaded(c.bytes, c.load), 1) << c.name;
@@ -215,8 +218,10 @@ TEST(LoadFaults, RecordEndingAnywhereFails) {
 // A count or length field set to a huge value: the load fails at once,
 // without allocating for what cannot follow.
 TEST(LoadFaults, CountsBeyondTheFileFailTheLoad) {
-  SampleLayer sample;
+  // The loads' regions wear the sample's surfaces: the sample (and its
+  // surfaces) goes first.
   LLayer into;
+  SampleLayer sample;
   auto cases = RecordCases(sample, into);
   auto find = [&](const std::string& name) -> RecordCase& {
     for (RecordCase& c : cases)
@@ -273,8 +278,9 @@ TEST(LoadFaults, CountsBeyondTheFileFailTheLoad) {
       EXPECT_EQ(Loaded(bytes, p.load), 0) << p.what << " " << huge;
       // A layer load releases what it made; a single region keeps the
       // default texture it was given in the test's layer.
-      if (p.bytes == plain || p.bytes == extended)
+      if (p.bytes == plain || p.bytes == extended) {
         EXPECT_TRUE(Registries() == registered) << p.what << " " << huge;
+      }
     }
   }
   EXPECT_TRUE(AllowedMessages(messages));
