@@ -26,23 +26,6 @@ using quorl::test::FaultCounts;
 
 namespace {
 
-enum class Form { kPlain, kExtended };
-const char* Name(Form form) { return form == Form::kPlain ? "plain" : "extended"; }
-
-int Save(LLayer& layer, Form form, HANDLE h) {
-  return form == Form::kPlain ? layer.SaveToFile(h, kStamps.w1, kStamps.w2)
-                              : layer.SaveToFileEx(h, kStamps.w1, kStamps.w2);
-}
-int Load(LLayer& layer, Form form, HANDLE h) {
-  return form == Form::kPlain ? layer.LoadFromFile(h) : layer.LoadFromFileEx(h);
-}
-
-struct Registries {
-  int textures = LLayer::DBTexture.GetSize();
-  int surfaces = LLayer::DBSurface.GetSize();
-  bool operator==(const Registries& o) const { return textures == o.textures && surfaces == o.surfaces; }
-};
-
 // The texts a load may show: those of the text block and surface records.
 bool AllowedMessages(const RecordingMessages& m) {
   for (const std::string& t : m.texts)
@@ -113,8 +96,8 @@ TEST(LoadFaults, LayerStreamEndingAnywhereFailsAndLeavesADeletableLayer) {
   std::vector<BYTE> streams[2];
   {
     SampleLayer sample;
-    streams[0] = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kPlain, h); });
-    streams[1] = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kExtended, h); });
+    streams[0] = SavedLayer(*sample.layer, Form::kPlain);
+    streams[1] = SavedLayer(*sample.layer, Form::kExtended);
   }
   const Registries before;
   RecordingMessages messages;
@@ -136,7 +119,7 @@ TEST(LoadFaults, RefusedReadNeverGivesAPartialLayer) {
   std::vector<BYTE> bytes;
   {
     std::unique_ptr<LLayer> layer(quorl::test::MakeLatticeLayer({800, 1200, 150, 3}, 40));
-    bytes = Saved([&](HANDLE h) { return Save(*layer, Form::kExtended, h); });
+    bytes = SavedLayer(*layer, Form::kExtended);
   }
   auto clean = std::make_shared<FaultCounts>();
   clean->bytes = bytes;
@@ -156,7 +139,7 @@ TEST(LoadFaults, RefusedReadNeverGivesAPartialLayer) {
     const int result = layer->LoadFromFileEx(h);
     CloseHandle(h);
     if (result == 1) {
-      EXPECT_EQ(Saved([&](HANDLE out) { return Save(*layer, Form::kExtended, out); }), bytes) << "read " << k;
+      EXPECT_EQ(SavedLayer(*layer, Form::kExtended), bytes) << "read " << k;
     }
     failed += result == 0;
     DeleteLayer(layer);
@@ -228,8 +211,8 @@ TEST(LoadFaults, CountsBeyondTheFileFailTheLoad) {
       if (name == c.name) return c;
     throw std::logic_error(name);
   };
-  const std::vector<BYTE> plain = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kPlain, h); });
-  const std::vector<BYTE> extended = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kExtended, h); });
+  const std::vector<BYTE> plain = SavedLayer(*sample.layer, Form::kPlain);
+  const std::vector<BYTE> extended = SavedLayer(*sample.layer, Form::kExtended);
   // The extended stream's list counts and first texture: after the 72-byte
   // header, the 11-byte name and the two blocks of 5 and 0 bytes.
   constexpr std::size_t kTextureCount = 72 + 11 + 4 + 5 + 4;
