@@ -13,14 +13,41 @@
 #include <quorl/model/LTextBlock.h>
 #include <quorl/surface/LSurface.h>
 
+#include "record_bytes.h"
+
 #include <fill/fill_fixtures.h>
 #include <surface/surface_fixture.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <vector>
 
 namespace rectest {
+
+enum class Form { kPlain, kExtended };
+inline const char* Name(Form form) { return form == Form::kPlain ? "plain" : "extended"; }
+
+inline int Save(LLayer& layer, Form form, HANDLE h, Stamps s = kStamps) {
+  return form == Form::kPlain ? layer.SaveToFile(h, s.w1, s.w2) : layer.SaveToFileEx(h, s.w1, s.w2);
+}
+inline int Load(LLayer& layer, Form form, HANDLE h) {
+  return form == Form::kPlain ? layer.LoadFromFile(h) : layer.LoadFromFileEx(h);
+}
+inline std::vector<BYTE> SavedLayer(LLayer& layer, Form form, Stamps s = kStamps) {
+  return Saved([&](HANDLE h) { return Save(layer, form, h, s); });
+}
+
+// The registries' sizes, to show that a load leaves nothing behind.
+struct Registries {
+  int textures = LLayer::DBTexture.GetSize();
+  int surfaces = LLayer::DBSurface.GetSize();
+  bool operator==(const Registries& o) const { return textures == o.textures && surfaces == o.surfaces; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Registries& r) {
+  return os << r.textures << " textures, " << r.surfaces << " surfaces";
+}
 
 // What a host does when it is done with a layer: frees its two memory
 // blocks and deletes the surfaces that its regions wear, then the layer

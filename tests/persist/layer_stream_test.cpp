@@ -12,29 +12,6 @@ using namespace rectest;
 
 namespace {
 
-enum class Form { kPlain, kExtended };
-
-int Save(LLayer& layer, Form form, HANDLE h, Stamps s = kStamps) {
-  return form == Form::kPlain ? layer.SaveToFile(h, s.w1, s.w2) : layer.SaveToFileEx(h, s.w1, s.w2);
-}
-int Load(LLayer& layer, Form form, HANDLE h) {
-  return form == Form::kPlain ? layer.LoadFromFile(h) : layer.LoadFromFileEx(h);
-}
-std::vector<BYTE> SavedLayer(LLayer& layer, Form form, Stamps s = kStamps) {
-  return Saved([&](HANDLE h) { return Save(layer, form, h, s); });
-}
-
-// The registries' sizes, to show that a load leaves nothing behind.
-struct Registries {
-  int textures = LLayer::DBTexture.GetSize();
-  int surfaces = LLayer::DBSurface.GetSize();
-  bool operator==(const Registries& o) const { return textures == o.textures && surfaces == o.surfaces; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Registries& r) {
-  return os << r.textures << " textures, " << r.surfaces << " surfaces";
-}
-
 TEST(LayerStream, EmptyLayerIsItsHeaderNameAndBlocks) {
   for (Form form : {Form::kPlain, Form::kExtended}) {
     for (int kind : {0, 1}) {

@@ -26,23 +26,6 @@ using quorl::test::FaultCounts;
 
 namespace {
 
-enum class Form { kPlain, kExtended };
-const char* Name(Form form) { return form == Form::kPlain ? "plain" : "extended"; }
-
-int Save(LLayer& layer, Form form, HANDLE h) {
-  return form == Form::kPlain ? layer.SaveToFile(h, kStamps.w1, kStamps.w2)
-                              : layer.SaveToFileEx(h, kStamps.w1, kStamps.w2);
-}
-int Load(LLayer& layer, Form form, HANDLE h) {
-  return form == Form::kPlain ? layer.LoadFromFile(h) : layer.LoadFromFileEx(h);
-}
-
-struct Registries {
-  int textures = LLayer::DBTexture.GetSize();
-  int surfaces = LLayer::DBSurface.GetSize();
-  bool operator==(const Registries& o) const { return textures == o.textures && surfaces == o.surfaces; }
-};
-
 // The texts a load may show: those of the text block and surface records.
 bool AllowedMessages(const RecordingMessages& m) {
   for (const std::string& t : m.texts)
@@ -113,8 +96,8 @@ TEST(LoadFaults, LayerStreamEndingAnywhereFailsAndLeavesADeletableLayer) {
   std::vector<BYTE> streams[2];
   {
     SampleLayer sample;
-    streams[0] = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kPlain, h); });
-    streams[1] = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kExtended, h); });
+    streams[0] = SavedLayer(*sample.layer, Form::kPlain);
+    streams[1] = SavedLayer(*sample.layer, Form::kExtended);
   }
   const Registries before;
   RecordingMessages messages;
@@ -136,7 +119,7 @@ TEST(LoadFaults, RefusedReadNeverGivesAPartialLayer) {
   std::vector<BYTE> bytes;
   {
     std::unique_ptr<LLayer> layer(quorl::test::MakeLatticeLayer({800, 1200, 150, 3}, 40));
-    bytes = Saved([&](HANDLE h) { return Save(*layer, Form::kExtended, h); });
+    bytes = SavedLayer(*layer, Form::kExtended);
   }
   auto clean = std::make_shared<FaultCounts>();
   clean->bytes = bytes;
@@ -155,8 +138,9 @@ TEST(LoadFaults, RefusedReadNeverGivesAPartialLayer) {
     layer = new LLayer();
     const int result = layer->LoadFromFileEx(h);
     CloseHandle(h);
-    if (result == 1)
-      EXPECT_EQ(Saved([&](HANDLE out) { return Save(*layer, Form::kExtended, out); }), bytes) << "read " << k;
+    if (result == 1) {
+      EXPECT_EQ(SavedLayer(*layer, Form::kExtended), bytes) << "read " << k;
+    }
     failed += result == 0;
     DeleteLayer(layer);
     EXPECT_TRUE(Registries() == before) << "read " << k;
@@ -199,8 +183,10 @@ std::vector<RecordCase> RecordCases(SampleLayer& sample, LLayer& into) {
 }
 
 TEST(LoadFaults, RecordEndingAnywhereFails) {
-  SampleLayer sample;
+  // The loads' regions wear the sample's surfaces: the sample (and its
+  // surfaces) goes first.
   LLayer into;
+  SampleLayer sample;
   RecordingMessages messages;
   for (const RecordCase& c : RecordCases(sample, into)) {
     ASSERT_EQ(Loaded(c.bytes, c.load), 1) << c.name;
@@ -215,16 +201,18 @@ TEST(LoadFaults, RecordEndingAnywhereFails) {
 // A count or length field set to a huge value: the load fails at once,
 // without allocating for what cannot follow.
 TEST(LoadFaults, CountsBeyondTheFileFailTheLoad) {
-  SampleLayer sample;
+  // The loads' regions wear the sample's surfaces: the sample (and its
+  // surfaces) goes first.
   LLayer into;
+  SampleLayer sample;
   auto cases = RecordCases(sample, into);
   auto find = [&](const std::string& name) -> RecordCase& {
     for (RecordCase& c : cases)
       if (name == c.name) return c;
     throw std::logic_error(name);
   };
-  const std::vector<BYTE> plain = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kPlain, h); });
-  const std::vector<BYTE> extended = Saved([&](HANDLE h) { return Save(*sample.layer, Form::kExtended, h); });
+  const std::vector<BYTE> plain = SavedLayer(*sample.layer, Form::kPlain);
+  const std::vector<BYTE> extended = SavedLayer(*sample.layer, Form::kExtended);
   // The extended stream's list counts and first texture: after the 72-byte
   // header, the 11-byte name and the two blocks of 5 and 0 bytes.
   constexpr std::size_t kTextureCount = 72 + 11 + 4 + 5 + 4;
@@ -273,8 +261,9 @@ TEST(LoadFaults, CountsBeyondTheFileFailTheLoad) {
       EXPECT_EQ(Loaded(bytes, p.load), 0) << p.what << " " << huge;
       // A layer load releases what it made; a single region keeps the
       // default texture it was given in the test's layer.
-      if (p.bytes == plain || p.bytes == extended)
+      if (p.bytes == plain || p.bytes == extended) {
         EXPECT_TRUE(Registries() == registered) << p.what << " " << huge;
+      }
     }
   }
   EXPECT_TRUE(AllowedMessages(messages));

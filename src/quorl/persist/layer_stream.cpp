@@ -55,11 +55,6 @@ DWORD listed(const LDB<T>& list) {
   return n;
 }
 
-template <class T>
-T* entry(const LDB<T>& list, DWORD i) {
-  return i < static_cast<DWORD>(list.GetSize()) ? list.GetAt(static_cast<int>(i)) : nullptr;
-}
-
 // Removes p from the list, looking from the end, where a region just
 // attached stands.
 template <class T>
@@ -385,7 +380,7 @@ bool load_text_blocks(RecordReader& in, LLayer& layer, DWORD n) {
 // curves (-1 among them) leaves the link as it is.
 void resolve_neighbours(LLayer& layer) {
   const auto resolve = [&](const LPoint* node, LONG index, LCurve*& link) {
-    LCurve* n = entry(layer.m_aCurves, static_cast<DWORD>(index));
+    LCurve* n = listed_entry(layer.m_aCurves, static_cast<DWORD>(index));
     if (n && node && (n->m_pStart == node || n->m_pEnd == node)) link = n;
   };
   for (int i = 0; i < layer.m_aCurves.GetSize(); ++i) {

@@ -24,13 +24,6 @@ struct CurveBody {
   double offsets[6] = {};
 };
 
-// The point at index i of the layer's points, read as unsigned; null
-// beyond the list.
-LPoint* listed_point(const LLayer& layer, LONG i) {
-  const auto n = static_cast<DWORD>(layer.m_aPoints.GetSize());
-  return static_cast<DWORD>(i) < n ? layer.m_aPoints.GetAt(static_cast<int>(i)) : nullptr;
-}
-
 // Makes p the node at one end of c (held in node), listed in p's curves.
 void link_node(LCurve& c, LPoint*& node, LPoint* p) {
   if (!p || p == node) return;
@@ -95,8 +88,8 @@ bool load_curve(RecordReader& in, LCurve& c) {
   // The style is taken as stored: restyling would convert the offsets.
   c.m_nStyle = body.style;
   if (c.m_pLayer) {
-    link_node(c, c.m_pStart, listed_point(*c.m_pLayer, body.start));
-    link_node(c, c.m_pEnd, listed_point(*c.m_pLayer, body.end));
+    link_node(c, c.m_pStart, listed_entry(c.m_pLayer->m_aPoints, static_cast<DWORD>(body.start)));
+    link_node(c, c.m_pEnd, listed_entry(c.m_pLayer->m_aPoints, static_cast<DWORD>(body.end)));
     c.m_nStartLineIndex = body.startLine;
     c.m_nEndLineIndex = body.endLine;
   }

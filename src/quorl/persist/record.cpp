@@ -11,11 +11,7 @@ namespace quorl::detail {
 
 namespace {
 
-// Writes are gathered up to this size, and chunked reads take this much:
-// the size of the handle's own buffer, so that a full chunk passes straight
-// through it.
-constexpr std::size_t kChunkBytes = 64 * 1024;
-constexpr std::uint64_t kUnknownSize = std::numeric_limits<std::uint64_t>::max();
+constexpr std::size_t kChunkBytes = kRecordChunkBytes;
 
 // The handle's position as a 64-bit value; false when it cannot tell.
 bool file_position(HANDLE h, std::uint64_t& pos) {
@@ -26,13 +22,13 @@ bool file_position(HANDLE h, std::uint64_t& pos) {
   return true;
 }
 
-// Bytes from the handle's position to the end of its file, or kUnknownSize.
+// Bytes from the handle's position to the end of its file, or kUnknownFileBytes.
 std::uint64_t bytes_left(HANDLE h) {
   std::uint64_t pos = 0;
-  if (!file_position(h, pos)) return kUnknownSize;
+  if (!file_position(h, pos)) return kUnknownFileBytes;
   DWORD high = 0;
   const DWORD low = GetFileSize(h, &high);
-  if (low == INVALID_SET_FILE_POINTER && high == 0) return kUnknownSize;
+  if (low == INVALID_SET_FILE_POINTER && high == 0) return kUnknownFileBytes;
   const std::uint64_t size = (static_cast<std::uint64_t>(high) << 32) | low;
   return size >= pos ? size - pos : 0;
 }
@@ -74,25 +70,24 @@ bool read_bytes(HANDLE h, void* p, std::size_t n) {
 
 // --- RecordWriter -----------------------------------------------------------
 
-RecordWriter::RecordWriter(HANDLE h) : m_h(h) { m_buf.reserve(kChunkBytes); }
+RecordWriter::RecordWriter(HANDLE h) : m_h(h), m_buf(new BYTE[kChunkBytes]) {}
 
 bool RecordWriter::Flush() {
   if (m_failed) return record_failure();
-  if (m_buf.empty()) return true;
-  m_failed = !write_bytes(m_h, m_buf.data(), m_buf.size());
-  m_buf.clear();
+  if (m_used == 0) return true;
+  m_failed = !write_bytes(m_h, m_buf.get(), m_used);
+  m_used = 0;
   return !m_failed || record_failure();
 }
 
-bool RecordWriter::Write(const void* p, std::size_t n) {
-  if (m_failed) return record_failure();
-  if (m_buf.size() + n > kChunkBytes && !Flush()) return false;
+bool RecordWriter::WriteThrough(const void* p, std::size_t n) {
+  if (!Flush()) return false;
   if (n >= kChunkBytes) {
     m_failed = !write_bytes(m_h, p, n);
     return !m_failed || record_failure();
   }
-  const auto* bytes = static_cast<const BYTE*>(p);
-  m_buf.insert(m_buf.end(), bytes, bytes + n);
+  std::memcpy(m_buf.get(), p, n);
+  m_used = n;
   return true;
 }
 
@@ -146,13 +141,12 @@ bool RecordReader::Fill(std::size_t n) {
   return (ok && Buffered() >= n) || record_failure();
 }
 
-bool RecordReader::Read(void* p, std::size_t n) {
+bool RecordReader::ReadThrough(void* p, std::size_t n) {
   auto* out = static_cast<BYTE*>(p);
-  if (n <= Buffered() || (n < kChunkBytes && Fill(n))) {
+  if (n < kChunkBytes) {
+    if (!Fill(n)) return false;  // the file ends first
     std::memcpy(out, m_buf.data() + m_pos, n);
     m_pos += n;
-  } else if (n < kChunkBytes) {
-    return false;  // the file ends first
   } else {
     // A large read goes straight to the caller after what is buffered.
     const std::size_t have = Buffered();
@@ -161,7 +155,7 @@ bool RecordReader::Read(void* p, std::size_t n) {
     m_pos = 0;
     if (!read_bytes(m_h, out + have, n - have)) return record_failure();
   }
-  if (m_left != kUnknownSize) m_left = n <= m_left ? m_left - n : 0;
+  Used(n);
   return true;
 }
 
@@ -214,12 +208,12 @@ bool RecordReader::Skip(std::uint64_t n) {
         !move_by(m_h, static_cast<long long>(beyond)))
       return record_failure();
   }
-  if (m_left != kUnknownSize) m_left -= n;
+  Used(n);
   return true;
 }
 
 bool RecordReader::CanHold(std::uint64_t count, std::uint64_t unitBytes) const {
-  if (m_left == kUnknownSize || unitBytes == 0) return true;
+  if (m_left == kUnknownFileBytes || unitBytes == 0) return true;
   return count <= m_left / unitBytes;
 }
 

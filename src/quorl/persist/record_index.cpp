@@ -13,10 +13,13 @@ namespace quorl::detail {
 namespace {
 
 std::size_t slot_of(const void* p, std::size_t mask) {
-  // Fibonacci hashing of the address; heap objects differ in the low bits
-  // only by their alignment, which the shift drops.
+  // Objects made one after another lie one after another in memory, and a
+  // stream looks them up in about that order: slots that follow the
+  // address (past its alignment) keep those lookups in the same cache
+  // lines. The high bits folded in keep far-apart blocks from sharing
+  // slots.
   const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-  return static_cast<std::size_t>(((bits >> 3) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+  return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & mask;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -51,6 +52,13 @@ struct Stamps {
   WORD w2;
 };
 
+// Writes are gathered up to this size, and chunked reads take this much:
+// the size of the handle's own buffer, so that a full chunk passes straight
+// through it.
+constexpr std::size_t kRecordChunkBytes = 64 * 1024;
+// What a reader knows of the bytes left in a file that cannot tell its size.
+constexpr std::uint64_t kUnknownFileBytes = ~std::uint64_t{0};
+
 // What one save writes, gathered into large writes on the handle. Once a
 // write fails every later one fails too, so a save can write on and ask
 // once, at the end, whether everything arrived.
@@ -60,7 +68,14 @@ class RecordWriter {
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
-  bool Write(const void* p, std::size_t n);
+  // Records are written a few bytes at a time: the common case of room in
+  // the buffer stays inline.
+  bool Write(const void* p, std::size_t n) {
+    if (m_failed || n > kRecordChunkBytes - m_used) return WriteThrough(p, n);
+    std::memcpy(m_buf.get() + m_used, p, n);
+    m_used += n;
+    return true;
+  }
   template <class T>
   bool Put(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -79,9 +94,13 @@ class RecordWriter {
 
  private:
   bool Flush();
+  // Write when the buffer has no room: flush it, then buffer the bytes or
+  // pass a large block straight on.
+  bool WriteThrough(const void* p, std::size_t n);
 
   HANDLE m_h;
-  std::vector<BYTE> m_buf;
+  std::unique_ptr<BYTE[]> m_buf;
+  std::size_t m_used = 0;
   bool m_failed = false;
 };
 
@@ -99,7 +118,13 @@ class RecordReader {
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
-  bool Read(void* p, std::size_t n);
+  bool Read(void* p, std::size_t n) {
+    if (n > Buffered()) return ReadThrough(p, n);
+    std::memcpy(p, m_buf.data() + m_pos, n);
+    m_pos += n;
+    Used(n);
+    return true;
+  }
   template <class T>
   bool Get(T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -126,6 +151,12 @@ class RecordReader {
 
  private:
   std::size_t Buffered() const { return m_buf.size() - m_pos; }
+  void Used(std::uint64_t n) {
+    if (m_left != kUnknownFileBytes) m_left = n <= m_left ? m_left - n : 0;
+  }
+  // Read when the buffer holds too little: fill it, or read a large block
+  // straight into p.
+  bool ReadThrough(void* p, std::size_t n);
   // Makes at least n bytes buffered, reading ahead as the mode says.
   bool Fill(std::size_t n);
 
@@ -133,7 +164,7 @@ class RecordReader {
   ReadAhead m_readAhead;
   std::vector<BYTE> m_buf;
   std::size_t m_pos = 0;
-  std::uint64_t m_left;  // bytes of the file after the last one used
+  std::uint64_t m_left;  // bytes of the file after the last one used, or kUnknownFileBytes
 };
 
 // A public SaveToFile: the save on a writer of its own, finished so that

@@ -88,6 +88,13 @@ class RecordIndex {
   PointerIndex m_surfaces;
 };
 
+// Entry i of a list, the index read as unsigned (so that -1 is outside);
+// null beyond the list.
+template <class List>
+auto listed_entry(const List& list, DWORD i) -> decltype(list.GetAt(0)) {
+  return i < static_cast<DWORD>(list.GetSize()) ? list.GetAt(static_cast<int>(i)) : nullptr;
+}
+
 // POINT: x, y, z and m_dExtra.
 constexpr std::size_t kPointRecordBytes = 64;
 bool save_point(RecordWriter& out, const LPoint& p, Stamps stamps);

@@ -28,13 +28,6 @@ constexpr std::size_t kTailStep = 4;
 constexpr std::size_t kTailRect = 8;
 constexpr std::size_t kTailZeros = 24;
 
-// Entry i of a list, read as unsigned; null beyond it.
-template <class T>
-T* entry(const LDB<T>& list, LONG i) {
-  const auto n = static_cast<DWORD>(list.GetSize());
-  return static_cast<DWORD>(i) < n ? list.GetAt(static_cast<int>(i)) : nullptr;
-}
-
 bool is_upper(BYTE b) { return b >= 'A' && b <= 'Z'; }
 
 // Four bytes that spell a record tag of three or four capitals padded with
@@ -93,7 +86,7 @@ void apply_region(LRgn& r, const RegionRecord& rec) {
   if (r.m_pLayer) {
     // Indices outside the layer's curves name nothing and are passed over.
     for (LONG i : rec.border) {
-      if (LCurve* c = entry(r.m_pLayer->m_aCurves, i)) {
+      if (LCurve* c = listed_entry(r.m_pLayer->m_aCurves, static_cast<DWORD>(i))) {
         r.m_aBorder.Add(c);
         c->m_aRgns.Add(&r);
       }
@@ -101,8 +94,8 @@ void apply_region(LRgn& r, const RegionRecord& rec) {
   }
   // The outline is not built yet: the next Build makes it.
   r.SetDirty(1);
-  wear_surface(r, entry(LLayer::DBSurface, rec.surfaceIndex));
-  if (LTexture* t = entry(LLayer::DBTexture, rec.textureIndex))
+  wear_surface(r, listed_entry(LLayer::DBSurface, static_cast<DWORD>(rec.surfaceIndex)));
+  if (LTexture* t = listed_entry(LLayer::DBTexture, static_cast<DWORD>(rec.textureIndex)))
     r.SetTexture(t);
   else
     new LTexture(&r);  // attaches itself
