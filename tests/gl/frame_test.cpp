@@ -4,7 +4,6 @@
 // that reference is rendered by calling each region's DrawOpenGL outside
 // a layer rendering, with the layer's own set-up written out.
 #include <quorl/model/LCurve.h>
-#include <quorl/surface/LSurface.h>
 
 #include "render_fixture.h"
 
@@ -63,8 +62,7 @@ TEST_F(ConfinedClears, GiveThePictureOfWholeClears) {
   // not reach it: the curve across the surface must show, as after whole
   // clears, wherever the last pass left the depth buffer clear.
   LRgn* hill = SquareRegion(m_layer, 4, 4, 50, 60, RGB(200, 120, 40));
-  auto* s = new LSurface(hill);
-  s->Create(LPoint(4, 4), LPoint(50, 4), LPoint(4, 60), LPoint(50, 60));
+  LSurface* s = AttachSurface(hill, LPoint(4, 4), LPoint(50, 60));
   s->InsertRow(1, 0.5);
   s->InsertCol(1, 0.5);
   s->Knot(1, 1)->z = 12000;

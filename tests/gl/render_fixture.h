@@ -17,6 +17,7 @@
 #include <quorl/platform/window.h>
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LLight.h>
+#include <quorl/surface/LSurface.h>
 
 #include <support/graph_support.h>
 #include <support/recording_messages.h>
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <ostream>
 #include <vector>
 
@@ -169,6 +171,12 @@ class RenderTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    for (auto& [rgn, surface] : m_surfaces) {
+      // Letting go of the surface deletes it where the region owns its
+      // surface; where it does not (yet), the test does.
+      rgn->SetSurface(nullptr);
+      if (LLayer::IsValidPtr(surface)) delete surface;
+    }
     AfxTellDllEnviroment(nullptr);
     AfxTellDllBkgndLayer(nullptr);
     OpenGLClose(m_window);
@@ -193,7 +201,18 @@ class RenderTest : public ::testing::Test {
     dc.Detach();
   }
 
+  // A surface of the given corners on rgn (Knot(0, 0) at topLeft), let go
+  // of at the end of the test.
+  LSurface* AttachSurface(LRgn* rgn, LPoint topLeft, LPoint bottomRight) {
+    auto* s = new LSurface(rgn);
+    s->Create(topLeft, LPoint(bottomRight.x, topLeft.y), LPoint(topLeft.x, bottomRight.y), bottomRight);
+    s->SetDirty(1);
+    m_surfaces.emplace_back(rgn, s);
+    return s;
+  }
+
   int m_windowW = 0, m_windowH = 0, m_screenW = 0, m_screenH = 0;
+  std::vector<std::pair<LRgn*, LSurface*>> m_surfaces;
   HWND m_window = nullptr;
   HDC m_dc = nullptr;  // handed to OpenGLInit, released by OpenGLClose
   LEnviroment m_env;

@@ -1,8 +1,6 @@
 // Regions with surfaces: the fabric is drawn over the surface's patches,
 // shaded by their relief, and a surface region is masked by the rendered
 // area alone.
-#include <quorl/surface/LSurface.h>
-
 #include "render_fixture.h"
 
 #include <algorithm>
@@ -27,15 +25,14 @@ class SurfaceRender : public RenderTest {
 
   // A surface over (10, 10) ... (86, 70), attached to rgn; with a raised
   // middle, a 3 x 3 grid whose middle knot stands `raise` units high.
-  static LSurface* SurfaceOn(LRgn* rgn, double raise) {
-    auto* s = new LSurface(rgn);
-    s->Create(LPoint(10, 10), LPoint(86, 10), LPoint(10, 70), LPoint(86, 70));
+  LSurface* SurfaceOn(LRgn* rgn, double raise) {
+    LSurface* s = AttachSurface(rgn, LPoint(10, 10), LPoint(86, 70));
     if (raise != 0) {
       s->InsertRow(1, 0.5);
       s->InsertCol(1, 0.5);
       s->Knot(1, 1)->z = raise;
+      s->SetDirty(1);
     }
-    s->SetDirty(1);
     return s;
   }
 

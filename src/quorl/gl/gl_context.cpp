@@ -99,8 +99,6 @@ OpenGLHandles& GlHandles() {
   return handles;
 }
 
-HDC OpenGLWindowDC() { return GlHandles().hDC; }
-
 int OpenGLSetPixelFormat(HDC hdc, PixelFormatTarget target) {
   const PIXELFORMATDESCRIPTOR pfd = descriptor_for(target);
   const int format = ChoosePixelFormat(hdc, &pfd);

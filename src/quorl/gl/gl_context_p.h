@@ -9,6 +9,7 @@
 namespace quorl::detail {
 
 // Set by OpenGLInit, released by OpenGLClose; all null before and after.
+// hDC is also the window device context that text blocks are measured on.
 struct OpenGLHandles {
   HWND hWnd = nullptr;      // the host's drawing window
   HDC hDC = nullptr;        // its device context, handed over by the host
@@ -20,10 +21,6 @@ struct OpenGLHandles {
 };
 
 OpenGLHandles& GlHandles();
-
-// The window device context that text is measured on: the hDC given to
-// OpenGLInit, or null outside OpenGLInit ... OpenGLClose.
-HDC OpenGLWindowDC();
 
 enum class PixelFormatTarget { kMemory = 0, kWindow = 1 };
 

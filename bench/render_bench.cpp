@@ -1,0 +1,263 @@
+// What does shaded rendering of a whole screen cost beyond filling its
+// pixels? A 1920 x 1080 layer of 50, 200 and 800 regions (six-sided
+// outlines of straight and Bezier curves on a jittered grid covering the
+// screen; half with a plain colour dye, half with a 64 x 64 pattern dye; a
+// quarter over a 3 x 3 surface with a raised middle) rendered through the
+// memory-DC path into a screen-sized DC. Side by side in one run:
+//   Scene      LLayer::DrawOpenGL of the regions into the DC: the copies
+//              in and out, the stencil from each outline through the
+//              tessellator, one pass per dye, flat or over the surface;
+//   Frame      the same call for an empty layer: the path's fixed cost
+//              (copies, loading the picture into the context, read-back);
+//   BareFill   the floor's fill: for every dye pass of the scene one
+//              textured (or lit colour) quad over the region's bounding
+//              box, no stencil, no tessellation, in the memory context.
+// The summary prints milliseconds per frame, scene / (frame + bare fill)
+// and (scene - frame) / bare fill, and how they grow with the regions.
+#include <quorl/fill/LDye.h>
+#include <quorl/fill/LTexture.h>
+#include <quorl/fill/bitmap.h>
+#include <quorl/geometry/LRect.h>
+#include <quorl/gl/opengl.h>
+#include <quorl/model/LCurve.h>
+#include <quorl/model/LLayer.h>
+#include <quorl/model/LRgn.h>
+#include <quorl/module/module.h>
+#include <quorl/platform/CDC.h>
+#include <quorl/platform/gdi.h>
+#include <quorl/platform/gl.h>
+#include <quorl/platform/window.h>
+#include <quorl/surface/LEnviroment.h>
+#include <quorl/surface/LSurface.h>
+
+#include <benchmark/benchmark.h>
+
+#include "summary_reporter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenW = 1920, kScreenH = 1080;
+constexpr int kPattern = 64;
+constexpr int kCounts[] = {50, 200, 800};
+
+// The module's contexts on a small window, and the screen-sized DC the
+// layers are rendered into.
+struct Host {
+  Host() {
+    quorl::SetScreenSize(kScreenW, kScreenH);
+    window = quorl::CreateOffscreenWindow(64, 64);
+    if (OpenGLInit(window, GetDC(window)) != 1) std::fprintf(stderr, "no OpenGL\n");
+    AfxTellDllEnviroment(&environment);
+    target = CreateCompatibleDC(nullptr);
+    bitmap = CreateCompatibleBitmap(target, kScreenW, kScreenH);
+    SelectObject(target, bitmap);
+    PatBlt(target, 0, 0, kScreenW, kScreenH, WHITENESS);
+    dc.Attach(target);
+  }
+  HWND window = nullptr;
+  HDC target = nullptr;
+  HBITMAP bitmap = nullptr;
+  CDC dc;
+  LEnviroment environment;
+};
+
+Host& host() {
+  static Host* h = new Host;  // lives to the end of the process
+  return *h;
+}
+
+LPoint* node(LLayer& layer, double x, double y) { return new LPoint(&layer, x, y); }
+
+// A six-sided outline inside the cell, every other side a Bezier that
+// bows outwards.
+LRgn* hexagon(LLayer& layer, double cx, double cy, double rx, double ry, std::mt19937& rng) {
+  std::uniform_real_distribution<double> wobble(0.8, 1.0);
+  std::vector<LPoint*> corners;
+  for (int k = 0; k < 6; ++k) {
+    const double a = k * std::acos(-1.0) / 3;
+    corners.push_back(node(layer, cx + rx * wobble(rng) * std::cos(a), cy + ry * wobble(rng) * std::sin(a)));
+  }
+  std::vector<LCurve*> sides;
+  for (int k = 0; k < 6; ++k) {
+    LPoint* a = corners[k];
+    LPoint* b = corners[(k + 1) % 6];
+    auto* c = new LCurve(&layer, k % 2 ? 2 : 0);
+    c->SetStartPoint(a);
+    c->SetEndPoint(b);
+    if (k % 2) {
+      // Handles a third along the side, pushed away from the centre.
+      const double mx = (a->x + b->x) / 2 - cx, my = (a->y + b->y) / 2 - cy;
+      c->m_szStartOffset = LSize((b->x - a->x) / 3 + mx * 0.2, (b->y - a->y) / 3 + my * 0.2, 0);
+      c->m_szEndOffset = LSize((a->x - b->x) / 3 + mx * 0.2, (a->y - b->y) / 3 + my * 0.2, 0);
+    }
+    sides.push_back(c);
+  }
+  auto* rgn = new LRgn(&layer, kRgnClosed);
+  rgn->AddBorderLine(sides[0]);
+  return rgn;
+}
+
+void paint_pattern(LDye& dye, unsigned seed) {
+  const int rowBytes = AfxScanLineWidth(kPattern);
+  dye.m_hBits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * kPattern);
+  auto* bits = static_cast<BYTE*>(GlobalLock(dye.m_hBits));
+  for (int y = 0; y < kPattern; ++y)
+    for (int x = 0; x < kPattern; ++x) {
+      BYTE* p = bits + static_cast<size_t>(y) * rowBytes + 3 * x;
+      p[0] = static_cast<BYTE>(seed * 37 + x * 4);
+      p[1] = static_cast<BYTE>(y * 4);
+      p[2] = static_cast<BYTE>(((x / 8 + y / 8) % 2) * 200);
+    }
+  GlobalUnlock(dye.m_hBits);
+  dye.m_bPattern = 1;
+  dye.m_szPattern = CSize(kPattern, kPattern);
+  dye.PrepareOpenGLPattern();
+}
+
+struct Scene {
+  LLayer layer;
+  int passes = 0;
+};
+
+Scene& scene(int n) {
+  static std::map<int, std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene>& s = scenes[n];
+  if (s) return *s;
+  host();
+  s = std::make_unique<Scene>();
+  std::mt19937 rng(20261218u + static_cast<unsigned>(n));
+  std::uniform_real_distribution<double> jitter(-0.08, 0.08);
+  const int cols = static_cast<int>(std::ceil(std::sqrt(n * double(kScreenW) / kScreenH)));
+  const int rows = (n + cols - 1) / cols;
+  const double w = double(kScreenW) / cols, h = double(kScreenH) / rows;
+  for (int i = 0; i < n; ++i) {
+    const double cx = (i % cols + 0.5 + jitter(rng)) * w, cy = (i / cols + 0.5 + jitter(rng)) * h;
+    LRgn* rgn = hexagon(s->layer, cx, cy, w * 0.45, h * 0.45, rng);
+    LDye& dye = *static_cast<LDye*>(rgn->m_pTexture->GetAt(0));
+    if (i % 2)
+      paint_pattern(dye, static_cast<unsigned>(i));
+    else
+      dye.m_crColor = RGB(40 + i % 200, 90, 200 - i % 150);
+    if (i % 4 == 3) {
+      auto* surface = new LSurface(rgn);
+      surface->Create(LPoint(cx - w * 0.4, cy - h * 0.4), LPoint(cx + w * 0.4, cy - h * 0.4),
+                      LPoint(cx - w * 0.4, cy + h * 0.4), LPoint(cx + w * 0.4, cy + h * 0.4));
+      surface->InsertRow(1, 0.5);
+      surface->InsertCol(1, 0.5);
+      surface->Knot(1, 1)->z = w * 0.3;
+      surface->SetDirty(1);
+    }
+    rgn->Build();
+    s->passes += rgn->m_pTexture->GetSize();
+  }
+  return *s;
+}
+
+RECT screen_rect() { return RECT{0, 0, kScreenW, kScreenH}; }
+
+void BM_Scene(benchmark::State& state) {
+  Scene& s = scene(static_cast<int>(state.range(0)));
+  RECT rect = screen_rect();
+  s.layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);  // builds what is out of date
+  for (auto _ : state) s.layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);
+  state.counters["passes"] = s.passes;
+}
+
+void BM_Frame(benchmark::State& state) {
+  static LLayer empty;
+  RECT rect = screen_rect();
+  for (auto _ : state) empty.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);
+}
+
+// One pass of the floor: the dye's texture or lit colour on a quad over
+// the box, as region rendering sets them up.
+void bare_pass(const LDye& dye, const LRect& b) {
+  if (dye.m_bPattern) {
+    glEnable(GL_TEXTURE_2D);
+    const void* pixels = GlobalLock(dye.m_hTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, dye.m_szTexture.cx, dye.m_szTexture.cy, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels);
+    GlobalUnlock(dye.m_hTexture);
+    const GLfloat white[4] = {1, 1, 1, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+  } else {
+    glDisable(GL_TEXTURE_2D);
+    const GLfloat colour[4] = {GetRValue(dye.m_crColor) / 255.0f, GetGValue(dye.m_crColor) / 255.0f,
+                               GetBValue(dye.m_crColor) / 255.0f, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+  }
+  glBegin(GL_QUADS);
+  glTexCoord2d(0, 0);
+  glVertex2d(b.left, -b.top);
+  glTexCoord2d(b.Width() / kPattern, 0);
+  glVertex2d(b.right, -b.top);
+  glTexCoord2d(b.Width() / kPattern, -b.Height() / kPattern);
+  glVertex2d(b.right, -b.bottom);
+  glTexCoord2d(0, -b.Height() / kPattern);
+  glVertex2d(b.left, -b.bottom);
+  glEnd();
+}
+
+void BM_BareFill(benchmark::State& state) {
+  Scene& s = scene(static_cast<int>(state.range(0)));
+  std::vector<LRect> boxes;
+  for (int i = 0; i < s.layer.m_aRgns.GetSize(); ++i) boxes.push_back(s.layer.m_aRgns[i]->GetBoundBox());
+  s.layer.SetOpenGLMemDC();
+  glDisable(GL_DEPTH_TEST);
+  glLoadIdentity();
+  glTranslated(0, kScreenH, -500);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glEnable(GL_LIGHTING);
+  host().environment.OpenEnviroment();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (auto _ : state) {
+    for (int i = 0; i < s.layer.m_aRgns.GetSize(); ++i) {
+      const LTexture& t = *s.layer.m_aRgns[i]->m_pTexture;
+      for (int d = 0; d < t.GetSize(); ++d) bare_pass(*static_cast<const LDye*>(t.GetAt(d)), boxes[i]);
+    }
+    (glFinish)();  // OpenGL's own: the fill done, nothing read back
+  }
+  glEnable(GL_DEPTH_TEST);
+  state.counters["passes"] = s.passes;
+}
+
+BENCHMARK(BM_Frame)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFill)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void print_summary(const SummaryReporter& r) {
+  const double frame = r.Seconds("Frame", 0);
+  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path\n");
+  std::printf("%8s %10s %10s %10s %10s %18s %20s\n", "regions", "scene", "frame", "bare fill",
+              "floor", "scene / floor", "(scene-frame)/bare");
+  for (int n : kCounts) {
+    const double scene = r.Seconds("Scene", n), bare = r.Seconds("BareFill", n);
+    const double floor = frame + bare;
+    std::printf("%8d %10.2f %10.2f %10.2f %10.2f %18.2f %20.2f\n", n, scene * 1e3, frame * 1e3,
+                bare * 1e3, floor * 1e3, floor > 0 ? scene / floor : 0.0,
+                bare > 0 ? (scene - frame) / bare : 0.0);
+  }
+  std::printf("aim: scene / floor at most 3 at 800 regions\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_summary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
