@@ -67,7 +67,7 @@ LTextBlock& LTextBlock::operator=(const LTextBlock& b) {
 int LTextBlock::AdjBound() {
   // Text is measured where layers draw it: on the window DC given to
   // OpenGLInit, or, before that, on a screen DC.
-  HDC window = quorl::detail::OpenGLWindowDC();
+  HDC window = quorl::detail::GlHandles().hDC;
   HDC hdc = window ? window : GetDC(nullptr);
   {
     FontScope font(hdc, m_lfFont);
