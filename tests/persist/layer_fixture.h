@@ -150,7 +150,6 @@ struct SampleLayer {
     triangle = Closed(new LRgn(&l, 0), {Join(l, p[4], p[5], 0), Join(l, p[5], p[6], 0), Join(l, p[6], p[4], 0)});
     triangle->SetTexture(fabric);
     triangle->SetSurface(relief);
-    if (relief->m_aRgns.Find(triangle) < 0) relief->m_aRgns.Add(triangle);
 
     LPoint* q[4];
     const double sq[4][2] = {{300, 0}, {340, 0}, {340, 40}, {300, 40}};

@@ -137,12 +137,8 @@ TEST(LayerStream, PlainRoundTripKeepsTextBlocksAndTheRegistrysFabrics) {
   // The loaded regions share the sample's fabrics: the layer goes, they stay.
   GlobalFree(layer->m_hData1);
   GlobalFree(layer->m_hData2);
-  for (int i = 0; i < layer->m_aRgns.GetSize(); ++i) {
-    LRgn* r = layer->m_aRgns[i];
-    if (r->m_pSurface) r->m_pSurface->m_aRgns.Remove(r);
-    r->m_pSurface = nullptr;
-  }
   delete layer;
+  EXPECT_TRUE(LLayer::IsValidPtr(sample.relief));
 }
 
 TEST(LayerStream, NeighbourNamedAtAnEndItDoesNotMeetIsNotLinked) {
@@ -186,7 +182,6 @@ TEST(LayerStream, RegionWhoseNextBytesLookLikeATailIsNoPiece) {
     EXPECT_EQ(dynamic_cast<LTexturePiece*>(loaded.m_aRgns[0]), nullptr);
     EXPECT_EQ(loaded.m_aRgns[1]->m_dwType, 40u);
     EXPECT_EQ(SavedLayer(loaded, Form::kPlain, {0, 0}), bytes);
-    next->m_pSurface = loaded.m_aRgns[1]->m_pSurface = nullptr;
     delete firstSurface;
   }
   // The extended form: region 40 wears the 41st texture, so its texture

@@ -172,41 +172,31 @@ bool save_extended(RecordWriter& out, const LLayer& layer, Stamps stamps) {
 // Textures and surfaces that a load made and that no region wears when it
 // ends (those of a stream that failed part way, or a default texture that
 // a region was given and then traded for its stream texture) are released;
-// those that lived before the load are never deleted by it. Only the
-// loaded layer's regions can wear what the load made.
+// those that lived before the load are never deleted by it.
 class NewFabricsGuard {
  public:
-  explicit NewFabricsGuard(const LLayer& layer) : m_layer(layer) {
+  NewFabricsGuard() {
     m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted);
     m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted);
   }
   ~NewFabricsGuard() {
-    PointerIndex worn;
-    worn.Reserve(2 * m_layer.m_aRgns.GetSize());
-    for (int i = 0; i < m_layer.m_aRgns.GetSize(); ++i) {
-      if (const LRgn* r = m_layer.m_aRgns.GetAt(i)) {
-        if (r->m_pTexture) worn.Insert(r->m_pTexture, 0);
-        if (r->m_pSurface) worn.Insert(r->m_pSurface, 0);
-      }
-    }
-    release_unworn(LLayer::DBTexture, m_textures, worn);
-    release_unworn(LLayer::DBSurface, m_surfaces, worn);
+    release_unworn(LLayer::DBTexture, m_textures);
+    release_unworn(LLayer::DBSurface, m_surfaces);
   }
   NewFabricsGuard(const NewFabricsGuard&) = delete;
   NewFabricsGuard& operator=(const NewFabricsGuard&) = delete;
 
  private:
   template <class T>
-  static void release_unworn(const LDB<T>& registry, const PointerIndex& before, const PointerIndex& worn) {
+  static void release_unworn(const LDB<T>& registry, const PointerIndex& before) {
     std::vector<T*> unworn;
     for (int i = 0; i < registry.GetSize(); ++i) {
       T* p = registry.GetAt(i);
-      if (p && p->m_aRgns.GetSize() == 0 && worn.Find(p) < 0 && before.Find(p) < 0) unworn.push_back(p);
+      if (p && p->m_aRgns.GetSize() == 0 && before.Find(p) < 0) unworn.push_back(p);
     }
     for (T* p : unworn) delete p;  // leaves the registry in its destructor
   }
 
-  const LLayer& m_layer;
   PointerIndex m_textures;
   PointerIndex m_surfaces;
 };
@@ -338,7 +328,7 @@ bool attach_fabrics(RecordReader& in, LRgn& r, const StreamFabrics& fabrics) {
     remove_last(r.m_pSurface->m_aRgns, &r);
     r.m_pSurface = nullptr;
   }
-  if (m != kNoSurface) wear_surface(r, fabrics.surfaces[static_cast<std::size_t>(m)]);
+  if (m != kNoSurface) r.SetSurface(fabrics.surfaces[static_cast<std::size_t>(m)]);
   return true;
 }
 
@@ -392,7 +382,7 @@ void resolve_neighbours(LLayer& layer) {
 }
 
 bool load_layer(RecordReader& in, LLayer& layer, Form form) {
-  const NewFabricsGuard guard(layer);
+  const NewFabricsGuard guard;
   RecordHeader<kLayerHeaderBytes> h;
   if (!load_header(in, layer, h) || !counts_fit(in, h, form)) return false;
   StreamFabrics fabrics;

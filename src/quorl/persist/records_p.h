@@ -130,8 +130,6 @@ bool read_region(RecordReader& in, RegionRecord& rec);
 // joins the registry's surface and texture, or gets a new texture when the
 // record's index is not one of the registry's.
 void apply_region(LRgn& r, const RegionRecord& rec);
-// r wears s (or no surface): r names it and s lists r.
-void wear_surface(LRgn& r, LSurface* s);
 bool save_piece_tail(RecordWriter& out, const LTexturePiece& piece);
 bool read_piece_tail(RecordReader& in, PieceTail& tail);
 void apply_piece_tail(LTexturePiece& piece, const PieceTail& tail);

@@ -94,16 +94,11 @@ void apply_region(LRgn& r, const RegionRecord& rec) {
   }
   // The outline is not built yet: the next Build makes it.
   r.SetDirty(1);
-  wear_surface(r, listed_entry(LLayer::DBSurface, static_cast<DWORD>(rec.surfaceIndex)));
+  r.SetSurface(listed_entry(LLayer::DBSurface, static_cast<DWORD>(rec.surfaceIndex)));
   if (LTexture* t = listed_entry(LLayer::DBTexture, static_cast<DWORD>(rec.textureIndex)))
     r.SetTexture(t);
   else
     new LTexture(&r);  // attaches itself
-}
-
-void wear_surface(LRgn& r, LSurface* s) {
-  r.SetSurface(s);
-  if (s && s->m_aRgns.Find(&r) < 0) s->m_aRgns.Add(&r);
 }
 
 bool save_piece_tail(RecordWriter& out, const LTexturePiece& piece) {
