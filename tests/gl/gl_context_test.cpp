@@ -94,15 +94,15 @@ TEST_F(ContextTest, InitRenderCloseAndInitAgain) {
 TEST_F(ContextTest, CloseLeavesAContextOfTheHostsOwnCurrent) {
   HDC dc = GetDC(m_window);
   ASSERT_EQ(OpenGLInit(m_window, dc), 1);
-  MemoryTarget own(8, 8);
+  Canvas own(8, 8);
   PIXELFORMATDESCRIPTOR pfd{};
   pfd.nSize = sizeof pfd;
   pfd.nVersion = 1;
   pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
   pfd.cColorBits = 32;
-  ASSERT_TRUE(SetPixelFormat(own.hdc(), ChoosePixelFormat(own.hdc(), &pfd), &pfd));
-  HGLRC rc = wglCreateContext(own.hdc());
-  ASSERT_TRUE(wglMakeCurrent(own.hdc(), rc));
+  ASSERT_TRUE(SetPixelFormat(own.dc(), ChoosePixelFormat(own.dc(), &pfd), &pfd));
+  HGLRC rc = wglCreateContext(own.dc());
+  ASSERT_TRUE(wglMakeCurrent(own.dc(), rc));
   OpenGLClose(m_window);
   EXPECT_EQ(wglGetCurrentContext(), rc);
   wglMakeCurrent(nullptr, nullptr);

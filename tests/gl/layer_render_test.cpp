@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Offsets, WindowMapping,
 // top-left pixel, scaled.
 TEST_F(Mapping, DcPathPutsTheRectanglesCornerAtTheTopLeft) {
   SquareRegion(m_layer, 10, 20, 14, 24, kRed);
-  MemoryTarget target(m_screenW, m_screenH);
+  Canvas target(m_screenW, m_screenH);
   RenderInto(target, m_layer, RECT{10, 20, 60, 60}, 2);
-  EXPECT_EQ(CountNear([&](int x, int y) { return target.At(x, y); }, RECT{0, 0, 8, 8}, kRed,
+  EXPECT_EQ(CountNear([&](int x, int y) { return RgbOf(target.At(x, y)); }, RECT{0, 0, 8, 8}, kRed,
                       kLitTolerance),
             64);
-  EXPECT_EQ(target.At(8, 4), RgbOf(kPaper));
-  EXPECT_EQ(target.At(4, 8), RgbOf(kPaper));
+  EXPECT_EQ(RgbOf(target.At(8, 4)), RgbOf(kPaper));
+  EXPECT_EQ(RgbOf(target.At(4, 8)), RgbOf(kPaper));
   // The window is not the target.
   EXPECT_EQ(WindowAt(1, 1), RgbOf(kPaper));
 }
@@ -101,12 +101,12 @@ class DcPath : public RenderTest {};
 // Everything but the region keeps the DC's picture, across the whole
 // screen-sized area and whatever the rectangle's size.
 TEST_F(DcPath, ComposesOverTheDCsPicture) {
-  MemoryTarget target(m_screenW, m_screenH);
+  Canvas target(m_screenW, m_screenH);
   for (int band = 0; band < 6; ++band)
-    FillDC(target.hdc(), band * 20, 0, band * 20 + 20, m_screenH, RGB(40 * band, 200 - 30 * band, 90));
+    FillDC(target.dc(), band * 20, 0, band * 20 + 20, m_screenH, RGB(40 * band, 200 - 30 * band, 90));
   std::vector<Rgb> before;
   for (int y = 0; y < m_screenH; ++y)
-    for (int x = 0; x < m_screenW; ++x) before.push_back(target.At(x, y));
+    for (int x = 0; x < m_screenW; ++x) before.push_back(RgbOf(target.At(x, y)));
 
   SquareRegion(m_layer, 30, 30, 70, 60, kRed);
   RenderInto(target, m_layer, RECT{0, 0, 5, 5});
@@ -116,9 +116,9 @@ TEST_F(DcPath, ComposesOverTheDCsPicture) {
       const bool edge = x >= 29 && x <= 70 && y >= 29 && y <= 60 && !in;
       if (edge) continue;
       if (in)
-        ASSERT_TRUE(Near(target.At(x, y), RgbOf(kRed), kLitTolerance)) << x << ", " << y;
+        ASSERT_TRUE(Near(RgbOf(target.At(x, y)), RgbOf(kRed), kLitTolerance)) << x << ", " << y;
       else
-        ASSERT_EQ(target.At(x, y), before[y * m_screenW + x]) << x << ", " << y;
+        ASSERT_EQ(RgbOf(target.At(x, y)), before[y * m_screenW + x]) << x << ", " << y;
     }
   }
 }
@@ -185,10 +185,10 @@ TEST_F(TextBlocks, AreDrawnOverTheRenderingInTheWindowAndInADC) {
   EXPECT_GT(CountNear([&](int x, int y) { return WindowAt(x, y); }, box, kBlue, 40), 10);
   EXPECT_GT(CountNear([&](int x, int y) { return WindowAt(x, y); }, box, kRed, kLitTolerance), 10);
 
-  MemoryTarget target(m_screenW, m_screenH);
+  Canvas target(m_screenW, m_screenH);
   RenderInto(target, m_layer, RECT{0, 0, 0, 0});
-  EXPECT_GT(CountNear([&](int x, int y) { return target.At(x, y); }, box, kBlue, 40), 10);
-  EXPECT_GT(CountNear([&](int x, int y) { return target.At(x, y); }, box, kRed, kLitTolerance), 10);
+  EXPECT_GT(CountNear([&](int x, int y) { return RgbOf(target.At(x, y)); }, box, kBlue, 40), 10);
+  EXPECT_GT(CountNear([&](int x, int y) { return RgbOf(target.At(x, y)); }, box, kRed, kLitTolerance), 10);
 }
 
 class Lighting : public RenderTest {};
@@ -236,13 +236,13 @@ TEST_F(OneRegion, InTheWindowGoesIntoTheCurrentContext) {
 TEST_F(OneRegion, IntoADCLandsWhereTheLayerPutsIt) {
   LRgn* rgn = SquareRegion(m_layer, 20, 30, 40, 45, kRed);
   const RECT area{10, 20, 70, 70};
-  MemoryTarget whole(m_screenW, m_screenH), single(m_screenW, m_screenH);
-  FillDC(whole.hdc(), 0, 0, 60, 100, kBlue);
-  FillDC(single.hdc(), 0, 0, 60, 100, kBlue);
+  Canvas whole(m_screenW, m_screenH), single(m_screenW, m_screenH);
+  FillDC(whole.dc(), 0, 0, 60, 100, kBlue);
+  FillDC(single.dc(), 0, 0, 60, 100, kBlue);
   RenderInto(whole, m_layer, area, 2, 2);
 
   CDC dc;
-  dc.Attach(single.hdc());
+  dc.Attach(single.dc());
   CPoint org(0, 0);
   RECT rect = area;
   m_layer.DrawRgnOpenGL(org, 2, &rect, rgn, &dc);
@@ -250,8 +250,8 @@ TEST_F(OneRegion, IntoADCLandsWhereTheLayerPutsIt) {
   int red = 0;
   for (int y = 0; y < m_screenH; ++y) {
     for (int x = 0; x < m_screenW; ++x) {
-      ASSERT_EQ(single.At(x, y), whole.At(x, y)) << x << ", " << y;
-      red += Near(single.At(x, y), RgbOf(kRed), kLitTolerance);
+      ASSERT_EQ(RgbOf(single.At(x, y)), RgbOf(whole.At(x, y))) << x << ", " << y;
+      red += Near(RgbOf(single.At(x, y)), RgbOf(kRed), kLitTolerance);
     }
   }
   // (20, 30) ... (40, 45) at 2 pixels per unit from (10, 20): 40 x 30 pixels.

@@ -78,9 +78,9 @@ TEST_F(Patterns, WindowContextCallsTheListMemoryContextUploadsThePixels) {
 
   RenderWindow(m_layer);
   EXPECT_TRUE(Near(WindowAt(50, 30), RgbOf(kGreen), 3)) << WindowAt(50, 30);
-  MemoryTarget target(m_screenW, m_screenH);
+  Canvas target(m_screenW, m_screenH);
   RenderInto(target, m_layer, RECT{0, 0, 0, 0});
-  EXPECT_TRUE(Near(target.At(50, 30), RgbOf(kBlue), 3)) << target.At(50, 30);
+  EXPECT_TRUE(Near(RgbOf(target.At(50, 30)), RgbOf(kBlue), 3)) << RgbOf(target.At(50, 30));
 }
 
 // A list compiled in the memory context names nothing in the window's

@@ -19,6 +19,7 @@
 #include <quorl/surface/LLight.h>
 #include <quorl/surface/LSurface.h>
 
+#include <support/gdi_canvas.h>
 #include <support/graph_support.h>
 #include <support/recording_messages.h>
 
@@ -63,30 +64,6 @@ inline void FillDC(HDC hdc, int x0, int y0, int x1, int y1, COLORREF c) {
   FillRect(hdc, &rc, brush);
   DeleteObject(brush);
 }
-
-// A memory DC with a screen-sized bitmap of its own, for the DC path.
-class MemoryTarget {
- public:
-  MemoryTarget(int cx, int cy) : m_dc(CreateCompatibleDC(nullptr)) {
-    m_bitmap = CreateCompatibleBitmap(m_dc, cx, cy);
-    m_default = SelectObject(m_dc, m_bitmap);
-    FillDC(m_dc, 0, 0, cx, cy, kPaper);
-  }
-  ~MemoryTarget() {
-    SelectObject(m_dc, m_default);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-  MemoryTarget(const MemoryTarget&) = delete;
-  MemoryTarget& operator=(const MemoryTarget&) = delete;
-  HDC hdc() const { return m_dc; }
-  Rgb At(int x, int y) const { return RgbOf(GetPixel(m_dc, x, y)); }
-
- private:
-  HDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_default = nullptr;
-};
 
 // The lighting of the tests: no ambient light and one white directional
 // light falling along the view, so that a flat fabric facing the viewer
@@ -193,10 +170,10 @@ class RenderTest : public ::testing::Test {
 
   // Renders into target through the memory bitmap, rect's top-left corner
   // at the target's top-left pixel.
-  void RenderInto(MemoryTarget& target, LLayer& layer, RECT rect, double scale = 1,
+  void RenderInto(Canvas& target, LLayer& layer, RECT rect, double scale = 1,
                   UINT flags = 3) {
     CDC dc;
-    dc.Attach(target.hdc());
+    dc.Attach(target.dc());
     layer.DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
     dc.Detach();
   }

@@ -80,13 +80,13 @@ TEST_F(SurfaceRender, SurfaceRegionIsMaskedByTheRenderedArea) {
   EXPECT_TRUE(Near(WindowAt(20, 20), RgbOf(kRed), 3)) << WindowAt(20, 20);
   EXPECT_TRUE(Near(WindowAt(70, 60), RgbOf(kRed), 3)) << WindowAt(70, 60);
 
-  MemoryTarget target(m_screenW, m_screenH);
+  Canvas target(m_screenW, m_screenH);
   RenderInto(target, m_layer, RECT{0, 0, 40, 40});
-  EXPECT_TRUE(Near(target.At(20, 20), RgbOf(kRed), 3)) << target.At(20, 20);
-  EXPECT_TRUE(Near(target.At(38, 38), RgbOf(kRed), 3)) << target.At(38, 38);
-  EXPECT_EQ(target.At(42, 20), RgbOf(kPaper));
-  EXPECT_EQ(target.At(20, 42), RgbOf(kPaper));
-  EXPECT_EQ(target.At(70, 60), RgbOf(kPaper));
+  EXPECT_TRUE(Near(RgbOf(target.At(20, 20)), RgbOf(kRed), 3)) << RgbOf(target.At(20, 20));
+  EXPECT_TRUE(Near(RgbOf(target.At(38, 38)), RgbOf(kRed), 3)) << RgbOf(target.At(38, 38));
+  EXPECT_EQ(RgbOf(target.At(42, 20)), RgbOf(kPaper));
+  EXPECT_EQ(RgbOf(target.At(20, 42)), RgbOf(kPaper));
+  EXPECT_EQ(RgbOf(target.At(70, 60)), RgbOf(kPaper));
 }
 
 }  // namespace
