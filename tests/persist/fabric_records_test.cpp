@@ -166,24 +166,34 @@ TEST(DyeRecord, SizesNoBlockCanHaveAreRefusedAndLeaveTheDye) {
   }
 }
 
-TEST(DyeRecord, LoadedImageIsCompiledOnlyWhereAContextIsCurrent) {
-  const auto bytes = Concat(Concat(DyeHeaderBytes({1, {3, 2}, {0, 0}, {4, 2}}), Counting(24, 1)), Counting(32, 9));
-  LDye outside;
-  EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return outside.LoadFromFile(h); }), 1);
-  EXPECT_EQ(outside.m_nList, -1);
+std::vector<BYTE> PatternDyeBytes() {
+  return Concat(Concat(DyeHeaderBytes({1, {3, 2}, {0, 0}, {4, 2}}), Counting(24, 1)), Counting(32, 9));
+}
 
+TEST(DyeRecord, LoadedImageHasNoListOutsideAContext) {
+  LDye d;
+  EXPECT_EQ(Loaded(PatternDyeBytes(), [&](HANDLE h) { return d.LoadFromFile(h); }), 1);
+  EXPECT_EQ(d.m_nList, -1);
+  EXPECT_EQ(d.ListContext(), nullptr);
+}
+
+class DyeRecordInContext : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(gl.ok()) << "no OpenGL context: is Mesa's EGL installed?"; }
   filltest::GlContext gl;
-  ASSERT_TRUE(gl.ok());
-  LDye inside;
-  filltest::SetPattern(inside, 2, 2, [](int, int) { return filltest::Rgb{1, 2, 3}; });
-  ASSERT_EQ(inside.PrepareOpenGLPattern(), 1);
-  const int before = inside.m_nList;
-  EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return inside.LoadFromFile(h); }), 1);
-  ASSERT_NE(inside.m_nList, -1);
-  EXPECT_EQ(glIsList(static_cast<GLuint>(inside.m_nList)), GL_TRUE);
-  EXPECT_EQ(inside.ListContext(), gl.rc());
+};
+
+TEST_F(DyeRecordInContext, LoadedImageReplacesTheList) {
+  LDye d;
+  filltest::SetPattern(d, 2, 2, [](int, int) { return filltest::Rgb{1, 2, 3}; });
+  ASSERT_EQ(d.PrepareOpenGLPattern(), 1);
+  const int before = d.m_nList;
+  EXPECT_EQ(Loaded(PatternDyeBytes(), [&](HANDLE h) { return d.LoadFromFile(h); }), 1);
+  ASSERT_NE(d.m_nList, -1);
+  EXPECT_EQ(glIsList(static_cast<GLuint>(d.m_nList)), GL_TRUE);
+  EXPECT_EQ(d.ListContext(), gl.rc());
   // The list it had is released (its name may be given out again).
-  EXPECT_TRUE(inside.m_nList == before || glIsList(static_cast<GLuint>(before)) == GL_FALSE);
+  EXPECT_TRUE(d.m_nList == before || glIsList(static_cast<GLuint>(before)) == GL_FALSE);
 }
 
 TEST(TextureRecord, NameAndDyesFollowTheHeader) {

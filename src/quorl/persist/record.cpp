@@ -11,8 +11,6 @@ namespace quorl::detail {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = kRecordChunkBytes;
-
 // The handle's position as a 64-bit value; false when it cannot tell.
 bool file_position(HANDLE h, std::uint64_t& pos) {
   LONG high = 0;
@@ -70,7 +68,7 @@ bool read_bytes(HANDLE h, void* p, std::size_t n) {
 
 // --- RecordWriter -----------------------------------------------------------
 
-RecordWriter::RecordWriter(HANDLE h) : m_h(h), m_buf(new BYTE[kChunkBytes]) {}
+RecordWriter::RecordWriter(HANDLE h) : m_h(h), m_buf(new BYTE[kRecordChunkBytes]) {}
 
 bool RecordWriter::Flush() {
   if (m_failed) return record_failure();
@@ -82,7 +80,7 @@ bool RecordWriter::Flush() {
 
 bool RecordWriter::WriteThrough(const void* p, std::size_t n) {
   if (!Flush()) return false;
-  if (n >= kChunkBytes) {
+  if (n >= kRecordChunkBytes) {
     m_failed = !write_bytes(m_h, p, n);
     return !m_failed || record_failure();
   }
@@ -132,7 +130,7 @@ bool RecordReader::Fill(std::size_t n) {
     m_buf.erase(m_buf.begin(), m_buf.begin() + static_cast<std::ptrdiff_t>(m_pos));
     m_pos = 0;
   }
-  const std::size_t want = m_readAhead == ReadAhead::kChunked ? std::max(n, kChunkBytes) : n;
+  const std::size_t want = m_readAhead == ReadAhead::kChunked ? std::max(n, kRecordChunkBytes) : n;
   const std::size_t ask = want - have;
   m_buf.resize(have + ask);
   DWORD got = 0;
@@ -143,7 +141,7 @@ bool RecordReader::Fill(std::size_t n) {
 
 bool RecordReader::ReadThrough(void* p, std::size_t n) {
   auto* out = static_cast<BYTE*>(p);
-  if (n < kChunkBytes) {
+  if (n < kRecordChunkBytes) {
     if (!Fill(n)) return false;  // the file ends first
     std::memcpy(out, m_buf.data() + m_pos, n);
     m_pos += n;
@@ -164,7 +162,7 @@ bool RecordReader::GetString(CString& s, DWORD n) {
   // Read in slices, so that memory grows only with bytes actually read.
   std::string bytes;
   while (bytes.size() < n) {
-    const std::size_t slice = std::min<std::size_t>(n - bytes.size(), kChunkBytes);
+    const std::size_t slice = std::min<std::size_t>(n - bytes.size(), kRecordChunkBytes);
     const std::size_t done = bytes.size();
     bytes.resize(done + slice);
     if (!Read(&bytes[done], slice)) return false;
