@@ -2,6 +2,7 @@
 // pattern tiled where the tiling flags allow, and the two previews.
 #include "fill_fixtures.h"
 
+#include <quorl/fill/LTexture.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LyRgnPtMapForm.h>
 
@@ -230,6 +231,24 @@ TEST(LDyeDraw, TiledIconCutsOutTheKeyColourInKeyedModeOnly) {
     EXPECT_EQ(dc.At(0, 0), PatternPixel(0, 0)) << "mode " << c.fillMode;
     EXPECT_EQ(dc.At(3, 2), PatternPixel(3, 2)) << "mode " << c.fillMode;
   }
+}
+
+// A fabric of a plain colour under a pattern: the colour fills the
+// rectangle widened by 5, and the pattern tiles over all of it.
+TEST(LDyeDraw, TextureShowsItsPatternTiledOverTheColour) {
+  MemoryDC dc(24, 18, kBackground);
+  LTexture fabric(nullptr);
+  auto* pattern = new LDye();
+  SetPattern(*pattern, 4, 3, PatternPixel);
+  fabric.Add(pattern);
+  tagRECT rc{5, 5, 19, 13};
+  CPoint org(0, 0);
+  LyRgnPtMapForm form{1.0, 0.0, 0.0};
+  fabric.DrawEx(dc.dc(), 0, &rc, &form, org);
+  EXPECT_EQ(rc.left, 0);
+  EXPECT_EQ(rc.bottom, 18);
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 24; ++x) ASSERT_EQ(dc.At(x, y), PatternPixel(x % 4, y % 3)) << x << ", " << y;
 }
 
 // A pattern whose block is smaller than its size says, or that has no

@@ -10,6 +10,7 @@
 
 #include <support/geometry_asserts.h>
 #include <support/graph_support.h>
+#include <support/recording_messages.h>
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,25 @@ TEST(LCurve, AutoSmoothStopsAtStopPointsAndKeepsTheirHandles) {
   EXPECT_POINT_EQ(LPoint(first->m_szEndOffset), LPoint(-10, 0, 0));
   EXPECT_POINT_EQ(LPoint(second->m_szStartOffset), LPoint(10, 0, 0));
   EXPECT_FALSE(second->m_szEndOffset == LSize(0, 30, 0));
+}
+
+TEST(LCurve, AutoSmoothLeavesHandlesWhenTheSplineCannotBeSolved) {
+  RecordingMessages messages;  // the solver reports "fail"
+  LLayer layer;
+  // Three consecutive chain nodes in one place make the spline's system singular.
+  LPoint* p[] = {Node(layer, 0, 0), Node(layer, 50, 50), Node(layer, 50, 50), Node(layer, 50, 50),
+                 Node(layer, 100, 0)};
+  LCurve* c[4];
+  for (int i = 0; i < 4; ++i) c[i] = Curve(layer, p[i], p[i + 1], 2, LSize(3, 4, 0), LSize(-3, 4, 0));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(c[i]->SetEndLine(c[i + 1]), 1);
+  LSize before[4][2];
+  for (int i = 0; i < 4; ++i) before[i][0] = c[i]->m_szStartOffset, before[i][1] = c[i]->m_szEndOffset;
+  c[1]->AutoSmooth(nullptr, nullptr);
+  EXPECT_FALSE(messages.texts.empty());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_POINT_EQ(LPoint(c[i]->m_szStartOffset), LPoint(before[i][0])) << i;
+    EXPECT_POINT_EQ(LPoint(c[i]->m_szEndOffset), LPoint(before[i][1])) << i;
+  }
 }
 
 }  // namespace

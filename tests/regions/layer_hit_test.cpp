@@ -76,6 +76,11 @@ TEST(LLayerIsOnRgn, GridAnswersAsThePlainScanThroughEdits) {
         if (n) n->OffsetBy(far);
       carried->SetDirty(1);
       compare("region carried away", round, carried);
+      // Moving the nodes alone, with nothing marked, must be seen too.
+      const LSize back(where(rng) - 200, where(rng) - 200, 0);
+      for (LPoint* n : nodes)
+        if (n) n->OffsetBy(back);
+      compare("region carried away unmarked", round, carried);
     }
     // Reshape a curve and mark it.
     LCurve* c = layer.m_aCurves[static_cast<int>(rng() % layer.m_aCurves.GetSize())];

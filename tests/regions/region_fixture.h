@@ -10,6 +10,7 @@
 #include <quorl/model/LRgn.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
+#include <quorl/surface/LSurface.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -93,7 +94,10 @@ inline int PlainPtInRgn(LRgn& rgn, const LPoint& pt) {
   CWindowDC dc(nullptr);
   const int saved = dc.SaveDC();
   dc.BeginPath();
-  if (rgn.m_dwType != 2 && rgn.m_aBorder.GetSize() > 0) rgn.DrawBorder(&dc);
+  if (rgn.m_dwType != 2 && rgn.m_aBorder.GetSize() > 0)
+    rgn.DrawBorder(&dc);
+  else if (rgn.m_pSurface)
+    rgn.m_pSurface->DrawBorder(&dc);
   dc.EndPath();
   HRGN device = PathToRegion(dc);
   dc.RestoreDC(saved);

@@ -1,4 +1,5 @@
 // Text blocks: defaults, copies, measured bounds with a real font, drawing.
+#include <quorl/gl/opengl.h>
 #include <quorl/model/LTextBlock.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
@@ -13,17 +14,17 @@
 
 namespace {
 
-// The extent of one line of text in the block's font, measured on a
-// screen DC as the block measures.
-SIZE extent_of(const LOGFONTA& lf, const std::string& line) {
-  HDC hdc = GetDC(nullptr);
+// The extent of one line of text in the block's font, measured on hdc, or
+// on a screen DC as the block measures before OpenGLInit.
+SIZE extent_of(const LOGFONTA& lf, const std::string& line, HDC hdc = nullptr) {
+  HDC dc = hdc ? hdc : GetDC(nullptr);
   HFONT font = CreateFontIndirectA(&lf);
-  HGDIOBJ old = SelectObject(hdc, font);
+  HGDIOBJ old = SelectObject(dc, font);
   SIZE s{0, 0};
-  GetTextExtentPoint32A(hdc, line.data(), static_cast<int>(line.size()), &s);
-  SelectObject(hdc, old);
+  GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &s);
+  SelectObject(dc, old);
   DeleteObject(font);
-  ReleaseDC(nullptr, hdc);
+  if (!hdc) ReleaseDC(nullptr, dc);
   return s;
 }
 
@@ -112,6 +113,29 @@ TEST_F(TextBlockBounds, EmptyTextHasNoExtent) {
   block.AdjBound();
   EXPECT_DOUBLE_EQ(block.m_rcBound.right, 15.5);
   EXPECT_DOUBLE_EQ(block.m_rcBound.bottom, 7.0);
+}
+
+// Once OpenGLInit has the window's DC, text is measured there, in that
+// DC's logical units: here a mapping of three pixels per unit.
+TEST_F(TextBlockBounds, MeasuredOnTheWindowDCGivenToOpenGLInit) {
+  HWND window = quorl::CreateOffscreenWindow(64, 64);
+  HDC hdc = GetDC(window);
+  SetMapMode(hdc, MM_ISOTROPIC);
+  SetWindowExtEx(hdc, 1, 1, nullptr);
+  SetViewportExtEx(hdc, 3, 3, nullptr);
+  if (!OpenGLInit(window, hdc)) {
+    ReleaseDC(window, hdc);
+    DestroyWindow(window);
+    GTEST_SKIP() << "no OpenGL here";
+  }
+  block.m_strText = "Wide line\nab";
+  block.AdjBound();
+  const SIZE wide = extent_of(block.m_lfFont, "Wide line", hdc);
+  EXPECT_DOUBLE_EQ(block.m_rcBound.right, 15.5 + wide.cx + wide.cy);
+  EXPECT_DOUBLE_EQ(block.m_rcBound.bottom, 7.0 + 2 * wide.cy);
+  EXPECT_NE(extent_of(block.m_lfFont, "Wide line").cx, wide.cx) << "the screen would measure otherwise";
+  OpenGLClose(window);
+  DestroyWindow(window);
 }
 
 TEST(LTextBlock, DrawPutsTheTextInTheTruncatedRectangleUnclipped) {

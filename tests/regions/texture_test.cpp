@@ -95,6 +95,19 @@ TEST(LTexture, SetTextureRegistersATextureMissingFromTheRegistry) {
   EXPECT_EQ(t->m_aRgns.Find(&r), 0);
 }
 
+TEST(LTexture, RegionLetsGoOfATextureDeletedUnderIt) {
+  auto* r = new LRgn(nullptr, 1);
+  delete r->m_pTexture;  // the host deletes a texture still worn
+  EXPECT_EQ(r->m_pTexture, nullptr);
+  delete r;  // and the region's destructor finds nothing to release
+
+  LRgn bare(nullptr, 1);
+  LTexture* own = bare.m_pTexture;
+  bare.SetTexture(nullptr);
+  EXPECT_EQ(bare.m_pTexture, nullptr);
+  EXPECT_EQ(LLayer::DBTexture.Find(own), -1);
+}
+
 TEST(LTexture, DyeIndex) {
   LTexture t(nullptr);
   auto* second = new LDye();

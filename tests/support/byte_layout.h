@@ -21,6 +21,19 @@ class ByteLayout {
     m_bytes.insert(m_bytes.end(), s.begin(), s.end());
     return *this;
   }
+  ByteLayout& Zeros(std::size_t n) {
+    m_bytes.insert(m_bytes.end(), n, 0);
+    return *this;
+  }
+  // A record tag: the text padded with zeros to width bytes.
+  ByteLayout& Tag(const std::string& s, std::size_t width = 8) {
+    assert(s.size() <= width);
+    return Text(s).Zeros(width - s.size());
+  }
+  ByteLayout& Append(const std::vector<BYTE>& bytes) {
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
   ByteLayout& U8(std::uint8_t v) { return Le(v, 1); }
   ByteLayout& U16(std::uint16_t v) { return Le(v, 2); }
   ByteLayout& U32(std::uint32_t v) { return Le(v, 4); }

@@ -22,6 +22,10 @@ class LPoint;
 class LyRgnPtMapForm;
 struct HGLRC__;
 
+namespace quorl::detail {
+struct DyeRecordAccess;
+}  // namespace quorl::detail
+
 // Bits of LDye::m_nFillMode.
 constexpr int kDyeFillPlain = 1;   // the pattern is drawn unchanged
 constexpr int kDyeFillKeyed = 2;   // pixels of the key colour are transparent
@@ -61,6 +65,12 @@ class QUORL_API LDye {
   // only there); null when the dye has no list.
   HGLRC__* ListContext() const { return m_hListContext; }
 
+  // Storage: the DYE record and, for a pattern, its pixels and its OpenGL
+  // image. Loading compiles the image's display list when an OpenGL context
+  // is current.
+  int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  int LoadFromFile(void* hFile);
+
   int m_bPattern;
   CString m_strText1;
   COLORREF m_crColor;
@@ -87,6 +97,9 @@ class QUORL_API LDye {
   int m_nList;
 
  private:
+  // The DYE record's loader replaces the display list.
+  friend struct quorl::detail::DyeRecordAccess;
+
   void CalcZoomPatternA(double dZoom);
   void CalcZoomPatternB(double dZoom);
   void DrawPattern(CDC* pDC, unsigned int nFlags, tagRECT* pRect, LyRgnPtMapForm* pForm,

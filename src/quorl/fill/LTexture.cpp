@@ -11,7 +11,7 @@ constexpr DWORD kNoDye = 0xFFFFFFFF;
 }  // namespace
 
 LTexture::LTexture(LRgn* pRgn)
-    : m_dwType(0), m_nSpecular(0), m_nShininess(0), m_aRgns(0), m_nAttr1(0), m_nAttr2(0) {
+    : m_dwType(0), m_nSpecular(0), m_nShininess(0), m_nAttr1(0), m_nAttr2(0) {
   LLayer::DBTexture.Add(this);
   if (pRgn) pRgn->SetTexture(this);
   Add(new LDye());
@@ -22,7 +22,6 @@ LTexture::LTexture(const LTexture& t)
       m_dwType(0),
       m_nSpecular(t.m_nSpecular),
       m_nShininess(t.m_nShininess),
-      m_aRgns(0),
       m_nAttr1(0),
       m_nAttr2(0) {
   LLayer::DBTexture.Add(this);

@@ -42,6 +42,10 @@ class QUORL_API LTexture : public CPtrArray {
   // Position of pDye in the dye list, or 0xFFFFFFFF.
   DWORD GetDyeIndex(LDye* pDye);
 
+  // Storage: the TEXTURE record followed by one DYE record per dye.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
+
   DWORD m_dwType;
   CString m_strName;
   int m_nSpecular;   // 0 ... 255

@@ -40,6 +40,11 @@ class QUORL_API LTexturePiece : public LRgn {
   // than kTexturePieceMaxTeeth teeth. pDC is not used.
   void CreateTexturePiece(LPoint p1, LPoint p2, CDC* pDC, LLayer* pLayer);
 
+  // Storage: the REGION record followed by the piece's step and rectangle,
+  // stored as whole numbers.
+  int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) override;
+  int LoadFromFile(void* hFile) override;
+
   LRect m_rcInt;
   double m_dStep;
 

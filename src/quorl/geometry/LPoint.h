@@ -169,6 +169,10 @@ class QUORL_API LPoint {
   // The first linked curve whose handle at this node lies within dTol of pt.
   LCurve* IsOnDirect(const LPoint& pt, double dTol) const;
 
+  // Storage: the POINT record (coordinates and m_dExtra).
+  int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  int LoadFromFile(void* hFile);
+
   // Node fields (the drawing graph). A plain value has none of them set.
   DWORD m_dwType = 0;  // the host's type word
   double x;

@@ -26,7 +26,7 @@ class QUORL_API LSpline {
  public:
   LSpline();
   explicit LSpline(LLayer* pLayer);
-  ~LSpline();
+  virtual ~LSpline();
   // A copy of the span array would lose the spans' derived data; copy with
   // operator= and Build instead.
   LSpline(const LSpline&) = delete;
@@ -34,6 +34,12 @@ class QUORL_API LSpline {
   // Copies s's control-point pointers and both offsets; attached points,
   // regions, spans and layer stay as they are, and nothing is rebuilt.
   LSpline& operator=(const LSpline& s);
+
+  // Storage: the SPLINE record and its control points. Loading appends new
+  // control points that belong to no layer (and not to the spline either:
+  // whoever loads them deletes them), then builds.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
 
   // --- membership -------------------------------------------------------
   // 0 when p is null or already a control point; else appends p, Builds

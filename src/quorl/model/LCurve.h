@@ -149,6 +149,12 @@ class QUORL_API LCurve {
   // Emits the curve as a line strip in the current OpenGL context.
   void DrawOpenGL() const;
 
+  // Storage: the CURVE record. A curve of a layer stores its nodes and
+  // neighbours as indices in the layer; loading links the nodes at once and
+  // leaves the neighbour indices for the layer to resolve.
+  int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  int LoadFromFile(void* hFile);
+
   DWORD m_dwType = 0;  // the host's type word
   int m_nStyle;
   LPoint* m_pStart = nullptr;

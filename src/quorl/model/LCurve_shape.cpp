@@ -31,10 +31,9 @@ void LCurve::AutoSmooth(LPoint* p1, LPoint* p2) {
   // it; elsewhere the end is free.
   spline.m_szStart = p1 ? chain.curves.front()->GetOffset(first) : LSize();
   spline.m_szEnd = p2 ? chain.curves.back()->GetOffset(last) : LSize();
-  spline.Build();
-  // A spline that could not be solved (two chain points in one place)
-  // leaves the handles as they were.
-  if (spline.m_aBeziers.GetSize() != static_cast<int>(n)) return;
+  // A spline that could not be solved (chain points in one place) leaves
+  // the handles as they were.
+  if (!spline.Build() || spline.m_aBeziers.GetSize() != static_cast<int>(n)) return;
   for (int i = 0; i < spline.m_aBeziers.GetSize(); ++i)
     for (const LPoint& q : spline.m_aBeziers[i].m_ptCtrl)
       if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return;

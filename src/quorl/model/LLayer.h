@@ -34,10 +34,18 @@ class QUORL_API LLayer {
   // Deletes every point, curve, region and text block it lists, without
   // unlinking them (the whole graph goes at once). The two memory blocks
   // belong to the host, which frees them (a layer copy shares them).
-  ~LLayer();
+  virtual ~LLayer();
   // Copies every field; the containers list the very same objects, whose
   // own layer pointers still name the source.
   LLayer& operator=(const LLayer& src);
+
+  // Storage: the plain layer stream (textures and surfaces stay in the
+  // registries) and the extended one (carrying the layer's textures and
+  // surfaces). Loading expects an empty layer. Non-zero on success.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
+  virtual int SaveToFileEx(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFileEx(void* hFile);
 
   // 1 when p is not null and listed in this layer's container of its kind.
   int IsValidPtr(const LPoint* p) const;

@@ -9,6 +9,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/curve_p.h>
 #include <quorl/model/dc_state_p.h>
+#include <quorl/model/rgn_hit_index_p.h>
 #include <quorl/platform/CDC.h>
 
 #include <algorithm>
@@ -23,14 +24,23 @@ namespace {
 // The node mark's half size in device pixels.
 constexpr int kNodeMarkRadius = 3;
 
+void NoteOutlinesChanged(const LCurve* c) {
+  if (!c) return;
+  for (int i = 0; i < c->m_aRgns.GetSize(); ++i) quorl::detail::NoteRgnOutlineChanged(c->m_aRgns[i]);
+}
+
 // A moved node takes the straight curves at it along: each re-smooths both
 // its ends, so the smooth neighbours beyond it follow the new direction.
+// The regions these curves border have a new outline, which the layers'
+// hit indexes are told even when the host marks nothing dirty.
 void ResmoothStraightCurves(LPoint& moved) {
   for (int i = 0; i < moved.m_aLines.GetSize(); ++i) {
     LCurve* c = moved.m_aLines[i];
+    NoteOutlinesChanged(c);
     if (c->m_nStyle != kStyleLine) continue;
     c->SmoothStart();
     c->SmoothEnd();
+    NoteOutlinesChanged(c->GetLine(c->GetOtherPoint(&moved)));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
+#include <quorl/surface/LSurface.h>
 
 namespace {
 
@@ -17,6 +18,26 @@ constexpr unsigned int kRgnClassType = 0x78;
 // Fill modes a region's first dye starts with for the host's region kinds.
 constexpr int kDyeModeShading = 4;
 constexpr int kDyeModeKeyed = 2;
+
+// Textures and surfaces are shared by the regions in their m_aRgns and are
+// deleted (which takes them out of their registry) when the last goes.
+template <class Shared>
+void let_go(LRgn* rgn, Shared* shared) {
+  shared->m_aRgns.Remove(rgn);
+  if (shared->m_aRgns.GetSize() == 0) delete shared;
+}
+
+// Points rgn's `slot` at `next`, letting go of what it held; the new one is
+// listed as used by rgn and registered.
+template <class Shared>
+void attach(LRgn* rgn, Shared*& slot, Shared* next, LDB<Shared>& registry) {
+  if (next == slot) return;
+  if (slot) let_go(rgn, slot);
+  slot = next;
+  if (!next) return;
+  if (next->m_aRgns.Find(rgn) < 0) next->m_aRgns.Add(rgn);
+  if (registry.Find(next) < 0) registry.Add(next);
+}
 
 }  // namespace
 
@@ -43,10 +64,8 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
 
 LRgn::~LRgn() {
   delete[] m_pPolyPt;
-  if (m_pTexture) {
-    m_pTexture->m_aRgns.Remove(this);
-    if (m_pTexture->m_aRgns.GetSize() == 0) delete m_pTexture;
-  }
+  if (m_pSurface) let_go(this, m_pSurface);
+  if (m_pTexture) let_go(this, m_pTexture);
   quorl::detail::NoteRgnMembershipChanged();
 }
 
@@ -68,32 +87,20 @@ int LRgn::Build() {
   m_bDirty = 0;
   quorl::detail::NoteRgnOutlineChanged(this);
   if (!IsBorderValid()) return 0;
-  if (m_dwType != kRgnSurface) CalcPolyPt();
+  if (m_dwType != kRgnSurface)
+    CalcPolyPt();
+  else if (m_pSurface)
+    m_pSurface->ChangeTo(m_aBorder);
   return 1;
 }
 
 void LRgn::SetSurface(LSurface* pSurface) {
   if (pSurface == m_pSurface) return;
-  m_pSurface = pSurface;
+  attach(this, m_pSurface, pSurface, LLayer::DBSurface);
   quorl::detail::NoteRgnOutlineChanged(this);
 }
 
-void LRgn::SetTexture(LTexture* pTexture) {
-  if (pTexture == m_pTexture) return;
-  if (m_pTexture) {
-    LTexture* old = m_pTexture;
-    old->m_aRgns.Remove(this);
-    if (old->m_aRgns.GetSize() == 0) {
-      LLayer::DBTexture.Remove(old);
-      delete old;
-    }
-  }
-  m_pTexture = pTexture;
-  if (pTexture) {
-    if (pTexture->m_aRgns.Find(this) < 0) pTexture->m_aRgns.Add(this);
-    if (LLayer::DBTexture.Find(pTexture) < 0) LLayer::DBTexture.Add(pTexture);
-  }
-}
+void LRgn::SetTexture(LTexture* pTexture) { attach(this, m_pTexture, pTexture, LLayer::DBTexture); }
 
 void LRgn::Unlink() {
   if (m_pLayer) {

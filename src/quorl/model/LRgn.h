@@ -56,6 +56,10 @@ class QUORL_API LRgn {
   void operator=(const LRgn& r);
 
   virtual unsigned int GetClassType();
+  // Storage: the REGION record, with the border as indices in the layer's
+  // curves and the texture and surface as registry indices.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
 
   int IsDirty() { return m_bDirty; }
   void SetDirty(int bDirty);

@@ -7,6 +7,7 @@
 #include <quorl/model/LCurve.h>
 #include <quorl/model/device_units_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
+#include <quorl/surface/LSurface.h>
 
 LPoint* LRgn::spPoint[2] = {nullptr, nullptr};
 
@@ -129,6 +130,9 @@ int LRgn::InsertBorderLine(LCurve* c) {
   }
   if (position < 0) return 0;
   m_aBorder.InsertAt(position, c);
+  // The surface's first row follows the border: it gains a column where
+  // the chain gained a curve.
+  if (m_dwType == kRgnSurface && m_pSurface) m_pSurface->InsertCol(position > 1 ? position : 1, 0.5);
   c->m_aRgns.Add(this);
   quorl::detail::NoteRgnOutlineChanged(this);
   return 1;
@@ -138,6 +142,9 @@ int LRgn::RemoveBorderLine(LCurve* c) {
   const int i = m_aBorder.Find(c);
   if (i < 0) return 0;
   m_aBorder.RemoveAt(i);
+  // The surface may delete itself with its last removable column; it then
+  // clears m_pSurface.
+  if (m_dwType == kRgnSurface && m_pSurface && IsBorderValid()) m_pSurface->RemoveCol(i);
   quorl::detail::NoteRgnOutlineChanged(this);
   return 1;
 }

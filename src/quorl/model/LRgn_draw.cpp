@@ -14,6 +14,7 @@
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
+#include <quorl/surface/LSurface.h>
 
 #include <cmath>
 
@@ -127,9 +128,16 @@ void TraceBorder(HDC hdc, LRgn& rgn, const DevicePointMap& map) {
   });
 }
 
+void TraceHitOutlineInto(HDC hdc, LRgn& rgn) {
+  if (HasTracedBorder(rgn))
+    TraceBorder(hdc, rgn, DevicePointMap());
+  else if (rgn.m_pSurface)
+    rgn.m_pSurface->DrawBorder(CDC::FromHandle(hdc));
+}
+
 HRGN TraceHitOutline(HDC hdc, LRgn& rgn) {
-  if (!HasTracedBorder(rgn)) return nullptr;
-  return outline_region(hdc, [&] { TraceBorder(hdc, rgn, DevicePointMap()); });
+  if (!HasTracedBorder(rgn) && !rgn.m_pSurface) return nullptr;
+  return outline_region(hdc, [&] { TraceHitOutlineInto(hdc, rgn); });
 }
 
 }  // namespace quorl::detail
@@ -170,7 +178,7 @@ void LRgn::DrawSelState(CDC* pDC) {
     GetWindowOrgEx(hdc, &org);
     SetWindowOrgEx(hdc, org.x - m_pLayer->m_ptOffset.x, org.y - m_pLayer->m_ptOffset.y, nullptr);
   }
-  if (quorl::detail::HasTracedBorder(*this)) TraceBorder(hdc, *this, DevicePointMap());
+  quorl::detail::TraceHitOutlineInto(hdc, *this);
   RestoreDC(hdc, saved);
   DeleteObject(pen);
 }
@@ -199,9 +207,14 @@ void LRgn::BlueRgn(CDC* pDC) {
 }
 
 void LRgn::Invalidate(CDC* pDC, int bErase) {
-  if (!pDC || m_aBorder.GetSize() == 0) return;
+  if (!pDC || (m_aBorder.GetSize() == 0 && !m_pSurface)) return;
   HDC hdc = pDC->GetSafeHdc();
-  HRGN rgn = quorl::detail::outline_region(hdc, [&] { TraceBorder(hdc, *this, DevicePointMap()); });
+  HRGN rgn = quorl::detail::outline_region(hdc, [&] {
+    if (m_aBorder.GetSize() > 0)
+      TraceBorder(hdc, *this, DevicePointMap());
+    else
+      m_pSurface->DrawBorder(pDC);
+  });
   if (!rgn) return;
   InvalidateRgn(WindowFromDC(hdc), rgn, bErase);
   DeleteObject(rgn);

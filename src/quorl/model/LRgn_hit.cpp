@@ -10,6 +10,7 @@
 #include <quorl/model/rgn_hit_index_p.h>
 #include <quorl/model/rgn_outline_p.h>
 #include <quorl/platform/window.h>
+#include <quorl/surface/LSurface.h>
 
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,7 @@ template <class Sink>
 void visit_outline_inputs(LRgn& rgn, Sink& sink) {
   sink(rgn.m_dwType == kRgnSurface ? 1.0 : 0.0);
   sink(static_cast<double>(rgn.m_aBorder.GetSize()));
+  sink(rgn.m_pSurface ? 1.0 : 0.0);
   if (!HasTracedBorder(rgn)) return;
   const auto point = [&](const LPoint& p) {
     sink(p.x);
@@ -78,7 +80,10 @@ RgnHitCache::~RgnHitCache() {
 }
 
 bool RgnHitCache::Refresh(LRgn& rgn) {
-  if (m_built) {
+  // A surface's outline follows its whole grid, which the key does not
+  // follow: such an outline is traced afresh for every test.
+  m_volatile = !HasTracedBorder(rgn) && rgn.m_pSurface;
+  if (m_built && !m_volatile) {
     KeyChecker check{m_key};
     visit_outline_inputs(rgn, check);
     if (check.same && check.next == m_key.size()) return false;
@@ -114,12 +119,13 @@ bool HitCoordinate(double v, int& out) {
 int LRgn::PtInRgn(LPoint pt) {
   int x, y;
   if (!quorl::detail::HitCoordinate(pt.x, x) || !quorl::detail::HitCoordinate(pt.y, y)) return 0;
-  if (m_pHitCache->Refresh(*this)) quorl::detail::NoteRgnOutlineChanged(this);
+  if (m_pHitCache->Refresh(*this) && !m_pHitCache->Volatile())
+    quorl::detail::NoteRgnOutlineChanged(this);
   return m_pHitCache->Contains(x, y) ? 1 : 0;
 }
 
 LPoint LRgn::GetCenter() {
-  if (!IsBorderValid()) return LPoint(0, 0, 0);
+  if (!IsBorderValid()) return m_pSurface ? m_pSurface->GetCenter() : LPoint(0, 0, 0);
   double sx = 0, sy = 0;
   int n = 0;
   // The walk visits each vertex once as a curve's `from`; the last `to` is
@@ -133,6 +139,7 @@ LPoint LRgn::GetCenter() {
 }
 
 LRect LRgn::GetBoundBox() {
+  if (m_pSurface && !IsBorderValid()) return m_pSurface->GetBoundBox();
   // A region with neither border nor surface has no area; its box is null.
   if (m_aBorder.GetSize() == 0 || !m_aBorder[0]->m_pStart) return LRect(0, 0, 0, 0);
   const LPoint& s = *m_aBorder[0]->m_pStart;

@@ -1,6 +1,7 @@
 // LTextBlock: defaults, copying, measuring and drawing of a text block.
 #include <quorl/model/LTextBlock.h>
 
+#include <quorl/gl/gl_context_p.h>
 #include <quorl/model/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
@@ -64,9 +65,10 @@ LTextBlock& LTextBlock::operator=(const LTextBlock& b) {
 }
 
 int LTextBlock::AdjBound() {
-  // Measured on a screen DC: its default mapping is that of the window DC
-  // the host renders into, one logical unit per pixel.
-  HDC hdc = GetDC(nullptr);
+  // Text is measured where layers draw it: on the window DC given to
+  // OpenGLInit, or, before that, on a screen DC.
+  HDC window = quorl::detail::GlHandles().hDC;
+  HDC hdc = window ? window : GetDC(nullptr);
   {
     FontScope font(hdc, m_lfFont);
     const char* text = m_strText.GetString();
@@ -90,7 +92,7 @@ int LTextBlock::AdjBound() {
     m_rcBound.right = m_rcBound.left + widest + extent.cy;
     m_rcBound.bottom = m_rcBound.top + static_cast<double>(lines) * extent.cy;
   }
-  ReleaseDC(nullptr, hdc);
+  if (!window) ReleaseDC(nullptr, hdc);
   return 1;
 }
 

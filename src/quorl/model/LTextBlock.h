@@ -26,6 +26,10 @@ class QUORL_API LTextBlock {
   void Draw(CDC* pDC);
   void Draw(HDC hDC);
 
+  // Storage: the TEXT record; loading ends with AdjBound.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
+
   DWORD m_dwType;
   CString m_strText;  // lines separated by "\n"
   COLORREF m_crText;

@@ -36,10 +36,13 @@ class RgnHitCache {
   }
   // The pixels the outline covers lie in this box; empty without outline.
   const RECT& Box() const { return m_box; }
+  // The outline is a surface's, traced again at every Refresh.
+  bool Volatile() const { return m_volatile; }
 
  private:
   std::vector<double> m_key;  // the inputs the region was traced from
   bool m_built = false;
+  bool m_volatile = false;
   HRGN m_rgn = nullptr;
   RECT m_box{0, 0, 0, 0};
 };

@@ -174,17 +174,19 @@ class HitIndex {
   }
 
   // A region whose outline changes go to another index (a list that is not
-  // its layer's, as a layer copy's) is tested at every query.
+  // its layer's, as a layer copy's) is tested at every query, as is one
+  // whose outline is its surface's.
   bool Foreign(const LRgn* r) const { return !r->m_pLayer || &r->m_pLayer->m_aRgns != m_list; }
 
   void Place(int pos) {
     Entry& e = m_entries[static_cast<std::size_t>(pos)];
-    e.wide = false;
-    if (box_empty(e.box)) return;
-    std::int64_t c0, c1, r0, r1;
-    if (Foreign(e.rgn) || !CellRange(e.box, c0, c1, r0, r1) ||
-        (c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerRgn) {
-      e.wide = true;
+    e.wide = Foreign(e.rgn) || RgnPrivateAccess::HitCache(*e.rgn).Volatile();
+    std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    if (!e.wide) {
+      if (box_empty(e.box)) return;
+      e.wide = !CellRange(e.box, c0, c1, r0, r1) || (c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerRgn;
+    }
+    if (e.wide) {
       m_wide.push_back(pos);
       return;
     }

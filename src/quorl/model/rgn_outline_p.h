@@ -45,10 +45,15 @@ class DevicePointMap {
 // whole chain is one figure. Nothing when there is no start point.
 void TraceBorder(HDC hdc, LRgn& rgn, const DevicePointMap& map);
 
-// Whether the region has an outline of its own to trace for hit tests and
-// selection: a non-surface region with border curves.
+// Whether hit tests and the selection outline trace the region's border
+// chain: a non-surface region with border curves. Otherwise they trace
+// the surface's outline when there is a surface.
 inline bool HasTracedBorder(const LRgn& rgn) {
   return rgn.m_dwType != kRgnSurface && rgn.m_aBorder.GetSize() > 0;
 }
+
+// Traces the outline that hit tests and the selection outline use: the
+// border chain, else the surface's outline, else nothing.
+void TraceHitOutlineInto(HDC hdc, LRgn& rgn);
 
 }  // namespace quorl::detail

@@ -30,6 +30,12 @@ class QUORL_API LEnviroment {
   // are applied in turn, the later one winning.
   void OpenEnviroment();
 
+  // Storage: the ENV record followed by one LIGHT record per light.
+  // Loading replaces the settings and the lights, or leaves everything as
+  // it was when the record cannot be read whole.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
+
   int m_bLighting;
   COLORREF m_crAmbient;
   CTypedPtrArray<CPtrArray, LLight*> m_aLights;  // owned

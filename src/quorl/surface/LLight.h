@@ -19,6 +19,10 @@ class QUORL_API LLight {
   // Copies every member except the light name, which stays the receiver's.
   void operator=(const LLight& l);
 
+  // Storage: the LIGHT record, every member, the light name included.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
+
   int m_dwType = 0;          // the host's type word
   COLORREF m_crDiffuse;
   COLORREF m_crSpecular;

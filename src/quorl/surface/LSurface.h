@@ -170,6 +170,11 @@ class QUORL_API LSurface : public LRecordable {
   int Restore(LObjRecord* pRecord) override;
   void OnReleaseRecord(LObjRecord* pRecord) override;
 
+  // Storage: the GRAD record, the knots and the curves of the grid.
+  // Loading replaces the grid, then links and builds it.
+  virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
+  virtual int LoadFromFile(void* hFile);
+
   // Drawing on a device context: the grid (or the open profile), the
   // outline as a dotted inverting selection mark, the outline as one
   // figure of Beziers in the current pen (also into an open path), and the

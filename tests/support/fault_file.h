@@ -1,0 +1,71 @@
+// File handles over an in-memory device that fails its k-th write or k-th
+// read, for tests of what savers and loaders do when the file lets them
+// down. The handle buffers above the device, so the device sees few, large
+// calls: a test that wants every write to fail in turn counts the device's
+// calls first (FaultCounts) and then fails each one.
+#pragma once
+
+#include <quorl/platform/file.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace quorl::test {
+
+// What the device did, readable after the handle (which owns the device)
+// is closed.
+struct FaultCounts {
+  int writes = 0;
+  int reads = 0;
+  std::vector<BYTE> bytes;  // the file's contents
+};
+
+class FaultDevice final : public quorl::FileDevice {
+ public:
+  // failWrite / failRead: the 1-based call that fails (0: none does).
+  FaultDevice(std::shared_ptr<FaultCounts> counts, int failWrite, int failRead)
+      : m_counts(std::move(counts)), m_failWrite(failWrite), m_failRead(failRead) {}
+
+  long long Read(void* out, std::size_t n) override {
+    if (++m_counts->reads == m_failRead) return -1;
+    const auto& bytes = m_counts->bytes;
+    if (m_pos >= bytes.size()) return 0;
+    const std::size_t take = std::min(n, bytes.size() - m_pos);
+    std::memcpy(out, bytes.data() + m_pos, take);
+    m_pos += take;
+    return static_cast<long long>(take);
+  }
+  long long Write(const void* in, std::size_t n) override {
+    if (++m_counts->writes == m_failWrite) return -1;
+    auto& bytes = m_counts->bytes;
+    if (m_pos + n > bytes.size()) bytes.resize(m_pos + n);
+    std::memcpy(bytes.data() + m_pos, in, n);
+    m_pos += n;
+    return static_cast<long long>(n);
+  }
+  long long Seek(long long offset, DWORD whence) override {
+    const long long base = whence == FILE_BEGIN ? 0
+                           : whence == FILE_END ? static_cast<long long>(m_counts->bytes.size())
+                                                : static_cast<long long>(m_pos);
+    if (base + offset < 0) return -1;
+    m_pos = static_cast<std::size_t>(base + offset);
+    return static_cast<long long>(m_pos);
+  }
+  long long Size() override { return static_cast<long long>(m_counts->bytes.size()); }
+  bool Sync() override { return true; }
+
+ private:
+  std::shared_ptr<FaultCounts> m_counts;
+  int m_failWrite;
+  int m_failRead;
+  std::size_t m_pos = 0;
+};
+
+// A handle over a fault device on counts->bytes, failing as told.
+inline HANDLE CreateFaultFile(const std::shared_ptr<FaultCounts>& counts, int failWrite, int failRead = 0) {
+  return quorl::CreateDeviceFile(std::make_unique<FaultDevice>(counts, failWrite, failRead));
+}
+
+}  // namespace quorl::test
