@@ -7,13 +7,16 @@
 //   Scene      LLayer::DrawOpenGL of the regions into the DC: the copies
 //              in and out, the stencil from each outline through the
 //              tessellator, one pass per dye, flat or over the surface;
+//   SceneFlat  the same regions without their surfaces, every pass a flat
+//              quad: what the surfaces' evaluated meshes cost;
 //   Frame      the same call for an empty layer: the path's fixed cost
 //              (copies, loading the picture into the context, read-back);
 //   BareFill   the floor's fill: for every dye pass of the scene one
 //              textured (or lit colour) quad over the region's bounding
 //              box, no stencil, no tessellation, in the memory context.
 // The summary prints milliseconds per frame, scene / (frame + bare fill)
-// and (scene - frame) / bare fill, and how they grow with the regions.
+// and (scene - frame) / bare fill for both scenes, and how they grow with
+// the regions.
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
 #include <quorl/fill/bitmap.h>
@@ -126,9 +129,11 @@ struct Scene {
   int passes = 0;
 };
 
-Scene& scene(int n) {
-  static std::map<int, std::unique_ptr<Scene>> scenes;
-  std::unique_ptr<Scene>& s = scenes[n];
+enum class Relief { kSurfaces, kFlat };
+
+Scene& scene(int n, Relief relief = Relief::kSurfaces) {
+  static std::map<std::pair<int, Relief>, std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene>& s = scenes[{n, relief}];
   if (s) return *s;
   host();
   s = std::make_unique<Scene>();
@@ -145,7 +150,7 @@ Scene& scene(int n) {
       paint_pattern(dye, static_cast<unsigned>(i));
     else
       dye.m_crColor = RGB(40 + i % 200, 90, 200 - i % 150);
-    if (i % 4 == 3) {
+    if (i % 4 == 3 && relief == Relief::kSurfaces) {
       auto* surface = new LSurface(rgn);
       surface->Create(LPoint(cx - w * 0.4, cy - h * 0.4), LPoint(cx + w * 0.4, cy - h * 0.4),
                       LPoint(cx - w * 0.4, cy + h * 0.4), LPoint(cx + w * 0.4, cy + h * 0.4));
@@ -162,13 +167,16 @@ Scene& scene(int n) {
 
 RECT screen_rect() { return RECT{0, 0, kScreenW, kScreenH}; }
 
-void BM_Scene(benchmark::State& state) {
-  Scene& s = scene(static_cast<int>(state.range(0)));
+void render_scene(benchmark::State& state, Relief relief) {
+  Scene& s = scene(static_cast<int>(state.range(0)), relief);
   RECT rect = screen_rect();
   s.layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);  // builds what is out of date
   for (auto _ : state) s.layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);
   state.counters["passes"] = s.passes;
 }
+
+void BM_Scene(benchmark::State& state) { render_scene(state, Relief::kSurfaces); }
+void BM_SceneFlat(benchmark::State& state) { render_scene(state, Relief::kFlat); }
 
 void BM_Frame(benchmark::State& state) {
   static LLayer empty;
@@ -234,19 +242,23 @@ void BM_BareFill(benchmark::State& state) {
 
 BENCHMARK(BM_Frame)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFlat)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFill)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 void print_summary(const SummaryReporter& r) {
   const double frame = r.Seconds("Frame", 0);
-  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path\n");
-  std::printf("%8s %10s %10s %10s %10s %18s %20s\n", "regions", "scene", "frame", "bare fill",
-              "floor", "scene / floor", "(scene-frame)/bare");
+  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path; floor = frame + bare fill\n");
+  std::printf("%8s %8s %8s %10s %8s %14s %14s %12s %12s\n", "regions", "frame", "bare", "scene",
+              "flat", "scene/floor", "flat/floor", "(scene-fr)/", "(flat-fr)/");
+  std::printf("%8s %8s %8s %10s %8s %14s %14s %12s %12s\n", "", "", "fill", "", "", "", "", "bare",
+              "bare");
   for (int n : kCounts) {
-    const double scene = r.Seconds("Scene", n), bare = r.Seconds("BareFill", n);
-    const double floor = frame + bare;
-    std::printf("%8d %10.2f %10.2f %10.2f %10.2f %18.2f %20.2f\n", n, scene * 1e3, frame * 1e3,
-                bare * 1e3, floor * 1e3, floor > 0 ? scene / floor : 0.0,
-                bare > 0 ? (scene - frame) / bare : 0.0);
+    const double scene = r.Seconds("Scene", n), flat = r.Seconds("SceneFlat", n);
+    const double bare = r.Seconds("BareFill", n), floor = frame + bare;
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("%8d %8.1f %8.1f %10.1f %8.1f %14.2f %14.2f %12.2f %12.2f\n", n, frame * 1e3,
+                bare * 1e3, scene * 1e3, flat * 1e3, ratio(scene, floor), ratio(flat, floor),
+                ratio(scene - frame, bare), ratio(flat - frame, bare));
   }
   std::printf("aim: scene / floor at most 3 at 800 regions\n");
 }

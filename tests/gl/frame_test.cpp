@@ -58,15 +58,19 @@ TEST_F(ConfinedClears, GiveThePictureOfWholeClears) {
   SquareRegion(background, 60, 10, 75, 25, kBlue);
   AfxTellDllBkgndLayer(&background);
 
-  // A surface rising in front of the curves' plane, then regions that do
-  // not reach it: the curve across the surface must show, as after whole
-  // clears, wherever the last pass left the depth buffer clear.
-  LRgn* hill = SquareRegion(m_layer, 4, 4, 50, 60, RGB(200, 120, 40));
-  LSurface* s = AttachSurface(hill, LPoint(4, 4), LPoint(50, 60));
-  s->InsertRow(1, 0.5);
-  s->InsertCol(1, 0.5);
-  s->Knot(1, 1)->z = 12000;
-  s->SetDirty(1);
+  // Surfaces rising in front of the curves' plane. The first hill's depth
+  // is cleared by the passes of the regions after it, so the curve across
+  // it shows; the last hill's depth stays, as the region after it draws no
+  // pass, so the curve across it hides behind its top.
+  const auto hill = [&](double x0, double y0, double x1, double y1) {
+    LRgn* rgn = SquareRegion(m_layer, x0, y0, x1, y1, RGB(200, 120, 40));
+    LSurface* s = AttachSurface(rgn, LPoint(x0, y0), LPoint(x1, y1));
+    s->InsertRow(1, 0.5);
+    s->InsertCol(1, 0.5);
+    s->Knot(1, 1)->z = 12000;
+    s->SetDirty(1);
+  };
+  hill(4, 4, 50, 60);
 
   LRgn* twoDyes = SquareRegion(m_layer, 40, 30, 100, 80, kRed);
   auto* veil = new LDye;
@@ -77,10 +81,14 @@ TEST_F(ConfinedClears, GiveThePictureOfWholeClears) {
   PaintPattern(FirstDye(*patterned), 16, 16, [](int x, int y) { return (x + y) % 16 < 8 ? kRed : kBlue; });
   FirstDye(*patterned).m_dTransparency = 0.3;
   SquareRegion(m_layer, 104, 70, 124, 92, RGB(20, 160, 90));
+  hill(60, 62, 100, 94);
+  SquareRegion(m_layer, 50, 70, 110, 90, kBlue)->SetTexture(nullptr);
 
-  LCurve* across = quorl::test::Curve(m_layer, quorl::test::Node(m_layer, 2, 32.5),
-                                      quorl::test::Node(m_layer, 126, 32.5));
-  across->m_dAlpha = 0.5;
+  for (double y : {32.5, 78.5}) {
+    LCurve* across = quorl::test::Curve(m_layer, quorl::test::Node(m_layer, 2, y),
+                                        quorl::test::Node(m_layer, 126, y));
+    across->m_dAlpha = 0.5;
+  }
 
   RenderWithWholeClears(m_layer);
   const std::vector<Rgb> reference = Window();
@@ -89,10 +97,15 @@ TEST_F(ConfinedClears, GiveThePictureOfWholeClears) {
   const std::vector<Rgb> confined = Window();
   for (size_t i = 0; i < reference.size(); ++i)
     ASSERT_EQ(confined[i], reference[i]) << "pixel " << i % m_windowW << ", " << i / m_windowW;
-  // The scene shows what it is meant to: the curve over the hill's top,
-  // the blend, the hole.
-  EXPECT_NE(WindowAt(27, 32), WindowAt(27, 36));
-  EXPECT_NE(WindowAt(90, 70), RgbOf(kRed));
+  // The scene shows what it is meant to: the curves over the first hill's
+  // top and under the last one's, the blend, the hole.
+  FillDC(m_dc, 0, 0, m_windowW, m_windowH, kPaper);
+  RenderWindow(m_layer, 2);
+  const auto at = [&](const std::vector<Rgb>& picture, int x, int y) { return picture[y * m_windowW + x]; };
+  EXPECT_NE(at(confined, 27, 32), WindowAt(27, 32));
+  EXPECT_EQ(at(confined, 80, 78), WindowAt(80, 78));
+  EXPECT_NE(at(confined, 110, 78), WindowAt(110, 78));
+  EXPECT_NE(WindowAt(90, 40), RgbOf(kRed));
   EXPECT_EQ(WindowAt(67, 17), RgbOf(kPaper));
 }
 

@@ -157,5 +157,32 @@ TEST_F(DyePasses, RegionWithoutTextureDrawsNothing) {
   EXPECT_EQ(WindowAt(40, 40), RgbOf(kPaper));
 }
 
+// Rendering fills the border as it is: after a node moved, whether or not
+// the region was marked for a rebuild (the outline is sampled afresh, so
+// that it always matches the border's curves), and again after it moved
+// back.
+class EditedOutline : public RenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EditedOutline, FollowsTheBorder) {
+  LRgn* rgn = SquareRegion(m_layer, 10, 10, 40, 40, kRed);
+  LPoint* corner = rgn->m_aBorder[0]->m_pEnd;  // (40, 10)
+  const auto render = [&] {
+    FillDC(m_dc, 0, 0, m_windowW, m_windowH, kPaper);
+    if (GetParam()) rgn->SetDirty(1);
+    RenderWindow(m_layer);
+  };
+  render();
+  EXPECT_EQ(WindowAt(60, 12), RgbOf(kPaper));
+  corner->x = 80;
+  render();
+  EXPECT_TRUE(Near(WindowAt(60, 12), RgbOf(kRed), kLitTolerance)) << WindowAt(60, 12);
+  corner->x = 40;
+  render();
+  EXPECT_EQ(WindowAt(60, 12), RgbOf(kPaper));
+  EXPECT_TRUE(Near(WindowAt(25, 25), RgbOf(kRed), kLitTolerance)) << WindowAt(25, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkedOrNot, EditedOutline, ::testing::Bool());
+
 }  // namespace
 }  // namespace rendertest

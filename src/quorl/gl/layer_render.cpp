@@ -13,7 +13,7 @@
 #include <quorl/platform/window.h>
 #include <quorl/surface/LEnviroment.h>
 
-#include "render_frame_p.h"
+#include "region_render_p.h"
 
 #include <climits>
 #include <cmath>
@@ -173,6 +173,7 @@ void LLayer::DrawOpenGL(CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags, C
       for (int i = 0; i < m_aRgns.GetSize(); ++i)
         if (m_aRgns[i]) m_aRgns[i]->DrawOpenGL(pRect, pDC == nullptr);
     }
+    quorl::detail::ForgetUnusedOutlines();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_STENCIL_TEST);

@@ -21,7 +21,6 @@
 
 namespace {
 
-using quorl::detail::PixelBox;
 using quorl::detail::RenderFrame;
 using quorl::detail::VertexBox;
 
@@ -53,14 +52,18 @@ bool has_image(const LDye& d) {
   return GlobalSize(d.m_hTexture) >= need;
 }
 
+// Whether the dye's display list may be called: the caller allows lists
+// and the list was compiled in the current context (a list of the other
+// context would name nothing here, or another dye's image).
+bool list_usable(const LDye& d, int bUseList) {
+  return bUseList && d.m_nList != -1 && d.ListContext() && d.ListContext() == wglGetCurrentContext();
+}
+
 // Makes the dye's image the current 2-D texture: through its display list
-// where the caller allows lists and the list was compiled in the current
-// context, else by uploading the pixels (a list of the other context would
-// name nothing here, or another dye's image). False when the dye has
+// where it is usable, else by uploading the pixels. False when the dye has
 // neither.
 bool load_pattern(const LDye& d, int bUseList) {
-  if (bUseList && d.m_nList != -1 && d.ListContext() &&
-      d.ListContext() == wglGetCurrentContext()) {
+  if (list_usable(d, bUseList)) {
     glCallList(static_cast<GLuint>(d.m_nList));
     return true;
   }
@@ -185,35 +188,40 @@ VertexBox region_reach(LRgn& r, const tagRECT* pRect, bool clipped) {
   return reach;
 }
 
+// Whether the region will draw a pass: a plain colour, or a pattern with
+// an image to show.
+bool draws_a_pass(const LRgn& r, int bUseList) {
+  if (!r.m_pTexture) return false;
+  for (int i = 0; i < r.m_pTexture->GetSize(); ++i) {
+    const LDye* dye = static_cast<const LDye*>(r.m_pTexture->GetAt(i));
+    if (dye && (!dye->m_bPattern || list_usable(*dye, bUseList) || has_image(*dye))) return true;
+  }
+  return false;
+}
+
 // Inside a layer rendering, confines the region's clears and drawing to
-// the pixels it can reach; outside one, leaves everything to full clears.
-class RegionScissor {
+// the pixels it can reach; outside one, leaves everything to whole clears.
+class RegionScope {
  public:
-  RegionScissor(RenderFrame* frame, const VertexBox& reach) : m_frame(frame) {
+  RegionScope(RenderFrame* frame, LRgn& r, const tagRECT* pRect, bool clipped, int bUseList)
+      : m_frame(frame) {
     if (!frame) return;
-    m_box = quorl::detail::DevicePixels(reach);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(m_box.x0, m_box.y0, m_box.x1 - m_box.x0, m_box.y1 - m_box.y0);
+    const quorl::detail::PixelBox box = quorl::detail::DevicePixels(region_reach(r, pRect, clipped));
+    m_hidden = box.Empty();
+    if (!m_hidden) frame->BeginRegion(box, draws_a_pass(r, bUseList));
   }
-  ~RegionScissor() {
-    if (m_frame) glDisable(GL_SCISSOR_TEST);
+  ~RegionScope() {
+    if (m_frame && !m_hidden) m_frame->EndRegion();
   }
-  RegionScissor(const RegionScissor&) = delete;
-  RegionScissor& operator=(const RegionScissor&) = delete;
+  RegionScope(const RegionScope&) = delete;
+  RegionScope& operator=(const RegionScope&) = delete;
 
   // Nothing the region draws can be seen.
-  bool Hidden() const { return m_frame && m_box.Empty(); }
-  // Each pass is drawn over everything before it.
-  void ClearDepth() {
-    if (m_frame)
-      m_frame->ClearDepthFor(m_box);
-    else
-      glClear(GL_DEPTH_BUFFER_BIT);
-  }
+  bool Hidden() const { return m_hidden; }
 
  private:
   RenderFrame* m_frame;
-  PixelBox m_box;
+  bool m_hidden = false;
 };
 
 }  // namespace
@@ -229,9 +237,8 @@ void LRgn::DrawOpenGL(tagRECT* pRect, int bUseList) {
   // its curves.
   if (tracesOutline && !built && m_pPolyPt) CalcPolyPt();
 
-  RenderFrame* frame = RenderFrame::Active();
-  RegionScissor scissor(frame, frame ? region_reach(*this, pRect, clipped) : VertexBox());
-  if (scissor.Hidden()) return;
+  RegionScope scope(RenderFrame::Active(), *this, pRect, clipped, bUseList);
+  if (scope.Hidden()) return;
 
   if (clipped) {
     glStencilMask(1);
@@ -261,7 +268,7 @@ void LRgn::DrawOpenGL(tagRECT* pRect, int bUseList) {
     } else {
       set_colour_pass(*dye, *m_pTexture);
     }
-    scissor.ClearDepth();
+    quorl::detail::ClearDepthForPass();
     const TilePlacement tile = tile_placement(*this, *dye);
     if (m_pSurface)
       m_pSurface->DrawOpenGL(tile.origin, tile.width, tile.height, dye->m_dExtra,

@@ -18,4 +18,8 @@ VertexBox OutlineBox(const LRgn& rgn);
 // Draws a quad over the whole viewport, whatever the matrices.
 void CoverViewport();
 
+// A layer rendering has ended: the triangles of outlines that no rendering
+// has filled for a while are forgotten.
+void ForgetUnusedOutlines();
+
 }  // namespace quorl::detail

@@ -71,18 +71,66 @@ PixelBox DevicePixels(const VertexBox& box) {
 
 RenderFrame::RenderFrame() : m_outer(t_frame) { t_frame = this; }
 
-RenderFrame::~RenderFrame() { t_frame = m_outer; }
+RenderFrame::~RenderFrame() {
+  t_frame = m_outer;
+  if (m_written.Empty()) return;
+  // m_written less m_lastPass: the bands below and above the last pass's
+  // box, and the parts left and right of it between them.
+  const PixelBox& w = m_written;
+  const PixelBox& l = m_lastPass;
+  const int midY0 = std::max(w.y0, l.y0), midY1 = std::min(w.y1, l.y1);
+  const PixelBox bands[4] = {{w.x0, w.y0, w.x1, std::min(w.y1, l.y0)},
+                             {w.x0, std::max(w.y0, l.y1), w.x1, w.y1},
+                             {w.x0, midY0, std::min(w.x1, l.x0), midY1},
+                             {std::max(w.x0, l.x1), midY0, w.x1, midY1}};
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelBox& band : bands) {
+    if (band.Empty()) continue;
+    set_scissor(band);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
 
 RenderFrame* RenderFrame::Active() { return t_frame; }
 
-void RenderFrame::ClearDepthFor(const PixelBox& box) {
-  if (!box.Contains(m_depthWritten)) {
-    set_scissor(m_depthWritten);
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
+void RenderFrame::BeginRegion(const PixelBox& box, bool drawsPasses) {
+  m_region = box;
+  m_drawsPasses = drawsPasses;
+  m_depthClean = false;
+  glEnable(GL_SCISSOR_TEST);
   set_scissor(box);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  m_depthWritten = box;
+}
+
+void RenderFrame::EndRegion() { glDisable(GL_SCISSOR_TEST); }
+
+void ClearStencilForMask() {
+  RenderFrame* frame = RenderFrame::Active();
+  if (!frame) {
+    glClear(GL_STENCIL_BUFFER_BIT);
+    return;
+  }
+  // Drawing the mask writes no depth, so the first pass's depth clear can
+  // come now, in the same clear; not for a region that draws no pass,
+  // whose box may hold the last pass's depth.
+  if (frame->m_drawsPasses) {
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    frame->m_depthClean = true;
+  } else {
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+}
+
+void ClearDepthForPass() {
+  RenderFrame* frame = RenderFrame::Active();
+  if (!frame) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  if (!frame->m_depthClean) glClear(GL_DEPTH_BUFFER_BIT);
+  frame->m_depthClean = false;  // the pass draws now
+  frame->m_written.Unite(frame->m_region);
+  frame->m_lastPass = frame->m_region;
 }
 
 }  // namespace quorl::detail

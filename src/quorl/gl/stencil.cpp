@@ -11,63 +11,148 @@
 #include "region_render_p.h"
 
 #include <array>
+#include <cstring>
 #include <deque>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 // Every vertex of an outline lies in this plane.
 constexpr int kOutlineDepth = -8000;
 
-// The vertices the tessellator makes where an outline crosses itself;
-// they must live until the polygon is finished.
-using MadeVertices = std::deque<std::array<GLdouble, 3>>;
+// An outline's triangles as the tessellator cut them, with the vertices
+// they were cut from.
+struct OutlineTriangles {
+  std::vector<double> outline;    // x, y, z per vertex
+  std::vector<double> triangles;  // x, y, z per corner, three corners per triangle
+  unsigned lastUsed = 0;
+};
 
-void GLAPIENTRY tess_begin(GLenum type) { glBegin(type); }
-void GLAPIENTRY tess_vertex(void* vertex) { glVertex3dv(static_cast<const GLdouble*>(vertex)); }
-void GLAPIENTRY tess_end() { glEnd(); }
-void GLAPIENTRY tess_combine(const GLdouble coords[3], void* /*neighbours*/[4],
-                             const GLfloat /*weights*/[4], void** out, void* polygonData) {
-  auto* made = static_cast<MadeVertices*>(polygonData);
-  made->push_back({coords[0], coords[1], coords[2]});
-  *out = made->back().data();
+// The triangles of every outline filled lately, by region. An entry is used
+// only while its outline is the region's, vertex for vertex, so a region
+// that changed, or a new region at a deleted one's address, is cut anew;
+// entries left unused for kOutlineKeptFrames layer renderings go.
+constexpr unsigned kOutlineKeptFrames = 256;
+
+struct OutlineCache {
+  std::unordered_map<const LRgn*, OutlineTriangles> entries;
+  unsigned frame = 0;
+};
+
+OutlineCache& outline_cache() {
+  static OutlineCache cache;
+  return cache;
 }
 
-// One tessellator for the outlines of one mask.
-class OutlineFiller {
- public:
-  OutlineFiller() : m_tess(gluNewTess()) {
-    if (!m_tess) return;
-    gluTessCallback(m_tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(tess_begin));
-    gluTessCallback(m_tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(tess_vertex));
-    gluTessCallback(m_tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(tess_end));
-    gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(tess_combine));
-  }
-  ~OutlineFiller() {
-    if (m_tess) gluDeleteTess(m_tess);
-  }
-  OutlineFiller(const OutlineFiller&) = delete;
-  OutlineFiller& operator=(const OutlineFiller&) = delete;
-
-  // Fills the closed contour of count vertices (x, -y, z).
-  void Fill(double* vertices, int count) {
-    if (!m_tess || !vertices || count < 3) return;
-    MadeVertices made;
-    gluTessBeginPolygon(m_tess, &made);
-    gluTessBeginContour(m_tess);
-    for (int i = 0; i < count; ++i) gluTessVertex(m_tess, vertices + 3 * i, vertices + 3 * i);
-    gluTessEndContour(m_tess);
-    gluTessEndPolygon(m_tess);
-  }
-
- private:
-  GLUtesselator* m_tess;
+// What the tessellator's callbacks build up for one polygon: the current
+// primitive's vertices, and the vertices it makes where the outline
+// crosses itself (they must live until the polygon is finished).
+struct Cutting {
+  std::vector<double>* triangles;
+  GLenum type = GL_TRIANGLES;
+  std::vector<const GLdouble*> primitive;
+  std::deque<std::array<GLdouble, 3>> made;
 };
+
+void add_corner(std::vector<double>& out, const GLdouble* v) { out.insert(out.end(), v, v + 3); }
+
+void GLAPIENTRY tess_begin(GLenum type, void* data) {
+  auto* c = static_cast<Cutting*>(data);
+  c->type = type;
+  c->primitive.clear();
+}
+
+void GLAPIENTRY tess_vertex(void* vertex, void* data) {
+  static_cast<Cutting*>(data)->primitive.push_back(static_cast<const GLdouble*>(vertex));
+}
+
+// The primitive as separate triangles with the corners in the order the
+// primitive gives them.
+void GLAPIENTRY tess_end(void* data) {
+  auto* c = static_cast<Cutting*>(data);
+  const std::vector<const GLdouble*>& v = c->primitive;
+  std::vector<double>& out = *c->triangles;
+  for (size_t i = 2; i < v.size(); ++i) {
+    if (c->type == GL_TRIANGLES) {
+      if (i % 3 != 2) continue;
+      add_corner(out, v[i - 2]), add_corner(out, v[i - 1]), add_corner(out, v[i]);
+    } else if (c->type == GL_TRIANGLE_FAN) {
+      add_corner(out, v[0]), add_corner(out, v[i - 1]), add_corner(out, v[i]);
+    } else if (c->type == GL_TRIANGLE_STRIP) {
+      if (i % 2 == 0)
+        add_corner(out, v[i - 2]), add_corner(out, v[i - 1]), add_corner(out, v[i]);
+      else
+        add_corner(out, v[i - 1]), add_corner(out, v[i - 2]), add_corner(out, v[i]);
+    }
+  }
+}
+
+void GLAPIENTRY tess_combine(const GLdouble coords[3], void* /*neighbours*/[4],
+                             const GLfloat /*weights*/[4], void** out, void* data) {
+  auto* c = static_cast<Cutting*>(data);
+  c->made.push_back({coords[0], coords[1], coords[2]});
+  *out = c->made.back().data();
+}
+
+// Cuts the closed contour of count vertices (x, -y, z) into triangles by
+// the odd winding rule.
+std::vector<double> cut_outline(double* vertices, int count) {
+  std::vector<double> triangles;
+  GLUtesselator* tess = gluNewTess();
+  if (!tess) return triangles;
+  gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(tess_begin));
+  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(tess_vertex));
+  gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(tess_end));
+  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(tess_combine));
+  Cutting cutting;
+  cutting.triangles = &triangles;
+  gluTessBeginPolygon(tess, &cutting);
+  gluTessBeginContour(tess);
+  for (int i = 0; i < count; ++i) gluTessVertex(tess, vertices + 3 * i, vertices + 3 * i);
+  gluTessEndContour(tess);
+  gluTessEndPolygon(tess);
+  gluDeleteTess(tess);
+  return triangles;
+}
+
+// Fills the region's sampled outline of count vertices: its triangles, cut
+// once and drawn again while the outline stays the same.
+void fill_outline(const LRgn& rgn, double* vertices, int count) {
+  if (!vertices || count < 3) return;
+  OutlineCache& cache = outline_cache();
+  OutlineTriangles& entry = cache.entries[&rgn];
+  const size_t doubles = static_cast<size_t>(count) * 3;
+  if (entry.outline.size() != doubles ||
+      std::memcmp(entry.outline.data(), vertices, doubles * sizeof(double)) != 0) {
+    entry.outline.assign(vertices, vertices + doubles);
+    entry.triangles = cut_outline(vertices, count);
+  }
+  entry.lastUsed = cache.frame;
+  if (entry.triangles.empty()) return;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_DOUBLE, 0, entry.triangles.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(entry.triangles.size() / 3));
+  glPopClientAttrib();
+}
 
 int outline_vertices(const LRgn& r) { return r.m_aBorder.GetSize() * kRgnSamplesPerCurve; }
 
 }  // namespace
 
 namespace quorl::detail {
+
+void ForgetUnusedOutlines() {
+  OutlineCache& cache = outline_cache();
+  ++cache.frame;
+  for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+    if (cache.frame - it->second.lastUsed > kOutlineKeptFrames)
+      it = cache.entries.erase(it);
+    else
+      ++it;
+  }
+}
 
 VertexBox AreaBox(const tagRECT& rc) {
   VertexBox box;
@@ -103,11 +188,10 @@ void CoverViewport() {
 
 void LRgn::SetStencil(tagRECT* pRect) {
   // Whatever is drawn now only writes 1 into the stencil.
-  glClear(GL_STENCIL_BUFFER_BIT);
+  quorl::detail::ClearStencilForMask();
   glStencilFunc(GL_NEVER, 1, 1);
   glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
 
-  OutlineFiller filler;
   if (m_dwType == kRgnSurface || m_aBorder.GetSize() == 0) {
     // A surface region is limited only by what its patches cover; without
     // an area, by nothing.
@@ -124,7 +208,7 @@ void LRgn::SetStencil(tagRECT* pRect) {
   } else if (!m_pPolyPt) {
     return;  // an outline never sampled: nothing of the region is drawn
   } else {
-    filler.Fill(m_pPolyPt, outline_vertices(*this));
+    fill_outline(*this, m_pPolyPt, outline_vertices(*this));
   }
 
   // The background layer's regions clear the stencil where that layer
@@ -141,7 +225,7 @@ void LRgn::SetStencil(tagRECT* pRect) {
     LRgn* hole = background->m_aRgns[i];
     if (!hole) continue;
     hole->CalcPolyPt();
-    filler.Fill(hole->m_pPolyPt, outline_vertices(*hole));
+    fill_outline(*hole, hole->m_pPolyPt, outline_vertices(*hole));
   }
   glPopMatrix();
 }
