@@ -105,12 +105,19 @@ BmpHeader huge_info_header() {
   h.infoBytes = 0xFF000028;
   return h;
 }
+BmpHeader huge_colour_table() {
+  BmpHeader h;
+  h.bitCount = 1;
+  h.colours = 0xA8800008;
+  return h;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ImageClaimsTest,
     ::testing::Values(ClaimCase{"4 x 16777216 pixels, one row given", with_rows(tall(), 12)},
                       ClaimCase{"pixel rows said to start 4 GB in", with_rows(rows_past_the_end(), 24)},
                       ClaimCase{"an info header said to take 4 GB", with_rows(huge_info_header(), 24)},
+                      ClaimCase{"a colour table said to take 11 GB", with_rows(huge_colour_table(), 8)},
                       ClaimCase{"1500 x 1500 pixels in 60 bytes", rle_picture(1500, 1500)}));
 
 // A picture in proportion to its file decodes, however little the file

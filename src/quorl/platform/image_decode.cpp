@@ -29,9 +29,13 @@ constexpr std::int64_t kPixelsAnyFileHolds = std::int64_t{1} << 20;
 
 // A BMP starts with its 14-byte file header, whose 32-bit value at byte 10
 // is the offset of the pixel rows; the info header that follows starts
-// with its own size.
+// with its own size and, when it has at least 40 bytes, holds the number
+// of colour table entries (4 bytes each, after the info header) at 46.
 constexpr std::size_t kBmpFileHeaderBytes = 14;
 constexpr std::size_t kBmpOffBitsAt = 10;
+constexpr std::size_t kBmpInfoBytesWithColours = 40;
+constexpr std::size_t kBmpColoursAt = 46;
+constexpr std::uint64_t kBmpColourBytes = 4;
 
 std::int64_t file_bytes(const char* path) {
   struct stat st {};
@@ -42,14 +46,19 @@ std::uint32_t little_endian_32(const std::uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
 }
 
-// Whether a BMP's info header and pixel rows start inside its file: the
-// decoder sizes its buffers from both before it reads further.
+// Whether a BMP's info header, colour table and pixel rows lie inside its
+// file: the decoder sizes its buffers from them before it reads further.
 bool bmp_offsets_fit(const char* path, std::int64_t bytes) {
   std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), &std::fclose);
-  std::uint8_t head[kBmpFileHeaderBytes + 4];
-  if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) return false;
-  return little_endian_32(head + kBmpOffBitsAt) <= bytes &&
-         kBmpFileHeaderBytes + little_endian_32(head + kBmpFileHeaderBytes) <= static_cast<std::uint64_t>(bytes);
+  std::uint8_t head[kBmpColoursAt + 4];
+  if (!file || std::fread(head, 1, kBmpFileHeaderBytes + 4, file.get()) != kBmpFileHeaderBytes + 4) return false;
+  const auto size = static_cast<std::uint64_t>(bytes);
+  const std::uint64_t infoEnd = kBmpFileHeaderBytes + little_endian_32(head + kBmpFileHeaderBytes);
+  if (little_endian_32(head + kBmpOffBitsAt) > size || infoEnd > size) return false;
+  if (infoEnd < kBmpFileHeaderBytes + kBmpInfoBytesWithColours) return true;
+  const std::size_t rest = sizeof head - (kBmpFileHeaderBytes + 4);
+  return std::fread(head + kBmpFileHeaderBytes + 4, 1, rest, file.get()) == rest &&
+         infoEnd + kBmpColourBytes * little_endian_32(head + kBmpColoursAt) <= size;
 }
 
 // Whether the picture a raster file's header claims can be in a file of
