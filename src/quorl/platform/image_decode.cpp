@@ -4,7 +4,6 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -47,11 +46,15 @@ std::uint32_t little_endian_32(const std::uint8_t* p) {
 }
 
 // Whether a BMP's info header, colour table and pixel rows lie inside its
-// file: the decoder sizes its buffers from them before it reads further.
-bool bmp_offsets_fit(const char* path, std::int64_t bytes) {
+// file. The decoder sizes its buffers from them as it reads the headers,
+// even when it is only asked for the picture's size, so this comes first.
+// Files of other formats pass.
+bool bmp_headers_fit(const char* path, std::int64_t bytes) {
   std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), &std::fclose);
   std::uint8_t head[kBmpColoursAt + 4];
-  if (!file || std::fread(head, 1, kBmpFileHeaderBytes + 4, file.get()) != kBmpFileHeaderBytes + 4) return false;
+  if (!file || std::fread(head, 1, kBmpFileHeaderBytes + 4, file.get()) != kBmpFileHeaderBytes + 4)
+    return true;  // too short for a BMP's headers: the decoder tells
+  if (head[0] != 'B' || head[1] != 'M') return true;
   const auto size = static_cast<std::uint64_t>(bytes);
   const std::uint64_t infoEnd = kBmpFileHeaderBytes + little_endian_32(head + kBmpFileHeaderBytes);
   if (little_endian_32(head + kBmpOffBitsAt) > size || infoEnd > size) return false;
@@ -63,26 +66,24 @@ bool bmp_offsets_fit(const char* path, std::int64_t bytes) {
 
 // Whether the picture a raster file's header claims can be in a file of
 // its size, checked before the decoder allocates for it.
-bool claims_fit_file(const char* path, GdkPixbufFormat* format, int width, int height) {
-  if (gdk_pixbuf_format_is_scalable(format)) return true;
-  const std::int64_t bytes = file_bytes(path);
-  if (bytes < 0 || static_cast<std::int64_t>(width) * height > kPixelsAnyFileHolds + kMaxPixelsPerFileByte * bytes)
-    return false;
-  std::unique_ptr<gchar, decltype(&g_free)> name(gdk_pixbuf_format_get_name(format), &g_free);
-  return !name || std::strcmp(name.get(), "bmp") != 0 || bmp_offsets_fit(path, bytes);
+bool picture_fits_file(GdkPixbufFormat* format, std::int64_t bytes, int width, int height) {
+  return gdk_pixbuf_format_is_scalable(format) ||
+         static_cast<std::int64_t>(width) * height <= kPixelsAnyFileHolds + kMaxPixelsPerFileByte * bytes;
 }
 
 }  // namespace
 
 bool DecodeImageFile(const char* path, RgbImage& out) {
   if (!path) return false;
-  // The header alone tells the size: refuse huge images before decoding.
+  // The header alone tells the size: refuse huge images, and those their
+  // file cannot hold, before decoding.
+  const std::int64_t bytes = file_bytes(path);
+  if (bytes < 0 || !bmp_headers_fit(path, bytes)) return false;
   int width = 0, height = 0;
   GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path, &width, &height);
-  if (!format) return false;
-  if (width <= 0 || height <= 0 ||
+  if (!format || width <= 0 || height <= 0 ||
       static_cast<std::int64_t>(width) * height > kMaxImagePixels ||
-      !claims_fit_file(path, format, width, height))
+      !picture_fits_file(format, bytes, width, height))
     return false;
 
   GError* error = nullptr;
