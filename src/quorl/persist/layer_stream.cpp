@@ -44,8 +44,6 @@ constexpr std::size_t kFlagBytes = sizeof(DWORD);
 constexpr DWORD kNoTexture = 0xFFFFFFFF;
 constexpr LONG kNoSurface = -1;
 
-constexpr const char* kOutOfMemory = "内存不足!";
-
 enum class Form { kPlain, kExtended };
 
 template <class T>
@@ -249,7 +247,7 @@ bool counts_fit(const RecordReader& in, const RecordHeader<kLayerHeaderBytes>& h
 template <class T, class... Args>
 T* new_graph_object(Args... args) {
   T* p = new (std::nothrow) T(args...);
-  if (!p) AfxMessageBox(kOutOfMemory, MB_OK);
+  if (!p) out_of_memory();
   return p;
 }
 

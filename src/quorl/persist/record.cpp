@@ -174,7 +174,10 @@ bool RecordReader::GetString(CString& s, DWORD n) {
 HGLOBAL RecordReader::GetBlock(std::uint64_t n) {
   if (!CanHold(n, 1) || n > kGlobalMaxBytes) return nullptr;
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(n));
-  if (!h) return nullptr;
+  if (!h) {
+    out_of_memory();
+    return nullptr;
+  }
   bool ok = true;
   if (n > 0) {
     void* bytes = GlobalLock(h);
