@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <iconv.h>
@@ -257,31 +258,44 @@ CArchive& operator<<(CArchive& ar, const CString& str) {
   return ar;
 }
 
-CArchive& operator>>(CArchive& ar, CString& str) {
+namespace {
+
+// The string form's reading; may run out of memory for the bytes.
+void read_string(CArchive& ar, CString& str) {
   str.Empty();
   bool wide = false;
   const DWORD units = read_string_length(ar, &wide);
-  if (ar.Failed()) return ar;
+  if (ar.Failed()) return;
   const unsigned long long bytes = static_cast<unsigned long long>(units) * (wide ? 2 : 1);
   if (units == kEscape32 || bytes > static_cast<unsigned long long>(INT_MAX)) {
     ar.SetError(CArchive::badData);
-    return ar;
+    return;
   }
-  if (bytes > kUncheckedStringBytes && !ar.CanHold(bytes)) return ar;
+  if (bytes > kUncheckedStringBytes && !ar.CanHold(bytes)) return;
   std::string raw(static_cast<std::size_t>(bytes), '\0');
   if (ar.Read(raw.empty() ? nullptr : &raw[0], static_cast<UINT>(bytes)) != bytes) {
     ar.SetError(CArchive::endOfFile);
-    return ar;
+    return;
   }
   if (!wide) {
     str = CString(raw);
-    return ar;
+    return;
   }
   std::string utf8;
   if (!utf16le_to_utf8(raw, &utf8)) {
     ar.SetError(CArchive::badData);
-    return ar;
+    return;
   }
   str = CString(utf8);
+}
+
+}  // namespace
+
+CArchive& operator>>(CArchive& ar, CString& str) {
+  try {
+    read_string(ar, str);
+  } catch (const std::bad_alloc&) {
+    ar.SetError(CArchive::outOfMemory);
+  }
   return ar;
 }
