@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace quorl::detail {
 
@@ -173,22 +174,24 @@ bool RecordReader::GetString(CString& s, DWORD n) {
 
 HGLOBAL RecordReader::GetBlock(std::uint64_t n) {
   if (!CanHold(n, 1) || n > kGlobalMaxBytes) return nullptr;
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(n));
-  if (!h) {
+  // Freed unless handed out, also when the read runs out of memory.
+  struct Block {
+    HGLOBAL h;
+    ~Block() {
+      if (h) GlobalFree(h);
+    }
+  } block{GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(n))};
+  if (!block.h) {
     out_of_memory();
     return nullptr;
   }
-  bool ok = true;
   if (n > 0) {
-    void* bytes = GlobalLock(h);
-    ok = bytes && Read(bytes, static_cast<std::size_t>(n));
-    GlobalUnlock(h);
+    void* bytes = GlobalLock(block.h);
+    const bool read = bytes && Read(bytes, static_cast<std::size_t>(n));
+    GlobalUnlock(block.h);
+    if (!read) return nullptr;
   }
-  if (!ok) {
-    GlobalFree(h);
-    return nullptr;
-  }
-  return h;
+  return std::exchange(block.h, nullptr);
 }
 
 bool RecordReader::Peek(void* p, std::size_t n) {
