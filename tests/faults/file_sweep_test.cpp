@@ -51,31 +51,37 @@ TEST(WriteFaults, EveryRefusedWriteFailsTheSave) {
   }
 }
 
+// Reads as the device hands them out: whole, and in slices of a few
+// records, so that a read fails in every part of the file.
+constexpr std::size_t kReadSlices[] = {0, 256};
+
 TEST(ReadFaults, EveryFailedReadFailsTheLoad) {
   Design d;
   RecordingMessages messages;
   for (const Path& p : Paths(d)) {
-    auto clean = std::make_shared<FaultCounts>();
-    clean->bytes = SavedBytes([&](HANDLE h) { return p.save(h, Plainly); });
-    ASSERT_FALSE(clean->bytes.empty()) << p.name;
-    HANDLE h = CreateFaultFile(clean, 0);
-    ASSERT_TRUE(p.load(h, Plainly)) << p.name;
-    CloseHandle(h);
-    const std::vector<BYTE> whole = LoadedBytes();
-    ASSERT_FALSE(whole.empty()) << p.name;
-    const int reads = clean->reads;
-    ASSERT_GE(reads, 1) << p.name;
-
-    const rectest::Registries before;
-    for (int k = 1; k <= reads; ++k) {
-      auto counts = std::make_shared<FaultCounts>();
-      counts->bytes = clean->bytes;
-      h = CreateFaultFile(counts, 0, k);
-      EXPECT_FALSE(p.load(h, Plainly)) << p.name << ": read " << k << " of " << reads;
+    const std::vector<BYTE> bytes = SavedBytes([&](HANDLE h) { return p.save(h, Plainly); });
+    ASSERT_FALSE(bytes.empty()) << p.name;
+    for (std::size_t slice : kReadSlices) {
+      auto clean = std::make_shared<FaultCounts>();
+      clean->bytes = bytes;
+      HANDLE h = CreateFaultFile(clean, 0, 0, slice);
+      ASSERT_TRUE(p.load(h, Plainly)) << p.name << ", slices of " << slice;
       CloseHandle(h);
-      EXPECT_TRUE(rectest::Registries() == before) << p.name << ": read " << k;
+      ASSERT_FALSE(LoadedBytes().empty()) << p.name;
+      const int reads = clean->reads;
+      ASSERT_GE(reads, 1) << p.name;
+
+      const rectest::Registries before;
+      for (int k = 1; k <= reads; ++k) {
+        auto counts = std::make_shared<FaultCounts>();
+        counts->bytes = bytes;
+        h = CreateFaultFile(counts, 0, k, slice);
+        EXPECT_FALSE(p.load(h, Plainly)) << p.name << ": read " << k << " of " << reads << ", slices of " << slice;
+        CloseHandle(h);
+        EXPECT_TRUE(rectest::Registries() == before) << p.name << ": read " << k;
+      }
+      RecordProperty(p.name + " reads, slices of " + std::to_string(slice), reads);
     }
-    RecordProperty(p.name + " reads", reads);
   }
   EXPECT_TRUE(OnlyRecordErrors(messages));
 }
