@@ -27,6 +27,12 @@ constexpr DWORD kEscape32 = 0xFFFFFFFF;
 // holds: the allocation is small whatever the file says.
 constexpr DWORD kUncheckedStringBytes = 64 * 1024;
 
+// The error of a file call that failed: memory running out in the handle,
+// or the fault of its direction.
+CArchive::Error file_error(CArchive::Error fault) {
+  return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? CArchive::outOfMemory : fault;
+}
+
 template <std::size_t N>
 void put_le(CArchive& ar, std::uint64_t v) {
   BYTE bytes[N];
@@ -113,7 +119,7 @@ void CArchive::Flush() {
   LONG high = 0;
   if (SetFilePointer(m_hFile, 0, &high, FILE_CURRENT) == INVALID_SET_FILE_POINTER &&
       GetLastError() != ERROR_SUCCESS)
-    SetError(writeFault);
+    SetError(file_error(writeFault));
 }
 
 void CArchive::Close() {
@@ -125,7 +131,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
   if (nMax == 0) return 0;
   if (!can_read()) return 0;
   DWORD got = 0;
-  if (!ReadFile(m_hFile, lpBuf, nMax, &got, nullptr)) SetError(readFault);
+  if (!ReadFile(m_hFile, lpBuf, nMax, &got, nullptr)) SetError(file_error(readFault));
   return got;
 }
 
@@ -133,7 +139,7 @@ void CArchive::Write(const void* lpBuf, UINT nMax) {
   if (nMax == 0 || !can_write()) return;
   DWORD written = 0;
   if (!WriteFile(m_hFile, lpBuf, nMax, &written, nullptr) || written != nMax)
-    SetError(writeFault);
+    SetError(file_error(writeFault));
 }
 
 bool CArchive::read_exact(void* p, UINT n) {
