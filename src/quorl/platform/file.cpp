@@ -40,7 +40,7 @@ class BufferedFile {
  private:
   bool flush_writes();
   // Resizes the buffer to n bytes; false (ERROR_NOT_ENOUGH_MEMORY), the
-  // buffer as it was, when memory runs out: no exception leaves a file call.
+  // buffer as it was, when memory runs out. No exception leaves a file call.
   bool make_room(std::size_t n);
 
   std::unique_ptr<quorl::FileDevice> m_device;
@@ -134,12 +134,12 @@ bool BufferedFile::Write(const void* in, std::size_t n) {
     }
   }
   const auto* src = static_cast<const unsigned char*>(in);
-  const std::size_t held = m_buf.size();
-  if (!make_room(held + n)) {
-    m_failed = true;
-    return false;
+  try {
+    m_buf.insert(m_buf.end(), src, src + n);
+  } catch (const std::bad_alloc&) {
+    m_failed = true;  // the bytes are lost: the handle says so from now on
+    return fail(ERROR_NOT_ENOUGH_MEMORY);
   }
-  std::memcpy(m_buf.data() + held, src, n);
   return true;
 }
 
