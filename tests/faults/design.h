@@ -150,7 +150,18 @@ inline std::vector<Path> Paths(Design& d) {
                      for (int i = 0; i < s->m_aCtlPts.GetSize(); ++i) delete s->m_aCtlPts[i];
                      delete s;
                    })},
-      {"environment", save_record(d.environment), load_record([] { return new LEnviroment(); }, just_delete)},
+      {"environment", save_record(d.environment),
+       load_record(
+           [] {
+             // An environment without lights, so that taking the stored
+             // ones needs room in its list.
+             auto* e = new LEnviroment();
+             for (int i = 0; i < e->m_aLights.GetSize(); ++i) delete e->m_aLights[i];
+             e->m_aLights.RemoveAll();
+             e->m_aLights.FreeExtra();
+             return e;
+           },
+           just_delete)},
       {"size table",
        [&d](HANDLE h, const Call& call) { return call([&] { return SaveTable(d.sizes, h); }); },
        [](HANDLE h, const Call& call) {

@@ -359,9 +359,7 @@ bool load_text_blocks(RecordReader& in, LLayer& layer, DWORD n) {
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
     if (!in.Get(flag)) return false;
-    auto block = std::make_unique<LTextBlock>();
-    layer.m_aTextBlocks.Add(block.get());
-    LTextBlock* b = block.release();  // the layer's now
+    LTextBlock* b = add_owned(layer.m_aTextBlocks, std::make_unique<LTextBlock>());
     if (!load_text(in, *b)) return false;
   }
   return true;

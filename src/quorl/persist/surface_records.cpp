@@ -30,14 +30,6 @@ constexpr const char* kSurfaceLoadError = "Error!  LSurface::LoadFromFile()";
 template <class T>
 using OwnedLists = std::vector<std::unique_ptr<LDB<T>>>;
 
-// Appends a new object to an owning list; the object is deleted when the
-// list cannot grow.
-template <class T>
-T* add_owned(LDB<T>& list, std::unique_ptr<T> p) {
-  list.Add(p.get());
-  return p.release();
-}
-
 // count lists of length new curves without layer, each read from in.
 bool read_curve_lists(RecordReader& in, int count, int length, OwnedLists<LCurve>& lists) {
   for (int i = 0; i < count; ++i) {
