@@ -61,6 +61,21 @@ void AppendWord(std::vector<BYTE>& to, DWORD v) { Append(to, &v, sizeof v); }
 
 // --- saving ---------------------------------------------------------------------
 
+// The registry indices in a layer stream's REGION records depend on what
+// else the process holds; the layer's own lists (the indices after each
+// record) say which texture and surface a region wears. A design stores
+// them as -1, absent, so that a design saves to the same bytes whatever
+// was loaded before it.
+bool ForgetRegistryIndices(std::vector<BYTE>& body) {
+  LayerOutline layer;
+  DesignFault fault;
+  if (!ScanLayerSection(body, layer, fault)) return false;
+  constexpr std::size_t kRegistryIndices = 24, kRegistryIndexBytes = 8;
+  for (const std::uint64_t at : layer.regionRecords)
+    std::memset(body.data() + at + kRegistryIndices, 0xFF, kRegistryIndexBytes);
+  return true;
+}
+
 // A layer section: the extended layer stream, then the text blocks (type
 // flag and TEXT record each), then the class of every region.
 bool EncodeLayer(LLayer& layer, std::vector<BYTE>& bytes) {
@@ -82,7 +97,7 @@ bool EncodeLayer(LLayer& layer, std::vector<BYTE>& bytes) {
     if (r && !PutWord(file.get(), r->GetClassType() == kClassButton ? kClassButton : kClassRegion)) return false;
   }
   bytes = file.Contents();
-  return true;
+  return ForgetRegistryIndices(bytes);
 }
 
 void AppendSection(std::vector<BYTE>& to, const char (&tag)[4], const std::vector<BYTE>& body) {

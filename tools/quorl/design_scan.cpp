@@ -17,6 +17,7 @@
 namespace quorl::design {
 
 std::string DesignFault::Describe() const {
+  if (step == "file") return reason;  // the file as a whole: cannot be opened or read
   std::string text = step + ": ";
   if (!record.empty())
     text += "damaged " + record + " record at byte " + std::to_string(offset);
@@ -217,6 +218,7 @@ bool WalkRegion(Walker& w, LayerOutline& layer, bool& piece) {
   const std::uint64_t record = w.in().Offset();
   const BYTE* h = nullptr;
   if (!w.Header("REGION", kRegionHeader, h)) return false;
+  layer.regionRecords.push_back(record);
   std::uint64_t border = 0;
   if (!Multiply(FieldAt<DWORD>(h, 20), 4, border) || !w.Body("REGION", record, border, "the border's curve indices"))
     return false;
@@ -380,6 +382,15 @@ bool WalkSection(const BYTE* tag, ByteCursor body, DesignOutline& outline, int& 
 }
 
 }  // namespace
+
+bool ScanLayerSection(const std::vector<BYTE>& body, LayerOutline& layer, DesignFault& fault) {
+  DesignOutline outline;
+  ByteCursor in(body.data(), body.size(), 0);
+  Walker w(in, "layer", outline);
+  if (WalkLayer(w, layer) && in.Left() == 0) return true;
+  fault = outline.fault.value_or(DesignFault{"layer", "", in.Offset(), "bytes follow the layer's last record"});
+  return false;
+}
 
 DesignOutline ScanDesign(const std::vector<BYTE>& bytes) {
   DesignOutline outline;

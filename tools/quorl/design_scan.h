@@ -52,6 +52,7 @@ struct LayerOutline {
   DWORD buttons = 0, texturePieces = 0, regionsOnSurfaces = 0;
   std::vector<TextureOutline> textures;
   std::vector<SurfaceOutline> surfaces;
+  std::vector<std::uint64_t> regionRecords;  // offsets of the REGION records
 };
 
 struct SectionOutline {
@@ -73,5 +74,9 @@ struct DesignOutline {
 // damage. The size table and formula sections are checked by decoding
 // them (design_sizing.h).
 DesignOutline ScanDesign(const std::vector<BYTE>& bytes);
+
+// Walks one layer section's body (offsets from its start); false, with the
+// fault, at the first damage.
+bool ScanLayerSection(const std::vector<BYTE>& body, LayerOutline& layer, DesignFault& fault);
 
 }  // namespace quorl::design
