@@ -186,6 +186,9 @@ void draw_flat_quad(const LRect& b, const TilePlacement& tile, double angle) {
     glTexCoord2f(static_cast<GLfloat>(tex.x), static_cast<GLfloat>(tex.y));
     glVertex2f(static_cast<GLfloat>(x), static_cast<GLfloat>(-y));
   };
+  // The quad faces the viewer. Its normal is set here: a surface drawn
+  // before it leaves the evaluators' last normal current.
+  glNormal3f(0, 0, 1);
   glBegin(GL_POLYGON);
   corner(c0, b.left, b.top);
   corner(c1, b.right, b.top);
