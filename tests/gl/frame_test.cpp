@@ -105,7 +105,7 @@ TEST_F(ConfinedClears, GiveThePictureOfWholeClears) {
   EXPECT_NE(at(confined, 27, 32), WindowAt(27, 32));
   EXPECT_EQ(at(confined, 80, 78), WindowAt(80, 78));
   EXPECT_NE(at(confined, 110, 78), WindowAt(110, 78));
-  EXPECT_NE(WindowAt(90, 40), RgbOf(kRed));
+  EXPECT_NE(WindowAt(60, 50), RgbOf(kRed));
   EXPECT_EQ(WindowAt(67, 17), RgbOf(kPaper));
 }
 

@@ -89,5 +89,14 @@ TEST_F(SurfaceRender, SurfaceRegionIsMaskedByTheRenderedArea) {
   EXPECT_EQ(RgbOf(target.At(70, 60)), RgbOf(kPaper));
 }
 
+// A flat region drawn after a raised surface faces the viewer all the
+// same: the surface's last normal does not carry over to it.
+TEST_F(SurfaceRender, FlatRegionAfterARaisedSurfaceShowsItsColour) {
+  SurfaceOn(SquareRegion(m_layer, 10, 10, 86, 70, kRed), 40);
+  SquareRegion(m_layer, 2, 72, 30, 78, kBlue);
+  RenderWindow(m_layer);
+  EXPECT_TRUE(Near(WindowAt(16, 75), RgbOf(kBlue), kLitTolerance)) << WindowAt(16, 75);
+}
+
 }  // namespace
 }  // namespace rendertest

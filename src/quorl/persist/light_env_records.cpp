@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace quorl::detail {
 
@@ -112,7 +113,7 @@ bool load_environment(RecordReader& in, LEnviroment& e) {
   for (int i = 0; i < 5; ++i) *params[i] = h.Get<LONG>(kEnvParams + 4 * i);
   for (int i = 0; i < e.m_aLights.GetSize(); ++i) delete e.m_aLights.GetAt(i);
   e.m_aLights.RemoveAll();
-  for (auto& l : lights) e.m_aLights.Add(l.release());
+  for (auto& l : lights) add_owned(e.m_aLights, std::move(l));
   return true;
 }
 

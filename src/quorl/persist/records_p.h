@@ -13,6 +13,7 @@
 #include <quorl/platform/win32.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class LCurve;
@@ -26,6 +27,14 @@ class LTexture;
 class LTexturePiece;
 
 namespace quorl::detail {
+
+// Appends a new object to a list that owns it (or whose owner deletes it);
+// when the list cannot grow, the object is deleted instead.
+template <class List, class T>
+T* add_owned(List& list, std::unique_ptr<T> p) {
+  list.Add(p.get());
+  return p.release();
+}
 
 // First position of each pointer of a list, for the many lookups of one
 // stream: an open-addressing table built once, where a layer's own lookup

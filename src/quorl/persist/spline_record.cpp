@@ -5,6 +5,7 @@
 #include <quorl/geometry/LSpline.h>
 
 #include <memory>
+#include <utility>
 
 namespace quorl::detail {
 
@@ -37,7 +38,7 @@ bool load_spline(RecordReader& in, LSpline& s) {
     points.push_back(std::make_unique<LPoint>(static_cast<LLayer*>(nullptr)));
     if (!load_point(in, *points.back())) return false;
   }
-  for (auto& p : points) s.m_aCtlPts.Add(p.release());
+  for (auto& p : points) add_owned(s.m_aCtlPts, std::move(p));
   s.Build();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <quorl/fill/bitmap.h>
 
 #include <memory>
+#include <utility>
 
 namespace quorl::detail {
 
@@ -211,7 +212,7 @@ bool load_texture(RecordReader& in, LTexture& t) {
   if (const DWORD v = h.Get<DWORD>(kTextureShininess); v <= kMaxShininess) t.m_nShininess = static_cast<int>(v);
   t.m_strName = name;
   t.Release();
-  for (auto& d : dyes) t.Add(d.release());
+  for (auto& d : dyes) add_owned(t, std::move(d));
   return true;
 }
 

@@ -4,10 +4,10 @@
 // these files load here and the other way round.
 //
 // Failures never throw. The first failure (end of file, a failed read or
-// write, damaged data, an operation against the archive's mode) is kept in
-// the archive; from then on reads yield zeros and empty strings and writes
-// store nothing. A loader checks GetError() once at the end, or wherever a
-// count it read decides how much to allocate.
+// write, damaged data, memory running out, an operation against the
+// archive's mode) is kept in the archive; from then on reads yield zeros and
+// empty strings and writes store nothing. A loader checks GetError() once
+// at the end, or wherever a count it read decides how much to allocate.
 #pragma once
 
 #include <quorl/export.h>
@@ -24,6 +24,7 @@ class QUORL_API CArchive {
     writeFault,  // the handle reported a failed or short write
     badData,     // the bytes read cannot be what an archive holds
     wrongMode,   // a read from a storing archive, a write to a loading one, or use after Close
+    outOfMemory, // memory ran out for what was read
   };
 
   // The handle stays the caller's: the archive neither opens nor closes it.

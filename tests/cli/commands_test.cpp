@@ -1,0 +1,222 @@
+// The three commands end to end: the sample rendered to a PNG that shows
+// its fabrics where they lie, damaged and missing files named with their
+// failing step, several files in one call, usage errors.
+#include "cli_fixture.h"
+
+#include "cli_support.h"
+#include "commands.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+
+namespace clitest {
+namespace {
+
+using quorl::cli::kExitFailed;
+using quorl::cli::kExitOk;
+using quorl::cli::kExitUsage;
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+// Runs a command in this process with the arguments after its name.
+Outcome RunCommand(int (*command)(int, char**), std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int code = command(static_cast<int>(args.size()), argv.data());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  Outcome o{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  return o;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class Commands : public SampleTest {
+ protected:
+  std::string Demo() {
+    const std::string path = Path("sample.quorl");
+    const Outcome o = RunCommand(quorl::cli::RunDemo, {"-o", path});
+    EXPECT_EQ(o.code, kExitOk) << o.err;
+    return path;
+  }
+};
+
+// At one pixel per unit from the drawing's origin, the sample's parts lie
+// where it put them.
+TEST_F(Commands, RenderShowsTheSamplesFabricsWhereTheyLie) {
+  const std::string design = Demo();
+  const std::string png = Path("sample.png");
+  const Outcome o = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", "640x500", "--scale", "1",
+                                                "--origin", "0,0"});
+  ASSERT_EQ(o.code, kExitOk) << o.err;
+  EXPECT_TRUE(Has(o.out, "640x500")) << o.out;
+  Picture p;
+  ASSERT_TRUE(p.Load(png));
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(p.height, 500);
+  const COLORREF white = RGB(255, 255, 255);
+  EXPECT_TRUE(Near(p.At(200, 160), quorl::cli::kButtonBrown, 3)) << std::hex << p.At(200, 160);
+  // The placket: cream, shaded by the fold mask.
+  const COLORREF placket = p.At(200, 190);
+  EXPECT_GT(GetRValue(placket), GetBValue(placket) + 10) << std::hex << placket;
+  EXPECT_GT(GetGValue(placket), GetBValue(placket)) << std::hex << placket;
+  // The pocket's relief: lit fully at its raised middle, shaded off it.
+  EXPECT_TRUE(Near(p.At(120, 182), quorl::cli::kPocketNavy, 12)) << std::hex << p.At(120, 182);
+  int darkest = 255, lightest = 0;
+  for (int y = 156; y < 198; y += 2)
+    for (int x = 96; x < 146; x += 2) {
+      darkest = std::min<int>(darkest, GetBValue(p.At(x, y)));
+      lightest = std::max<int>(lightest, GetBValue(p.At(x, y)));
+    }
+  EXPECT_GT(lightest - darkest, 25) << "the pocket shows no relief";
+  EXPECT_EQ(p.At(120, 300), white) << "the eyelet is cut out";
+  EXPECT_EQ(p.At(600, 450), white) << "the page";
+  EXPECT_EQ(p.At(10, 10), white);
+  // The panel and the swatch show the plaid's red, green and yellow.
+  for (const auto& [x, y] : {std::pair{300, 250}, std::pair{480, 120}}) {
+    int red = 0, green = 0;
+    for (int dy = 0; dy < 64; dy += 2)
+      for (int dx = 0; dx < 64; dx += 2) {
+        const COLORREF c = p.At(x - 32 + dx, y - 32 + dy);
+        red += Near(c, RGB(176, 32, 42), 6);
+        green += Near(c, RGB(22, 78, 48), 6);
+      }
+    EXPECT_GT(red, 100) << x << ", " << y;
+    EXPECT_GT(green, 100) << x << ", " << y;
+  }
+  int blue = 0;  // the labels
+  for (int y = 200; y < 262; ++y)
+    for (int x = 420; x < 620; ++x) blue += Near(p.At(x, y), quorl::cli::kLabelBlue, 40);
+  EXPECT_GT(blue, 200);
+
+  const Outcome bare = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", "640x500", "--scale", "1",
+                                                   "--origin", "0,0", "--no-regions", "--curves"});
+  ASSERT_EQ(bare.code, kExitOk) << bare.err;
+  ASSERT_TRUE(p.Load(png));
+  EXPECT_EQ(p.At(200, 160), white) << "no regions";
+  EXPECT_NE(p.At(40, 100), white) << "the shoulder's corner is on a curve";
+}
+
+TEST_F(Commands, RenderFitsTheDrawingByDefault) {
+  const std::string design = Demo();
+  const Outcome o = RunCommand(quorl::cli::RunRender, {design, "--size", "300x200"});
+  ASSERT_EQ(o.code, kExitOk) << o.err;
+  Picture p;
+  ASSERT_TRUE(p.Load(Path("sample.png")));  // beside the design
+  EXPECT_EQ(p.width, 300);
+  EXPECT_EQ(p.height, 200);
+  int inked = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) inked += p.At(x, y) != RGB(255, 255, 255);
+  EXPECT_GT(inked, 300 * 200 / 5);
+  // A margin all round.
+  for (int x = 0; x < 300; ++x) EXPECT_EQ(p.At(x, 0), RGB(255, 255, 255)) << x;
+}
+
+// Several files: one line per file rendered, each failure named with its
+// file and step, exit 1; the good ones are rendered all the same.
+TEST_F(Commands, RenderOfSeveralFilesNamesEachFailure) {
+  const std::string good = Demo();
+  std::vector<BYTE> damaged = m_bytes;
+  const std::size_t dye = FindTag("DYE", FindTag("LAYER", 0, 1));
+  damaged[dye] = 'X';
+  const std::string bad = Write("bad.quorl", damaged);
+  const std::string missing = Path("missing.quorl");
+  const std::string out = Path("pictures");
+  const Outcome o = RunCommand(quorl::cli::RunRender, {good, missing, bad, "-o", out, "--size", "120x90"});
+  EXPECT_EQ(o.code, kExitFailed);
+  EXPECT_TRUE(Has(o.out, good + " -> " + out + "/sample.png")) << o.out;
+  EXPECT_TRUE(Has(o.err, missing + ": cannot load it: cannot open it: no such file")) << o.err;
+  EXPECT_TRUE(Has(o.err, bad + ": cannot load it: layer 1: damaged DYE record at byte " + std::to_string(dye)))
+      << o.err;
+  EXPECT_TRUE(fs::exists(out + "/sample.png"));
+  EXPECT_FALSE(fs::exists(out + "/bad.png"));
+}
+
+TEST_F(Commands, InfoListsTheRecordStructure) {
+  const std::string design = Demo();
+  const Outcome o = RunCommand(quorl::cli::RunInfo, {design});
+  ASSERT_EQ(o.code, kExitOk) << o.err;
+  for (const char* part : {"design file format 1.0", "environment at byte 16: 2 lights", "sizes S, M, L",
+                           "formulas at byte", "background layer \"cut-outs\"",
+                           "9 regions (4 buttons, 1 texture pieces, 1 on surfaces), 2 text blocks",
+                           "texture 0 \"plaid cotton\"", "dye 1: pattern 64x64, shading mask",
+                           "dye 0: pattern 32x32, keyed", "surface 0 at byte", "3 x 3 knots"})
+    EXPECT_TRUE(Has(o.out, part)) << part << " in\n" << o.out;
+}
+
+TEST_F(Commands, InfoNamesTheDamagedRecordAndItsOffset) {
+  std::vector<BYTE> damaged = m_bytes;
+  const std::size_t grad = FindTag("GRAD");
+  damaged[grad + 2] = 'x';
+  const Outcome o = RunCommand(quorl::cli::RunInfo, {Write("bad.quorl", damaged)});
+  EXPECT_EQ(o.code, kExitFailed);
+  EXPECT_TRUE(Has(o.out, "texture 4")) << "what comes before the damage is listed\n" << o.out;
+  EXPECT_TRUE(Has(o.out, "damaged: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
+
+  const Outcome missing = RunCommand(quorl::cli::RunInfo, {Path("none.quorl")});
+  EXPECT_EQ(missing.code, kExitFailed);
+  EXPECT_TRUE(Has(missing.err, "none.quorl: cannot open it: no such file")) << missing.err;
+}
+
+struct UsageCase {
+  const char* command;
+  std::vector<std::string> args;
+  const char* says;
+};
+
+class Usage : public ::testing::TestWithParam<UsageCase> {};
+
+int (*CommandNamed(const std::string& name))(int, char**) {
+  if (name == "demo") return quorl::cli::RunDemo;
+  if (name == "render") return quorl::cli::RunRender;
+  return quorl::cli::RunInfo;
+}
+
+TEST_P(Usage, ExitsWithTwoAndSaysWhy) {
+  const Outcome o = RunCommand(CommandNamed(GetParam().command), GetParam().args);
+  EXPECT_EQ(o.code, kExitUsage);
+  EXPECT_TRUE(Has(o.err, GetParam().says)) << o.err;
+  EXPECT_TRUE(Has(o.err, std::string("quorl ") + GetParam().command + " --help")) << o.err;
+  EXPECT_EQ(o.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Usage,
+    ::testing::Values(UsageCase{"render", {}, "name at least one design file"},
+                      UsageCase{"render", {"a.quorl", "--size", "0x5"}, "--size takes"},
+                      UsageCase{"render", {"a.quorl", "--size", "640"}, "--size takes"},
+                      UsageCase{"render", {"a.quorl", "--scale", "-1"}, "--scale takes"},
+                      UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
+                      UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},
+                      UsageCase{"render", {"a.quorl", "--colour"}, "unknown option '--colour'"},
+                      UsageCase{"info", {}, "name a design file"},
+                      UsageCase{"info", {"a", "b"}, "name one design file"},
+                      UsageCase{"demo", {"-o"}, "-o needs a file name"},
+                      UsageCase{"demo", {"extra"}, "unexpected argument 'extra'"}));
+
+// The tool itself: its exit codes for help, a missing command and an
+// unknown one.
+TEST(Tool, ExitCodesOfTheProgram) {
+  const auto status = [](const std::string& args) {
+    const int s = std::system((std::string(QUORL_CLI_PATH) + " " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  };
+  EXPECT_EQ(status("--help"), kExitOk);
+  EXPECT_EQ(status("render --help"), kExitOk);
+  EXPECT_EQ(status(""), kExitUsage);
+  EXPECT_EQ(status("paint"), kExitUsage);
+  EXPECT_EQ(status("info /nonexistent/x.quorl"), kExitFailed);
+}
+
+}  // namespace
+}  // namespace clitest

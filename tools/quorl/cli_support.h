@@ -1,0 +1,46 @@
+// What every command of the tool shares: exit codes, plain-worded usage
+// errors, the parsing of option values, and the library's message boxes
+// shown on standard error.
+#pragma once
+
+#include <quorl/platform/messages.h>
+
+#include <string>
+#include <vector>
+
+namespace quorl::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Prints "quorl <command>: <message>" and a pointer to the command's help
+// on standard error; returns kExitUsage.
+int UsageError(const char* command, const std::string& message);
+
+// True for "-h" and "--help".
+bool IsHelp(const std::string& arg);
+
+// "800x600" (both at least 1 and at most `max`).
+bool ParseSize(const std::string& text, int max, int& width, int& height);
+// A finite number greater than 0.
+bool ParsePositive(const std::string& text, double& value);
+// "X,Y" of two whole numbers.
+bool ParseIntPair(const std::string& text, int& x, int& y);
+
+// The library's message boxes as lines on standard error, installed for
+// the object's life.
+class ConsoleMessages : public quorl::MessageHandler {
+ public:
+  ConsoleMessages();
+  ~ConsoleMessages() override;
+  ConsoleMessages(const ConsoleMessages&) = delete;
+  ConsoleMessages& operator=(const ConsoleMessages&) = delete;
+  int Show(const char* text, const char* caption, UINT type) override;
+  void Beep(UINT type) override;
+
+ private:
+  quorl::MessageHandler* m_previous;
+};
+
+}  // namespace quorl::cli

@@ -1,0 +1,118 @@
+// Rendering a design: the picture is a white memory bitmap; each layer is
+// composed over it with LLayer::DrawOpenGL, text blocks last.
+#include "renderer.h"
+
+#include <quorl/geometry/LPoint.h>
+#include <quorl/gl/opengl.h>
+#include <quorl/model/LTextBlock.h>
+#include <quorl/platform/CDC.h>
+#include <quorl/platform/gdi.h>
+#include <quorl/platform/png.h>
+#include <quorl/platform/window.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorl::cli {
+namespace {
+
+constexpr double kFitMargin = 0.05;  // of the picture on every side
+constexpr UINT kDrawCurves = 1, kDrawRegions = 2;
+
+// A white picture on a memory device context.
+class Picture {
+ public:
+  Picture(int w, int h) : m_dc(CreateCompatibleDC(nullptr)) {
+    m_bitmap = CreateCompatibleBitmap(m_dc, w, h);
+    m_old = SelectObject(m_dc, m_bitmap);
+    PatBlt(m_dc, 0, 0, w, h, WHITENESS);
+  }
+  ~Picture() {
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  HDC dc() const { return m_dc; }
+  bool ok() const { return m_dc && m_bitmap; }
+
+ private:
+  HDC m_dc;
+  HBITMAP m_bitmap;
+  HGDIOBJ m_old;
+};
+
+void Include(LRect& box, bool& any, double x0, double y0, double x1, double y1) {
+  if (!any) {
+    box = LRect(x0, y0, x1, y1);
+    any = true;
+    return;
+  }
+  box.left = std::min(box.left, x0);
+  box.top = std::min(box.top, y0);
+  box.right = std::max(box.right, x1);
+  box.bottom = std::max(box.bottom, y1);
+}
+
+}  // namespace
+
+GlSession::~GlSession() {
+  if (m_open) OpenGLClose(nullptr);
+  if (m_dc) DeleteDC(m_dc);
+}
+
+bool GlSession::Open(int width, int height) {
+  if (!SetScreenSize(width, height)) return false;
+  m_dc = CreateCompatibleDC(nullptr);
+  m_open = m_dc && OpenGLInit(nullptr, m_dc) == 1;
+  return m_open;
+}
+
+LRect DrawingBounds(quorl::design::Design& design) {
+  LRect box;
+  bool any = false;
+  for (auto& layer : design.layers) {
+    const double ox = layer->m_ptOffset.x, oy = layer->m_ptOffset.y;
+    for (int i = 0; i < layer->m_aPoints.GetSize(); ++i)
+      if (const LPoint* p = layer->m_aPoints[i]) Include(box, any, p->x + ox, p->y + oy, p->x + ox, p->y + oy);
+    for (int i = 0; i < layer->m_aTextBlocks.GetSize(); ++i)
+      if (const LTextBlock* b = layer->m_aTextBlocks[i])
+        Include(box, any, b->m_rcBound.left, b->m_rcBound.top, b->m_rcBound.right, b->m_rcBound.bottom);
+  }
+  return box;
+}
+
+bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, const std::string& path,
+                 std::string& error) {
+  design.TellModule();
+  const LRect box = DrawingBounds(design);
+  const double bw = std::max(box.right - box.left, 1.0), bh = std::max(box.bottom - box.top, 1.0);
+  const double fit = std::min(options.width / bw, options.height / bh) * (1 - 2 * kFitMargin);
+  const double scale = options.scale.value_or(fit);
+  CPoint origin;
+  if (options.origin) {
+    origin = *options.origin;
+  } else {
+    origin.x = static_cast<LONG>(std::lround((box.left + box.right) / 2 - options.width / (2 * scale)));
+    origin.y = static_cast<LONG>(std::lround((box.top + box.bottom) / 2 - options.height / (2 * scale)));
+  }
+  Picture picture(options.width, options.height);
+  if (!picture.ok()) return error = "no memory for a picture of that size", false;
+  RECT rect{origin.x, origin.y, origin.x + static_cast<LONG>(std::ceil(options.width / scale)),
+            origin.y + static_cast<LONG>(std::ceil(options.height / scale))};
+  // Text blocks are drawn in the target's own mapping: its viewport origin
+  // puts the rectangle's corner at the top-left pixel.
+  SetViewportOrgEx(picture.dc(), static_cast<int>(std::lround(-origin.x * scale)),
+                   static_cast<int>(std::lround(-origin.y * scale)), nullptr);
+  const UINT flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
+  CDC dc;
+  dc.Attach(picture.dc());
+  for (auto& layer : design.layers) layer->DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
+  dc.Detach();
+  SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
+  if (!quorl::SaveDCAsPng(picture.dc(), path.c_str())) return error = "cannot write " + path, false;
+  return true;
+}
+
+}  // namespace quorl::cli
