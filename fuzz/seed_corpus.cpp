@@ -6,6 +6,8 @@
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/png.h>
 
+#include <design.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -120,62 +122,71 @@ void delete_layer(LLayer* layer) {
   delete layer;
 }
 
-void write_layer(const std::string& name, LLayer* layer) {
-  write_saved("layer_plain", name, [&](HANDLE h) { return layer->SaveToFile(h, 1, 2); });
-  write_saved("layer_extended", name, [&](HANDLE h) { return layer->SaveToFileEx(h, 1, 2); });
-  delete_layer(layer);
+LLayer* empty_layer() {
+  auto* layer = new LLayer();
+  layer->m_nKind = 1;
+  return layer;
+}
+
+LLayer* layer_with_blocks() {
+  auto* layer = new LLayer();
+  layer->m_nKind = 0;
+  layer->m_strName = "blocks";
+  layer->m_hData1 = block_of({1, 2, 3, 4, 5});
+  layer->m_hData2 = block_of({});
+  return layer;
+}
+
+LLayer* triangle_layer() {
+  auto* layer = new LLayer();
+  layer->m_nKind = 1;
+  region(new LRgn(layer, 0), ring(*layer, points(*layer, {{0, 0}, {60, 0}, {30, 50}}), {0}));
+  return layer;
+}
+
+// Something of every kind: regions of straight, arc and Bezier curves, a
+// dressed texture and a surface shared by two regions, a button, a texture
+// piece and text blocks.
+LLayer* panel_layer() {
+  auto* l = new LLayer();
+  l->m_nKind = 0;
+  l->m_strName = "front panel";
+  l->m_ptOffset = CPoint(12, -34);
+  l->m_hData1 = block_of({9, 8, 7});
+  l->m_hData2 = block_of({6});
+  std::vector<LCurve*> quadBorder = ring(*l, points(*l, {{0, 0}, {100, 0}, {100, 80}, {0, 80}}), {0, 1, 2, 2});
+  quadBorder[2]->m_pEndLine = quadBorder[3];
+  quadBorder[3]->m_pStartLine = quadBorder[2];
+  LRgn* quad = region(new LRgn(l, 0), quadBorder);
+  dress(*quad->m_pTexture);
+  auto* relief = new LSurface(quad);
+  relief->Create(LPoint(0, 0, 0), LPoint(100, 0, 0), LPoint(0, 80, 0), LPoint(100, 80, 5));
+  LRgn* triangle = region(new LRgn(l, 0), ring(*l, points(*l, {{200, 0}, {260, 0}, {230, 50}}), {0}));
+  triangle->SetTexture(quad->m_pTexture);
+  triangle->SetSurface(relief);
+  region(new LButton(l), ring(*l, points(*l, {{300, 0}, {340, 0}, {340, 40}, {300, 40}}), {0}));
+  auto* piece = new LTexturePiece(l);
+  piece->m_dStep = 2;
+  piece->m_rcInt = LRect(400, 0, 404, 4);
+  piece->CreateTexturePiece(nullptr, l);
+  for (const char* text : {"Size M", "cut 2\nfold"}) {
+    auto* b = new LTextBlock();
+    b->m_strText = text;
+    b->m_rcBound = LRect(10, 200 + 50 * l->m_aTextBlocks.GetSize(), 0, 0);
+    b->AdjBound();
+    l->m_aTextBlocks.Add(b);
+  }
+  return l;
 }
 
 void layers() {
-  {
-    auto* empty = new LLayer();
-    empty->m_nKind = 1;
-    write_layer("empty", empty);
-  }
-  {
-    auto* blocks = new LLayer();
-    blocks->m_nKind = 0;
-    blocks->m_strName = "blocks";
-    blocks->m_hData1 = block_of({1, 2, 3, 4, 5});
-    blocks->m_hData2 = block_of({});
-    write_layer("blocks", blocks);
-  }
-  {
-    auto* triangle = new LLayer();
-    triangle->m_nKind = 1;
-    region(new LRgn(triangle, 0), ring(*triangle, points(*triangle, {{0, 0}, {60, 0}, {30, 50}}), {0}));
-    write_layer("triangle", triangle);
-  }
-  {
-    auto* l = new LLayer();
-    l->m_nKind = 0;
-    l->m_strName = "front panel";
-    l->m_ptOffset = CPoint(12, -34);
-    l->m_hData1 = block_of({9, 8, 7});
-    l->m_hData2 = block_of({6});
-    std::vector<LCurve*> quadBorder = ring(*l, points(*l, {{0, 0}, {100, 0}, {100, 80}, {0, 80}}), {0, 1, 2, 2});
-    quadBorder[2]->m_pEndLine = quadBorder[3];
-    quadBorder[3]->m_pStartLine = quadBorder[2];
-    LRgn* quad = region(new LRgn(l, 0), quadBorder);
-    dress(*quad->m_pTexture);
-    auto* relief = new LSurface(quad);
-    relief->Create(LPoint(0, 0, 0), LPoint(100, 0, 0), LPoint(0, 80, 0), LPoint(100, 80, 5));
-    LRgn* triangle = region(new LRgn(l, 0), ring(*l, points(*l, {{200, 0}, {260, 0}, {230, 50}}), {0}));
-    triangle->SetTexture(quad->m_pTexture);
-    triangle->SetSurface(relief);
-    region(new LButton(l), ring(*l, points(*l, {{300, 0}, {340, 0}, {340, 40}, {300, 40}}), {0}));
-    auto* piece = new LTexturePiece(l);
-    piece->m_dStep = 2;
-    piece->m_rcInt = LRect(400, 0, 404, 4);
-    piece->CreateTexturePiece(nullptr, l);
-    for (const char* text : {"Size M", "cut 2\nfold"}) {
-      auto* b = new LTextBlock();
-      b->m_strText = text;
-      b->m_rcBound = LRect(10, 200 + 50 * l->m_aTextBlocks.GetSize(), 0, 0);
-      b->AdjBound();
-      l->m_aTextBlocks.Add(b);
-    }
-    write_layer("panel", l);
+  const std::pair<const char*, LLayer* (*)()> kinds[] = {
+      {"empty", empty_layer}, {"blocks", layer_with_blocks}, {"triangle", triangle_layer}, {"panel", panel_layer}};
+  for (const auto& [name, make] : kinds) {
+    LLayer* layer = make();
+    write_saved("layer_plain", name, [&](HANDLE h) { return layer->SaveToFile(h, 1, 2); });
+    write_saved("layer_extended", name, [&](HANDLE h) { return layer->SaveToFileEx(h, 1, 2); });
+    delete_layer(layer);
   }
 }
 
@@ -241,6 +252,16 @@ void environments() {
   }
 }
 
+void fill_size_table(LSizeTable& t) {
+  for (const char* g : {"S", "M"}) t.AddGroup(g);
+  t.AddItem("length", 0);
+  t.AddItem("chest", 1);
+  t.AddItem("腰围", 0);
+  t.SetData(LData(70.5, 0), 0, 0);
+  t.SetData(LData(96, 1), 1, 1);
+  t.m_nCurGroup = 1;
+}
+
 void size_tables() {
   const auto write_table = [](const char* name, const LSizeTable& t) {
     write_saved("size_table", name, [&](HANDLE h) {
@@ -252,13 +273,7 @@ void size_tables() {
   };
   write_table("empty", LSizeTable());
   LSizeTable t;
-  for (const char* g : {"S", "M"}) t.AddGroup(g);
-  t.AddItem("length", 0);
-  t.AddItem("chest", 1);
-  t.AddItem("腰围", 0);
-  t.SetData(LData(70.5, 0), 0, 0);
-  t.SetData(LData(96, 1), 1, 1);
-  t.m_nCurGroup = 1;
+  fill_size_table(t);
   write_table("two_by_three", t);
 }
 
@@ -289,6 +304,38 @@ void images() {
   GlobalFree(hMem);
 }
 
+// Design files of the command-line host: an empty design, and one with
+// layers of every kind, a background layer, a size table and a formula.
+void designs() {
+  const auto write_design = [](const char* name, quorl::design::Design& design) {
+    std::vector<BYTE> bytes;
+    std::string error;
+    if (!quorl::design::EncodeDesign(design, bytes, error)) {
+      std::fprintf(stderr, "encoding design %s failed: %s\n", name, error.c_str());
+      ++g_failures;
+    }
+    write_file("design", name, bytes);
+  };
+  {
+    quorl::design::Design empty;
+    write_design("empty", empty);
+  }
+  quorl::design::Design full;
+  for (LLayer* (*make)() : {triangle_layer, panel_layer}) full.layers.emplace_back(make());
+  full.background.reset(triangle_layer());
+  fill_size_table(full.sizes);
+  full.TellModule();
+  LFormula formula("waist");
+  formula.AddItem();
+  formula.SetCurValue(36);
+  full.formulas.push_back(formula);
+  write_design("full", full);
+  for (auto& layer : full.layers) {
+    GlobalFree(layer->m_hData1);
+    GlobalFree(layer->m_hData2);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,5 +351,6 @@ int main(int argc, char** argv) {
   environments();
   size_tables();
   images();
+  designs();
   return g_failures == 0 ? 0 : 1;
 }
