@@ -56,6 +56,12 @@ void arc_to(HDC hdc, const DevicePointMap& map, const LCurve& c, const LPoint* p
   const bool forward = pFrom == c.m_pStart;
   const bool growing = (arc.m_nDirect == 1) == forward;
   double sweep = growing ? a1 - a0 : a0 - a1;
+  // Ends or a centre that are not finite (the coordinates of a damaged
+  // file) leave no arc to follow: the outline goes straight on.
+  if (!std::isfinite(sweep)) {
+    LineTo(hdc, map(to).x, map(to).y);
+    return;
+  }
   while (sweep <= 0) sweep += 2 * kPi;
   while (sweep > 2 * kPi) sweep -= 2 * kPi;
   if (!growing) sweep = -sweep;
