@@ -66,5 +66,6 @@ for t in "${targets[@]}"; do
   bytes=$(du -sb "$build/corpus/$t" | cut -f1)
   findings=$(find "$build/findings/$t" -type f | wc -l)
   printf '%-16s %12s %8s %9s %9s %s\n' "$t" "${execs:-?}" "$seconds" "$findings" "$files" "$bytes"
-  find "$build/findings/$t" -type f -printf '    %f\n'
+  find "$build/findings/$t" -type f -printf '    %f\n' | sort | head -10
+  if [ "$findings" -gt 10 ]; then echo "    ... and $((findings - 10)) more"; fi
 done
