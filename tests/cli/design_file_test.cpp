@@ -9,6 +9,7 @@
 
 #include <quorl/fill/LTexture.h>
 #include <quorl/fill/LTexturePiece.h>
+#include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
 #include <quorl/surface/LSurface.h>
@@ -57,7 +58,7 @@ TEST_F(DesignFile, RoundTripKeepsEveryPartOfTheDesign) {
   for (int i = 0; i < front.m_aRgns.GetSize(); ++i) {
     LRgn* r = front.m_aRgns[i];
     EXPECT_EQ(r->GetClassType(), original.m_aRgns[i]->GetClassType()) << "region " << i;
-    buttons += r->GetClassType() == quorl::design::kClassButton;
+    buttons += dynamic_cast<LButton*>(r) != nullptr;
     pieces += dynamic_cast<LTexturePiece*>(r) != nullptr;
     surfaces += r->m_pSurface != nullptr;
     EXPECT_TRUE(r->IsBorderValid()) << "region " << i;
@@ -117,6 +118,14 @@ class DamagedFile : public DesignFile {
       DWORD border = 0;
       std::memcpy(&border, b.data() + at + 20, sizeof border);
       put(at + 52 + 4 * border, 99);
+    } else if (name == "piece class on a region" || name == "unknown class") {
+      // The front layer's class list stands just before its LAYER record:
+      // a count and one class per region, the panel's first.
+      const std::size_t layer = FindTag("LAYER", 0, 1);
+      const std::size_t panelClass = layer - 4 * 9;
+      const bool piece = name == "piece class on a region";
+      put(panelClass, piece ? quorl::design::kClassTexturePiece : 7);
+      at = piece ? FindTag("REGION", layer) : panelClass;
     } else if (name == "surface grid") {
       at = FindTag("GRAD");
       put(at + 16, 1000);
@@ -158,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damage{"magic", "header", ""}, Damage{"section tag", "section table", ""},
                       Damage{"dye tag", "layer 1", "DYE"}, Damage{"dye pattern size", "layer 1", "DYE"},
                       Damage{"region texture index", "layer 1", "REGION"},
-                      Damage{"surface grid", "layer 1", "GRAD"}, Damage{"text length", "layer 1", "TEXT"},
+                      Damage{"piece class on a region", "layer 1", "REGION"},
+                      Damage{"unknown class", "layer 1", ""}, Damage{"surface grid", "layer 1", "GRAD"}, Damage{"text length", "layer 1", "TEXT"},
                       Damage{"light count", "environment", "LIGHT"},
                       Damage{"trailing bytes", "section table", ""}),
     [](const auto& info) {

@@ -8,6 +8,7 @@
 #include "design_format.h"
 #include "design_sizing.h"
 
+#include <quorl/fill/LTexturePiece.h>
 #include <quorl/model/LButton.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LRgn.h>
@@ -76,10 +77,20 @@ bool ForgetRegistryIndices(std::vector<BYTE>& body) {
   return true;
 }
 
-// A layer section: the extended layer stream, then the text blocks (type
-// flag and TEXT record each), then the class of every region.
+DWORD ClassOf(LRgn& r) {
+  if (dynamic_cast<LTexturePiece*>(&r)) return kClassTexturePiece;
+  return dynamic_cast<LButton*>(&r) ? kClassButton : kClassRegion;
+}
+
+// A layer section: the class of every region, the extended layer stream,
+// then the text blocks (type flag and TEXT record each).
 bool EncodeLayer(LLayer& layer, std::vector<BYTE>& bytes) {
   MemoryFile file;
+  DWORD regions = 0;
+  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) regions += layer.m_aRgns[i] != nullptr;
+  if (!PutWord(file.get(), regions)) return false;
+  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i)
+    if (LRgn* r = layer.m_aRgns[i]; r && !PutWord(file.get(), ClassOf(*r))) return false;
   if (!layer.SaveToFileEx(file.get(), kStamp1, kStamp2)) return false;
   DWORD blocks = 0;
   for (int i = 0; i < layer.m_aTextBlocks.GetSize(); ++i) blocks += layer.m_aTextBlocks[i] != nullptr;
@@ -88,13 +99,6 @@ bool EncodeLayer(LLayer& layer, std::vector<BYTE>& bytes) {
     LTextBlock* b = layer.m_aTextBlocks[i];
     if (b && !(SaveTypeFlagToFile(file.get(), b->m_dwType) && b->SaveToFile(file.get(), kStamp1, kStamp2)))
       return false;
-  }
-  DWORD regions = 0;
-  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) regions += layer.m_aRgns[i] != nullptr;
-  if (!PutWord(file.get(), regions)) return false;
-  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
-    LRgn* r = layer.m_aRgns[i];
-    if (r && !PutWord(file.get(), r->GetClassType() == kClassButton ? kClassButton : kClassRegion)) return false;
   }
   bytes = file.Contents();
   return ForgetRegistryIndices(bytes);
@@ -131,8 +135,16 @@ void MakeButton(LLayer& layer, int i) {
   button->Build();
 }
 
-// The layer section's text blocks and region classes, after its stream.
-bool LoadLayerTail(HANDLE file, LLayer& layer) {
+bool LoadClasses(HANDLE file, std::vector<DWORD>& classes) {
+  DWORD regions = 0;
+  if (!GetWord(file, regions)) return false;
+  classes.resize(regions);  // the walk has checked the count against the bytes
+  for (DWORD& cls : classes)
+    if (!GetWord(file, cls)) return false;
+  return true;
+}
+
+bool LoadTextBlocks(HANDLE file, LLayer& layer) {
   DWORD blocks = 0;
   if (!GetWord(file, blocks)) return false;
   for (DWORD i = 0; i < blocks; ++i) {
@@ -143,12 +155,18 @@ bool LoadLayerTail(HANDLE file, LLayer& layer) {
     if (!b->LoadFromFile(file)) return false;
     b->m_dwType = flag;
   }
-  DWORD regions = 0;
-  if (!GetWord(file, regions) || regions != static_cast<DWORD>(layer.m_aRgns.GetSize())) return false;
+  return true;
+}
+
+// The stream brings texture pieces back as pieces and every other region
+// as a plain region: each must be of the class the list names, and the
+// buttons become buttons again.
+bool ApplyClasses(LLayer& layer, const std::vector<DWORD>& classes) {
+  if (classes.size() != static_cast<std::size_t>(layer.m_aRgns.GetSize())) return false;
   for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
-    DWORD cls = 0;
-    if (!GetWord(file, cls)) return false;
-    if (cls == kClassButton) MakeButton(layer, i);
+    const bool piece = dynamic_cast<LTexturePiece*>(layer.m_aRgns[i]) != nullptr;
+    if (piece != (classes[i] == kClassTexturePiece)) return false;
+    if (classes[i] == kClassButton) MakeButton(layer, i);
   }
   return true;
 }
@@ -156,7 +174,9 @@ bool LoadLayerTail(HANDLE file, LLayer& layer) {
 std::unique_ptr<LLayer> LoadLayer(const std::vector<BYTE>& body) {
   MemoryFile file(body);
   auto layer = std::make_unique<LLayer>();
-  if (!layer->LoadFromFileEx(file.get()) || !LoadLayerTail(file.get(), *layer) || file.Position() != body.size())
+  std::vector<DWORD> classes;
+  if (!LoadClasses(file.get(), classes) || !layer->LoadFromFileEx(file.get()) ||
+      !LoadTextBlocks(file.get(), *layer) || !ApplyClasses(*layer, classes) || file.Position() != body.size())
     return nullptr;
   return layer;
 }
