@@ -146,9 +146,9 @@ TEST_F(Commands, InfoListsTheRecordStructure) {
   const std::string design = Demo();
   const Outcome o = RunCommand(quorl::cli::RunInfo, {design});
   ASSERT_EQ(o.code, kExitOk) << o.err;
-  for (const char* part : {"design file format 1.0", "environment at byte 16: 2 lights", "sizes S, M, L",
+  for (const char* part : {"design file format 1.0", "environment at byte 16: 2 lights", "1 dye\n", "sizes S, M, L",
                            "formulas at byte", "background layer \"cut-outs\"",
-                           "9 regions (4 buttons, 1 texture pieces, 1 on surfaces), 2 text blocks",
+                           "9 regions (4 buttons, 1 texture piece, 1 on surfaces), 2 text blocks",
                            "texture 0 \"plaid cotton\"", "dye 1: pattern 64x64, shading mask",
                            "dye 0: pattern 32x32, keyed", "surface 0 at byte", "3 x 3 knots"})
     EXPECT_TRUE(Has(o.out, part)) << part << " in\n" << o.out;

@@ -302,31 +302,38 @@ bool SaveDesign(Design& design, const char* path, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Everything from the handle's position to its end.
+bool ReadAll(HANDLE file, std::vector<BYTE>& bytes, DesignFault& fault) {
+  std::vector<BYTE> read;
+  BYTE chunk[65536];
+  for (DWORD got = 1; got > 0;) {
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      fault = DesignFault{"file", "", read.size(), "it cannot be read"};
+      return false;
+    }
+    read.insert(read.end(), chunk, chunk + got);
+    if (read.size() > kMaxDesignBytes) {
+      fault = DesignFault{"file", "", 0, "it is larger than a design file can be"};
+      return false;
+    }
+  }
+  bytes = std::move(read);
+  return true;
+}
+
+}  // namespace
+
 bool ReadWholeFile(const char* path, std::vector<BYTE>& bytes, DesignFault& fault) {
   HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     fault = DesignFault{"file", "", 0, "cannot open it: " + SystemReason(GetLastError())};
     return false;
   }
-  std::vector<BYTE> read;
-  BYTE chunk[65536];
-  bool ok = true;
-  for (DWORD got = 1; ok && got > 0;) {
-    ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr);
-    read.insert(read.end(), chunk, chunk + (ok ? got : 0));
-    if (read.size() > kMaxDesignBytes) {
-      CloseHandle(file);
-      fault = DesignFault{"file", "", 0, "it is larger than a design file can be"};
-      return false;
-    }
-  }
+  const bool read = ReadAll(file, bytes, fault);
   CloseHandle(file);
-  if (!ok) {
-    fault = DesignFault{"file", "", read.size(), "it cannot be read"};
-    return false;
-  }
-  bytes = std::move(read);
-  return true;
+  return read;
 }
 
 bool LoadDesign(const char* path, std::unique_ptr<Design>& design, DesignFault& fault) {
@@ -336,19 +343,7 @@ bool LoadDesign(const char* path, std::unique_ptr<Design>& design, DesignFault& 
 
 bool LoadDesign(HANDLE file, std::unique_ptr<Design>& design, DesignFault& fault) {
   std::vector<BYTE> bytes;
-  BYTE chunk[65536];
-  for (DWORD got = 1; got > 0;) {
-    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-      fault = DesignFault{"file", "", bytes.size(), "it cannot be read"};
-      return false;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kMaxDesignBytes) {
-      fault = DesignFault{"file", "", 0, "it is larger than a design file can be"};
-      return false;
-    }
-  }
-  return LoadDesignBytes(bytes, design, fault);
+  return ReadAll(file, bytes, fault) && LoadDesignBytes(bytes, design, fault);
 }
 
 bool LoadDesignBytes(const std::vector<BYTE>& bytes, std::unique_ptr<Design>& design, DesignFault& fault) {
