@@ -199,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
                       UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},
                       UsageCase{"render", {"a.quorl", "--colour"}, "unknown option '--colour'"},
+                      UsageCase{"render", {"a.quorl", "b/a.quorl", "-o", "out"}, "would both write out/a.png"},
                       UsageCase{"info", {}, "name a design file"},
                       UsageCase{"info", {"a", "b"}, "name one design file"},
                       UsageCase{"demo", {"-o"}, "-o needs a file name"},

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ bool RenderOne(const Job& job, const std::string& file) {
 int RunRender(int argc, char** argv) {
   Job job;
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
+  std::map<std::string, std::string> writers;  // picture -> the file that writes it
+  for (const std::string& file : job.files) {
+    const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
+    if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
+  }
   if (job.files.size() > 1 && !job.output.empty()) {
     std::error_code ec;
     fs::create_directories(job.output, ec);
