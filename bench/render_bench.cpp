@@ -13,7 +13,8 @@
 //              (copies, loading the picture into the context, read-back);
 //   BareFill   the floor's fill: for every dye pass of the scene one
 //              textured (or lit colour) quad over the region's bounding
-//              box, no stencil, no tessellation, in the memory context.
+//              box, no stencil, no tessellation, in the memory context,
+//              the patterns already resident in texture objects.
 // The summary prints milliseconds per frame, scene / (frame + bare fill)
 // and (scene - frame) / bare fill for both scenes, and how they grow with
 // the regions.
@@ -184,15 +185,12 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) empty.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);
 }
 
-// One pass of the floor: the dye's texture or lit colour on a quad over
-// the box, as region rendering sets them up.
-void bare_pass(const LDye& dye, const LRect& b) {
+// One pass of the floor: the dye's texture (resident, made beforehand) or
+// lit colour on a quad over the box, as region rendering sets them up.
+void bare_pass(const LDye& dye, GLuint texture, const LRect& b) {
   if (dye.m_bPattern) {
     glEnable(GL_TEXTURE_2D);
-    const void* pixels = GlobalLock(dye.m_hTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, dye.m_szTexture.cx, dye.m_szTexture.cy, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels);
-    GlobalUnlock(dye.m_hTexture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     const GLfloat white[4] = {1, 1, 1, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
   } else {
@@ -213,30 +211,54 @@ void bare_pass(const LDye& dye, const LRect& b) {
   glEnd();
 }
 
-void BM_BareFill(benchmark::State& state) {
-  Scene& s = scene(static_cast<int>(state.range(0)));
-  std::vector<LRect> boxes;
-  for (int i = 0; i < s.layer.m_aRgns.GetSize(); ++i) boxes.push_back(s.layer.m_aRgns[i]->GetBoundBox());
-  s.layer.SetOpenGLMemDC();
-  glDisable(GL_DEPTH_TEST);
-  glLoadIdentity();
-  glTranslated(0, kScreenH, -500);
+// A texture object holding the dye's image, tiled with linear filtering.
+GLuint resident_texture(const LDye& dye) {
+  if (!dye.m_bPattern) return 0;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  const void* pixels = GlobalLock(dye.m_hTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, dye.m_szTexture.cx, dye.m_szTexture.cy, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels);
+  GlobalUnlock(dye.m_hTexture);
+  return name;
+}
+
+void BM_BareFill(benchmark::State& state) {
+  Scene& s = scene(static_cast<int>(state.range(0)));
+  struct Pass {
+    const LDye* dye;
+    GLuint texture;
+    LRect box;
+  };
+  s.layer.SetOpenGLMemDC();
+  std::vector<Pass> passes;
+  for (int i = 0; i < s.layer.m_aRgns.GetSize(); ++i) {
+    const LTexture& t = *s.layer.m_aRgns[i]->m_pTexture;
+    for (int d = 0; d < t.GetSize(); ++d) {
+      const auto* dye = static_cast<const LDye*>(t.GetAt(d));
+      passes.push_back({dye, resident_texture(*dye), s.layer.m_aRgns[i]->GetBoundBox()});
+    }
+  }
+  glDisable(GL_DEPTH_TEST);
+  glLoadIdentity();
+  glTranslated(0, kScreenH, -500);
   glEnable(GL_LIGHTING);
   host().environment.OpenEnviroment();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (auto _ : state) {
-    for (int i = 0; i < s.layer.m_aRgns.GetSize(); ++i) {
-      const LTexture& t = *s.layer.m_aRgns[i]->m_pTexture;
-      for (int d = 0; d < t.GetSize(); ++d) bare_pass(*static_cast<const LDye*>(t.GetAt(d)), boxes[i]);
-    }
+    for (const Pass& p : passes) bare_pass(*p.dye, p.texture, p.box);
     (glFinish)();  // OpenGL's own: the fill done, nothing read back
   }
   glEnable(GL_DEPTH_TEST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  for (const Pass& p : passes)
+    if (p.texture) glDeleteTextures(1, &p.texture);
   state.counters["passes"] = s.passes;
 }
 

@@ -8,9 +8,9 @@
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/memory.h>
-#include <quorl/platform/wgl.h>
 
 #include <support/gdi_canvas.h>
+#include <support/gl_context.h>
 
 #include <gtest/gtest.h>
 
@@ -60,38 +60,15 @@ class MemoryDC {
 // fixture; display lists need one.
 class GlContext {
  public:
-  GlContext() : m_picture(4, 4) {
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    pfd.cStencilBits = 1;
-    const int format = ChoosePixelFormat(m_picture.hdc(), &pfd);
-    if (format > 0 && SetPixelFormat(m_picture.hdc(), format, &pfd))
-      m_rc = wglCreateContext(m_picture.hdc());
-    if (m_rc && !MakeCurrent()) {
-      wglDeleteContext(m_rc);
-      m_rc = nullptr;
-    }
-  }
-  ~GlContext() {
-    if (!m_rc) return;
-    wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(m_rc);
-  }
-  GlContext(const GlContext&) = delete;
-  GlContext& operator=(const GlContext&) = delete;
+  GlContext() : m_picture(4, 4), m_gl(m_picture.hdc()) {}
 
-  bool ok() const { return m_rc != nullptr; }
-  bool MakeCurrent() { return wglMakeCurrent(m_picture.hdc(), m_rc) != FALSE; }
-  HGLRC rc() const { return m_rc; }
+  bool ok() const { return m_gl.ok(); }
+  bool MakeCurrent() { return m_gl.MakeCurrent(); }
+  HGLRC rc() const { return m_gl.rc(); }
 
  private:
   MemoryDC m_picture;
-  HGLRC m_rc = nullptr;
+  ScopedGlContext m_gl;
 };
 
 // The colour of the pattern pixel at (x, y), counted from the top-left.

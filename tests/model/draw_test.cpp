@@ -11,12 +11,14 @@
 
 #include <support/gdi_canvas.h>
 #include <support/geometry_asserts.h>
+#include <support/gl_context.h>
 #include <support/graph_support.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -224,19 +226,8 @@ TEST_F(Drawing, HeightViewErasesItselfAndIsEmptyWithoutCurves) {
 class GlDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    const int format = ChoosePixelFormat(canvas.dc(), &pfd);
-    ASSERT_NE(format, 0);
-    ASSERT_TRUE(SetPixelFormat(canvas.dc(), format, &pfd));
-    m_rc = wglCreateContext(canvas.dc());
-    ASSERT_NE(m_rc, nullptr) << "no OpenGL context: is Mesa's EGL installed?";
-    ASSERT_TRUE(wglMakeCurrent(canvas.dc(), m_rc));
+    m_gl.emplace(canvas.dc());
+    ASSERT_TRUE(m_gl->ok()) << "no OpenGL context: is Mesa's EGL installed?";
     glViewport(0, 0, 64, 64);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -245,10 +236,7 @@ class GlDrawing : public ::testing::Test {
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
   }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (m_rc) wglDeleteContext(m_rc);
-  }
+  void TearDown() override { m_gl.reset(); }
   // Draws the curve, then brings the frame into the canvas.
   void Render(const LCurve& c) {
     glClearColor(0, 0, 0, 1);
@@ -259,7 +247,7 @@ class GlDrawing : public ::testing::Test {
   int Lit() const { return 64 * 64 - canvas.Count(RGB(0, 0, 0)); }
 
   Canvas canvas{64, 64, RGB(0, 0, 0)};
-  HGLRC m_rc = nullptr;
+  std::optional<ScopedGlContext> m_gl;
   LLayer layer;
 };
 

@@ -2,7 +2,9 @@
 // read, for tests of what savers and loaders do when the file lets them
 // down. The handle buffers above the device, so the device sees few, large
 // calls: a test that wants every write to fail in turn counts the device's
-// calls first (FaultCounts) and then fails each one.
+// calls first (FaultCounts) and then fails each one. A device may also hand
+// out at most a slice of bytes per read, as pipes and network files do,
+// which makes a read of every part of a file a call of its own.
 #pragma once
 
 #include <quorl/platform/file.h>
@@ -24,15 +26,17 @@ struct FaultCounts {
 
 class FaultDevice final : public quorl::FileDevice {
  public:
-  // failWrite / failRead: the 1-based call that fails (0: none does).
-  FaultDevice(std::shared_ptr<FaultCounts> counts, int failWrite, int failRead)
-      : m_counts(std::move(counts)), m_failWrite(failWrite), m_failRead(failRead) {}
+  // failWrite / failRead: the 1-based call that fails (0: none does);
+  // readSlice: the most bytes one read gives (0: as many as asked for).
+  FaultDevice(std::shared_ptr<FaultCounts> counts, int failWrite, int failRead, std::size_t readSlice = 0)
+      : m_counts(std::move(counts)), m_failWrite(failWrite), m_failRead(failRead), m_readSlice(readSlice) {}
 
   long long Read(void* out, std::size_t n) override {
     if (++m_counts->reads == m_failRead) return -1;
     const auto& bytes = m_counts->bytes;
     if (m_pos >= bytes.size()) return 0;
-    const std::size_t take = std::min(n, bytes.size() - m_pos);
+    std::size_t take = std::min(n, bytes.size() - m_pos);
+    if (m_readSlice != 0) take = std::min(take, m_readSlice);
     std::memcpy(out, bytes.data() + m_pos, take);
     m_pos += take;
     return static_cast<long long>(take);
@@ -60,12 +64,14 @@ class FaultDevice final : public quorl::FileDevice {
   std::shared_ptr<FaultCounts> m_counts;
   int m_failWrite;
   int m_failRead;
+  std::size_t m_readSlice;
   std::size_t m_pos = 0;
 };
 
 // A handle over a fault device on counts->bytes, failing as told.
-inline HANDLE CreateFaultFile(const std::shared_ptr<FaultCounts>& counts, int failWrite, int failRead = 0) {
-  return quorl::CreateDeviceFile(std::make_unique<FaultDevice>(counts, failWrite, failRead));
+inline HANDLE CreateFaultFile(const std::shared_ptr<FaultCounts>& counts, int failWrite, int failRead = 0,
+                              std::size_t readSlice = 0) {
+  return quorl::CreateDeviceFile(std::make_unique<FaultDevice>(counts, failWrite, failRead, readSlice));
 }
 
 }  // namespace quorl::test

@@ -6,9 +6,11 @@
 #include <quorl/platform/gl.h>
 
 #include <support/gdi_canvas.h>
+#include <support/gl_context.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace surftest {
@@ -29,27 +31,12 @@ class GlCanvas : public ::testing::Test {
   static constexpr int kSize = 64;
 
   void SetUp() override {
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    pfd.cStencilBits = 1;
-    const int format = ChoosePixelFormat(m_canvas.dc(), &pfd);
-    ASSERT_GT(format, 0) << "no OpenGL: is Mesa's EGL installed?";
-    ASSERT_TRUE(SetPixelFormat(m_canvas.dc(), format, &pfd));
-    m_rc = wglCreateContext(m_canvas.dc());
-    ASSERT_NE(m_rc, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(m_canvas.dc(), m_rc));
+    m_gl.emplace(m_canvas.dc());
+    ASSERT_TRUE(m_gl->ok()) << "no OpenGL: is Mesa's EGL installed?";
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (m_rc) wglDeleteContext(m_rc);
-  }
+  void TearDown() override { m_gl.reset(); }
 
   // Drawing x from x0 to x1 and drawing y from y0 to y1 fill the canvas,
   // drawing y downwards, as the library issues vertices at (x, -y, z).
@@ -69,7 +56,7 @@ class GlCanvas : public ::testing::Test {
   }
 
   Canvas m_canvas{kSize, kSize, RGB(0, 0, 0)};
-  HGLRC m_rc = nullptr;
+  std::optional<ScopedGlContext> m_gl;
 };
 
 }  // namespace surftest

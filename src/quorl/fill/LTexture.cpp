@@ -6,15 +6,27 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 
+#include <memory>
+
 namespace {
 constexpr DWORD kNoDye = 0xFFFFFFFF;
 }  // namespace
 
 LTexture::LTexture(LRgn* pRgn)
     : m_dwType(0), m_nSpecular(0), m_nShininess(0), m_nAttr1(0), m_nAttr2(0) {
+  // The texture is registered and worn only once it holds its dye, and a
+  // failed attach takes it out of the registry again: a texture that runs
+  // out of memory while it is made leaves nothing pointing at it.
+  auto dye = std::make_unique<LDye>();
+  Add(dye.get());
   LLayer::DBTexture.Add(this);
-  if (pRgn) pRgn->SetTexture(this);
-  Add(new LDye());
+  try {
+    if (pRgn) pRgn->SetTexture(this);
+  } catch (...) {
+    LLayer::DBTexture.Remove(this);
+    throw;
+  }
+  dye.release();
 }
 
 LTexture::LTexture(const LTexture& t)

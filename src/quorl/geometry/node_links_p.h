@@ -6,11 +6,8 @@ class LPoint;
 namespace quorl::detail {
 
 // Re-smooths, in link order, the straight curves linked to a point that
-// has just moved (LPoint::OffsetBy). The curve code of the drawing model
-// installs it once when the library loads; a point can only have links
-// once that code is present.
-using ResmoothStraightCurvesFn = void (*)(LPoint& moved);
-
-void InstallResmoothStraightCurves(ResmoothStraightCurvesFn fn);
+// has just moved (LPoint::OffsetBy); defined with the drawing model's
+// point nodes.
+void ResmoothStraightCurves(LPoint& moved);
 
 }  // namespace quorl::detail

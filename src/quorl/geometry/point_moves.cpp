@@ -5,7 +5,6 @@
 #include <quorl/geometry/geometry_p.h>
 #include <quorl/geometry/node_links_p.h>
 
-#include <cassert>
 #include <cmath>
 
 using quorl::detail::kHalfPi;
@@ -16,13 +15,7 @@ namespace {
 
 double axis_length(const LPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-quorl::detail::ResmoothStraightCurvesFn g_resmoothStraightCurves = nullptr;
-
 }  // namespace
-
-void quorl::detail::InstallResmoothStraightCurves(ResmoothStraightCurvesFn fn) {
-  g_resmoothStraightCurves = fn;
-}
 
 LPoint LPoint::Displacement(double angle, double dist) const {
   // The four axis directions are exact.
@@ -61,9 +54,7 @@ LPoint LPoint::Displacement(const LPoint& p1, const LPoint& p2, double along, do
 
 void LPoint::OffsetBy(const LSize& s) {
   *this += s;
-  if (m_aLines.GetSize() == 0) return;
-  assert(g_resmoothStraightCurves && "curves linked to a point without the curve code");
-  if (g_resmoothStraightCurves) g_resmoothStraightCurves(*this);
+  if (m_aLines.GetSize() > 0) quorl::detail::ResmoothStraightCurves(*this);
 }
 
 LPoint LPoint::Rotation(const LPoint& c, double a) const {

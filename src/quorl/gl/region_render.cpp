@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,43 @@ bool has_image(const LDye& d) {
   return GlobalSize(d.m_hTexture) >= need;
 }
 
+// The textures that a region's pattern passes upload their pixels into,
+// one each, let go of when the region is drawn: re-specifying a texture
+// that queued drawing still reads would make the rasteriser finish all of
+// that drawing first. A new texture takes the filtering the layer set on
+// the one it replaces, and the region leaves that one bound again.
+class PassTextures {
+ public:
+  PassTextures() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    m_outer = static_cast<GLuint>(bound);
+  }
+  ~PassTextures() {
+    if (m_names.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, m_outer);
+    glDeleteTextures(static_cast<GLsizei>(m_names.size()), m_names.data());
+  }
+  PassTextures(const PassTextures&) = delete;
+  PassTextures& operator=(const PassTextures&) = delete;
+
+  void BindNew() {
+    GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    m_names.push_back(name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+  }
+
+ private:
+  GLuint m_outer = 0;
+  std::vector<GLuint> m_names;
+};
+
 // Whether the dye's display list may be called: the caller allows lists
 // and the list was compiled in the current context (a list of the other
 // context would name nothing here, or another dye's image).
@@ -62,7 +100,7 @@ bool list_usable(const LDye& d, int bUseList) {
 // Makes the dye's image the current 2-D texture: through its display list
 // where it is usable, else by uploading the pixels. False when the dye has
 // neither.
-bool load_pattern(const LDye& d, int bUseList) {
+bool load_pattern(const LDye& d, int bUseList, PassTextures& uploads) {
   if (list_usable(d, bUseList)) {
     glCallList(static_cast<GLuint>(d.m_nList));
     return true;
@@ -70,6 +108,7 @@ bool load_pattern(const LDye& d, int bUseList) {
   if (!has_image(d)) return false;
   const void* pixels = GlobalLock(d.m_hTexture);
   if (!pixels) return false;
+  uploads.BindNew();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, 4, d.m_szTexture.cx, d.m_szTexture.cy, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, pixels);
@@ -79,12 +118,12 @@ bool load_pattern(const LDye& d, int bUseList) {
 
 // A pattern pass: the dye's image, tiled or clamped, on a white material.
 // False (nothing set up) when the dye has no image to show.
-bool set_pattern_pass(const LDye& d, int bUseList) {
+bool set_pattern_pass(const LDye& d, int bUseList, PassTextures& uploads) {
   glEnable(GL_TEXTURE_2D);
   glDisable(GL_COLOR_MATERIAL);
+  if (!load_pattern(d, bUseList, uploads)) return false;
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, d.m_bTileX ? GL_REPEAT : GL_CLAMP);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, d.m_bTileY ? GL_REPEAT : GL_CLAMP);
-  if (!load_pattern(d, bUseList)) return false;
   set_material(kPatternAmbient, kPatternDiffuse, kPatternSpecular, 0, kPatternEmission);
   // Seen only where the environment switches lighting off.
   glColor4f(1, 1, 1, 1);
@@ -262,12 +301,13 @@ void LRgn::DrawOpenGL(tagRECT* pRect, int bUseList) {
                  pRect->bottom + offset.y);
     clip.InflateRect(static_cast<int>(kClipMargin), static_cast<int>(kClipMargin));
   }
+  PassTextures uploads;
   for (int i = 0; i < m_pTexture->GetSize(); ++i) {
     const LDye* dye = static_cast<const LDye*>(m_pTexture->GetAt(i));
     if (!dye) continue;
     if (dye->m_bPattern) {
       // A pattern that was never prepared has nothing to show.
-      if (!set_pattern_pass(*dye, bUseList)) continue;
+      if (!set_pattern_pass(*dye, bUseList, uploads)) continue;
     } else {
       set_colour_pass(*dye, *m_pTexture);
     }

@@ -29,25 +29,6 @@ void NoteOutlinesChanged(const LCurve* c) {
   for (int i = 0; i < c->m_aRgns.GetSize(); ++i) quorl::detail::NoteRgnOutlineChanged(c->m_aRgns[i]);
 }
 
-// A moved node takes the straight curves at it along: each re-smooths both
-// its ends, so the smooth neighbours beyond it follow the new direction.
-// The regions these curves border have a new outline, which the layers'
-// hit indexes are told even when the host marks nothing dirty.
-void ResmoothStraightCurves(LPoint& moved) {
-  for (int i = 0; i < moved.m_aLines.GetSize(); ++i) {
-    LCurve* c = moved.m_aLines[i];
-    NoteOutlinesChanged(c);
-    if (c->m_nStyle != kStyleLine) continue;
-    c->SmoothStart();
-    c->SmoothEnd();
-    NoteOutlinesChanged(c->GetLine(c->GetOtherPoint(&moved)));
-  }
-}
-
-// Installed when the library loads, before any point can have links.
-const bool kResmoothInstalled =
-    (quorl::detail::InstallResmoothStraightCurves(&ResmoothStraightCurves), true);
-
 // Visits, in link order, each Bezier curve at node that is not the joined
 // neighbour of one visited before; visit returns that neighbour, or null
 // when it is not to be skipped.
@@ -64,8 +45,22 @@ void ForEachBezierChain(const LPoint& node, Visit visit) {
 
 }  // namespace
 
+// A moved node takes the straight curves at it along: each re-smooths both
+// its ends, so the smooth neighbours beyond it follow the new direction.
+// The regions these curves border have a new outline, which the layers'
+// hit indexes are told even when the host marks nothing dirty.
+void quorl::detail::ResmoothStraightCurves(LPoint& moved) {
+  for (int i = 0; i < moved.m_aLines.GetSize(); ++i) {
+    LCurve* c = moved.m_aLines[i];
+    NoteOutlinesChanged(c);
+    if (c->m_nStyle != kStyleLine) continue;
+    c->SmoothStart();
+    c->SmoothEnd();
+    NoteOutlinesChanged(c->GetLine(c->GetOtherPoint(&moved)));
+  }
+}
+
 LPoint::LPoint(LLayer* pLayer, double x_, double y_, double z_) : x(x_), y(y_), z(z_), m_pLayer(pLayer) {
-  (void)kResmoothInstalled;
   if (pLayer) pLayer->m_aPoints.Add(this);
 }
 

@@ -28,15 +28,17 @@ void let_go(LRgn* rgn, Shared* shared) {
 }
 
 // Points rgn's `slot` at `next`, letting go of what it held; the new one is
-// listed as used by rgn and registered.
+// listed as used by rgn and registered. The lists grow before anything
+// changes, so running out of memory leaves rgn wearing what it wore.
 template <class Shared>
 void attach(LRgn* rgn, Shared*& slot, Shared* next, LDB<Shared>& registry) {
   if (next == slot) return;
+  if (next) {
+    if (registry.Find(next) < 0) registry.Add(next);
+    if (next->m_aRgns.Find(rgn) < 0) next->m_aRgns.Add(rgn);
+  }
   if (slot) let_go(rgn, slot);
   slot = next;
-  if (!next) return;
-  if (next->m_aRgns.Find(rgn) < 0) next->m_aRgns.Add(rgn);
-  if (registry.Find(next) < 0) registry.Add(next);
 }
 
 }  // namespace
@@ -50,7 +52,13 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
       m_pPolyPt(nullptr),
       m_pHitCache(std::make_unique<quorl::detail::RgnHitCache>()) {
   if (pLayer) pLayer->m_aRgns.Add(this);
-  new LTexture(this);  // attaches itself through SetTexture
+  try {
+    new LTexture(this);  // attaches itself through SetTexture
+  } catch (...) {
+    // A region that could not be made must not stay listed in its layer.
+    if (pLayer) pLayer->m_aRgns.Remove(this);
+    throw;
+  }
   LDye* first = m_pTexture->GetSize() > 0 ? static_cast<LDye*>(m_pTexture->GetAt(0)) : nullptr;
   if (first && (dwType == kRgnSurface || dwType == kRgnShadingKind)) {
     first->m_nFillMode = kDyeModeShading;

@@ -11,9 +11,9 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
-#include <quorl/platform/messages.h>
 #include <quorl/surface/LSurface.h>
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -43,8 +43,6 @@ constexpr std::size_t kFlagBytes = sizeof(DWORD);
 // texture (the saver never writes it otherwise), and without a surface.
 constexpr DWORD kNoTexture = 0xFFFFFFFF;
 constexpr LONG kNoSurface = -1;
-
-constexpr const char* kOutOfMemory = "内存不足!";
 
 enum class Form { kPlain, kExtended };
 
@@ -187,14 +185,15 @@ class NewFabricsGuard {
   NewFabricsGuard& operator=(const NewFabricsGuard&) = delete;
 
  private:
+  // Runs while a load that ran out of memory unwinds, so it allocates
+  // nothing: from the end of the registry, where deleting an entry (which
+  // takes it out of the registry) moves none of those still to be seen.
   template <class T>
   static void release_unworn(const LDB<T>& registry, const PointerIndex& before) {
-    std::vector<T*> unworn;
-    for (int i = 0; i < registry.GetSize(); ++i) {
+    for (int i = registry.GetSize() - 1; i >= 0; --i) {
       T* p = registry.GetAt(i);
-      if (p && p->m_aRgns.GetSize() == 0 && before.Find(p) < 0) unworn.push_back(p);
+      if (p && p->m_aRgns.GetSize() == 0 && before.Find(p) < 0) delete p;
     }
-    for (T* p : unworn) delete p;  // leaves the registry in its destructor
   }
 
   PointerIndex m_textures;
@@ -249,7 +248,7 @@ bool counts_fit(const RecordReader& in, const RecordHeader<kLayerHeaderBytes>& h
 template <class T, class... Args>
 T* new_graph_object(Args... args) {
   T* p = new (std::nothrow) T(args...);
-  if (!p) AfxMessageBox(kOutOfMemory, MB_OK);
+  if (!p) out_of_memory();
   return p;
 }
 
@@ -319,10 +318,13 @@ bool attach_fabrics(RecordReader& in, LRgn& r, const StreamFabrics& fabrics) {
       (m != kNoSurface && static_cast<std::size_t>(m) >= fabrics.surfaces.size()))
     return record_failure();
   if (k != kNoTexture) {
+    // The stream's textures registered themselves when they were made. The
+    // new one lists the region before the old one lets go, so running out
+    // of memory leaves the region wearing the old.
+    LTexture* t = fabrics.textures[k];
+    t->m_aRgns.Add(&r);
     if (r.m_pTexture) remove_last(r.m_pTexture->m_aRgns, &r);
-    // The stream's textures registered themselves when they were made.
-    r.m_pTexture = fabrics.textures[k];
-    r.m_pTexture->m_aRgns.Add(&r);
+    r.m_pTexture = t;
   }
   if (r.m_pSurface) {
     remove_last(r.m_pSurface->m_aRgns, &r);
@@ -357,8 +359,9 @@ bool load_text_blocks(RecordReader& in, LLayer& layer, DWORD n) {
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
     if (!in.Get(flag)) return false;
-    auto* b = new LTextBlock();
-    layer.m_aTextBlocks.Add(b);
+    auto block = std::make_unique<LTextBlock>();
+    layer.m_aTextBlocks.Add(block.get());
+    LTextBlock* b = block.release();  // the layer's now
     if (!load_text(in, *b)) return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace quorl::detail {
 
@@ -42,12 +43,19 @@ bool move_by(HANDLE h, long long distance) {
 
 bool record_failure() { return false; }
 
+// A file call that failed: the handle could not get memory for its buffer
+// is memory running out, which the user is told about.
+bool file_failure() {
+  if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) out_of_memory();
+  return record_failure();
+}
+
 bool write_bytes(HANDLE h, const void* p, std::size_t n) {
   const auto* bytes = static_cast<const BYTE*>(p);
   while (n > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(n, std::numeric_limits<DWORD>::max()));
     DWORD written = 0;
-    if (!WriteFile(h, bytes, chunk, &written, nullptr) || written != chunk) return record_failure();
+    if (!WriteFile(h, bytes, chunk, &written, nullptr) || written != chunk) return file_failure();
     bytes += chunk;
     n -= chunk;
   }
@@ -59,7 +67,8 @@ bool read_bytes(HANDLE h, void* p, std::size_t n) {
   while (n > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(n, std::numeric_limits<DWORD>::max()));
     DWORD got = 0;
-    if (!ReadFile(h, bytes, chunk, &got, nullptr) || got != chunk) return record_failure();
+    if (!ReadFile(h, bytes, chunk, &got, nullptr)) return file_failure();
+    if (got != chunk) return record_failure();
     bytes += chunk;
     n -= chunk;
   }
@@ -136,7 +145,8 @@ bool RecordReader::Fill(std::size_t n) {
   DWORD got = 0;
   const BOOL ok = ReadFile(m_h, m_buf.data() + have, static_cast<DWORD>(ask), &got, nullptr);
   m_buf.resize(have + (ok ? got : 0));
-  return (ok && Buffered() >= n) || record_failure();
+  if (!ok) return file_failure();
+  return Buffered() >= n || record_failure();
 }
 
 bool RecordReader::ReadThrough(void* p, std::size_t n) {
@@ -173,19 +183,24 @@ bool RecordReader::GetString(CString& s, DWORD n) {
 
 HGLOBAL RecordReader::GetBlock(std::uint64_t n) {
   if (!CanHold(n, 1) || n > kGlobalMaxBytes) return nullptr;
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(n));
-  if (!h) return nullptr;
-  bool ok = true;
-  if (n > 0) {
-    void* bytes = GlobalLock(h);
-    ok = bytes && Read(bytes, static_cast<std::size_t>(n));
-    GlobalUnlock(h);
-  }
-  if (!ok) {
-    GlobalFree(h);
+  // Freed unless handed out, also when the read runs out of memory.
+  struct Block {
+    HGLOBAL h;
+    ~Block() {
+      if (h) GlobalFree(h);
+    }
+  } block{GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(n))};
+  if (!block.h) {
+    out_of_memory();
     return nullptr;
   }
-  return h;
+  if (n > 0) {
+    void* bytes = GlobalLock(block.h);
+    const bool read = bytes && Read(bytes, static_cast<std::size_t>(n));
+    GlobalUnlock(block.h);
+    if (!read) return nullptr;
+  }
+  return std::exchange(block.h, nullptr);
 }
 
 bool RecordReader::Peek(void* p, std::size_t n) {

@@ -4,6 +4,7 @@
 // load and save failure passes.
 #pragma once
 
+#include <quorl/module/out_of_memory_p.h>
 #include <quorl/platform/CString.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/memory.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -168,21 +170,32 @@ class RecordReader {
 };
 
 // A public SaveToFile: the save on a writer of its own, finished so that
-// its result tells whether the bytes reached the file. 1 or 0.
+// its result tells whether the bytes reached the file. 1 or 0; memory
+// running out fails the save (the library's callers expect a result, never
+// an exception).
 template <class Save>
 int run_save(HANDLE h, Save&& save) {
-  RecordWriter out(h);
-  const bool saved = save(out);
-  return out.Finish() && saved;
+  try {
+    RecordWriter out(h);
+    const bool saved = save(out);
+    return out.Finish() && saved;
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
 }
 
 // A public LoadFromFile: the load on a reader of its own, which gives back
-// what it read ahead. 1 or 0.
+// what it read ahead. 1 or 0; memory running out fails the load, which
+// leaves what it made so far to its owner.
 template <class Load>
 int run_load(HANDLE h, RecordReader::ReadAhead readAhead, Load&& load) {
-  RecordReader in(h, readAhead);
-  const bool loaded = load(in);
-  return in.Finish() && loaded;
+  try {
+    RecordReader in(h, readAhead);
+    const bool loaded = load(in);
+    return in.Finish() && loaded;
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
 }
 
 // A record's fixed header of N bytes. The tag takes bytes 0 to 7, padded

@@ -87,8 +87,15 @@ void apply_region(LRgn& r, const RegionRecord& rec) {
     // Indices outside the layer's curves name nothing and are passed over.
     for (LONG i : rec.border) {
       if (LCurve* c = listed_entry(r.m_pLayer->m_aCurves, static_cast<DWORD>(i))) {
+        // Region and curve list each other or neither does, even when
+        // memory runs out between the two.
         r.m_aBorder.Add(c);
-        c->m_aRgns.Add(&r);
+        try {
+          c->m_aRgns.Add(&r);
+        } catch (...) {
+          r.m_aBorder.RemoveAt(r.m_aBorder.GetUpperBound());
+          throw;
+        }
       }
     }
   }

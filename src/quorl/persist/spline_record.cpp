@@ -37,7 +37,10 @@ bool load_spline(RecordReader& in, LSpline& s) {
     points.push_back(std::make_unique<LPoint>(static_cast<LLayer*>(nullptr)));
     if (!load_point(in, *points.back())) return false;
   }
-  for (auto& p : points) s.m_aCtlPts.Add(p.release());
+  for (auto& p : points) {
+    s.m_aCtlPts.Add(p.get());
+    p.release();  // the spline's now
+  }
   s.Build();
   return true;
 }

@@ -30,22 +30,36 @@ constexpr const char* kSurfaceLoadError = "Error!  LSurface::LoadFromFile()";
 template <class T>
 using OwnedLists = std::vector<std::unique_ptr<LDB<T>>>;
 
+// Appends a new object to an owning list; the object is deleted when the
+// list cannot grow.
+template <class T>
+T* add_owned(LDB<T>& list, std::unique_ptr<T> p) {
+  list.Add(p.get());
+  return p.release();
+}
+
 // count lists of length new curves without layer, each read from in.
 bool read_curve_lists(RecordReader& in, int count, int length, OwnedLists<LCurve>& lists) {
   for (int i = 0; i < count; ++i) {
     lists.push_back(std::make_unique<LDB<LCurve>>(1));
     for (int k = 0; k < length; ++k) {
-      auto* c = new LCurve(nullptr, 0);
-      lists.back()->Add(c);
+      LCurve* c = add_owned(*lists.back(), std::make_unique<LCurve>(nullptr, 0));
       if (!load_curve(in, *c)) return false;
     }
   }
   return true;
 }
 
+// Gives the empty list `to` one entry for each of lists, null for now, so
+// that handing them over needs no more memory.
+template <class T>
+void make_room(const OwnedLists<T>& lists, LDB<LDB<T>>& to) {
+  to.SetSize(static_cast<int>(lists.size()));
+}
+
 template <class T>
 void hand_over(OwnedLists<T>& lists, LDB<LDB<T>>& to) {
-  for (auto& list : lists) to.Add(list.release());
+  for (std::size_t i = 0; i < lists.size(); ++i) to.SetAt(static_cast<int>(i), lists[i].release());
 }
 
 // Whether a grid of rows x cols knots fits the surface's int counts and the
@@ -105,8 +119,7 @@ bool load_surface(RecordReader& in, LSurface& s) {
   for (int r = 0; r < R; ++r) {
     knots.push_back(std::make_unique<LDB<LPoint>>(1));
     for (int c = 0; c < C; ++c) {
-      auto* p = new LPoint(static_cast<LLayer*>(nullptr));
-      knots.back()->Add(p);
+      LPoint* p = add_owned(*knots.back(), std::make_unique<LPoint>(static_cast<LLayer*>(nullptr)));
       if (!load_point(in, *p)) return false;
     }
   }
@@ -116,6 +129,15 @@ bool load_surface(RecordReader& in, LSurface& s) {
   s.m_nAttr1 = h.Get<LONG>(kSurfaceAttr1);
   s.m_nAttr2 = h.Get<LONG>(kSurfaceAttr2);
   s.Clear();
+  try {
+    make_room(knots, s.m_aKnots);
+    make_room(rowLines, s.m_aRowLines);
+    make_room(colLines, s.m_aColLines);
+  } catch (...) {
+    // An empty grid rather than rows of nothing.
+    s.Clear();
+    throw;
+  }
   hand_over(knots, s.m_aKnots);
   hand_over(rowLines, s.m_aRowLines);
   hand_over(colLines, s.m_aColLines);

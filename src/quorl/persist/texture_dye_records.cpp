@@ -211,7 +211,10 @@ bool load_texture(RecordReader& in, LTexture& t) {
   if (const DWORD v = h.Get<DWORD>(kTextureShininess); v <= kMaxShininess) t.m_nShininess = static_cast<int>(v);
   t.m_strName = name;
   t.Release();
-  for (auto& d : dyes) t.Add(d.release());
+  for (auto& d : dyes) {
+    t.Add(d.get());
+    d.release();  // the texture's now
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <iconv.h>
@@ -25,6 +26,12 @@ constexpr DWORD kEscape32 = 0xFFFFFFFF;
 // Strings up to this size are read without first asking how much the file
 // holds: the allocation is small whatever the file says.
 constexpr DWORD kUncheckedStringBytes = 64 * 1024;
+
+// The error of a file call that failed: memory running out in the handle,
+// or the fault of its direction.
+CArchive::Error file_error(CArchive::Error fault) {
+  return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? CArchive::outOfMemory : fault;
+}
 
 template <std::size_t N>
 void put_le(CArchive& ar, std::uint64_t v) {
@@ -112,7 +119,7 @@ void CArchive::Flush() {
   LONG high = 0;
   if (SetFilePointer(m_hFile, 0, &high, FILE_CURRENT) == INVALID_SET_FILE_POINTER &&
       GetLastError() != ERROR_SUCCESS)
-    SetError(writeFault);
+    SetError(file_error(writeFault));
 }
 
 void CArchive::Close() {
@@ -124,7 +131,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
   if (nMax == 0) return 0;
   if (!can_read()) return 0;
   DWORD got = 0;
-  if (!ReadFile(m_hFile, lpBuf, nMax, &got, nullptr)) SetError(readFault);
+  if (!ReadFile(m_hFile, lpBuf, nMax, &got, nullptr)) SetError(file_error(readFault));
   return got;
 }
 
@@ -132,7 +139,7 @@ void CArchive::Write(const void* lpBuf, UINT nMax) {
   if (nMax == 0 || !can_write()) return;
   DWORD written = 0;
   if (!WriteFile(m_hFile, lpBuf, nMax, &written, nullptr) || written != nMax)
-    SetError(writeFault);
+    SetError(file_error(writeFault));
 }
 
 bool CArchive::read_exact(void* p, UINT n) {
@@ -257,31 +264,44 @@ CArchive& operator<<(CArchive& ar, const CString& str) {
   return ar;
 }
 
-CArchive& operator>>(CArchive& ar, CString& str) {
+namespace {
+
+// The string form's reading; may run out of memory for the bytes.
+void read_string(CArchive& ar, CString& str) {
   str.Empty();
   bool wide = false;
   const DWORD units = read_string_length(ar, &wide);
-  if (ar.Failed()) return ar;
+  if (ar.Failed()) return;
   const unsigned long long bytes = static_cast<unsigned long long>(units) * (wide ? 2 : 1);
   if (units == kEscape32 || bytes > static_cast<unsigned long long>(INT_MAX)) {
     ar.SetError(CArchive::badData);
-    return ar;
+    return;
   }
-  if (bytes > kUncheckedStringBytes && !ar.CanHold(bytes)) return ar;
+  if (bytes > kUncheckedStringBytes && !ar.CanHold(bytes)) return;
   std::string raw(static_cast<std::size_t>(bytes), '\0');
   if (ar.Read(raw.empty() ? nullptr : &raw[0], static_cast<UINT>(bytes)) != bytes) {
     ar.SetError(CArchive::endOfFile);
-    return ar;
+    return;
   }
   if (!wide) {
     str = CString(raw);
-    return ar;
+    return;
   }
   std::string utf8;
   if (!utf16le_to_utf8(raw, &utf8)) {
     ar.SetError(CArchive::badData);
-    return ar;
+    return;
   }
   str = CString(utf8);
+}
+
+}  // namespace
+
+CArchive& operator>>(CArchive& ar, CString& str) {
+  try {
+    read_string(ar, str);
+  } catch (const std::bad_alloc&) {
+    ar.SetError(CArchive::outOfMemory);
+  }
   return ar;
 }

@@ -24,6 +24,7 @@ class QUORL_API CArchive {
     writeFault,  // the handle reported a failed or short write
     badData,     // the bytes read cannot be what an archive holds
     wrongMode,   // a read from a storing archive, a write to a loading one, or use after Close
+    outOfMemory, // memory ran out for what was read
   };
 
   // The handle stays the caller's: the archive neither opens nor closes it.

@@ -53,6 +53,7 @@ class Rop3 {
   explicit Rop3(DWORD rop) : m_code((rop >> 16) & 0xFF) {}
   bool UsesSource() const { return ((m_code >> 2) & 0x33) != (m_code & 0x33); }
   bool UsesPattern() const { return ((m_code >> 4) & 0x0F) != (m_code & 0x0F); }
+  bool IsSourceCopy() const { return m_code == 0xCC; }
   // The operation with the source bit fixed at 0: a binary operation of
   // pattern and destination, as SetROP2 numbers them.
   int AsRop2() const {
@@ -109,6 +110,24 @@ AxisMap map_axis(int d0, int count, int dest_len, int s0, int src_len, bool flip
   return m;
 }
 
+// SRCCOPY at 1:1 into a rectangular clip: each row's pixels that the
+// source has, straight across.
+void copy_unscaled(const RasterTarget& target, const PixelSource& src, int x0, int y0, int x1,
+                   int y1, int sx, int sy) {
+  const int cx0 = static_cast<int>(std::max<i64>(x0, i64{x0} - sx));
+  const int cx1 = static_cast<int>(std::min<i64>(x1, i64{x0} - sx + src.width));
+  if (cx0 >= cx1) return;
+  for (int y = y0; y < y1; ++y) {
+    const int row = sy + (y - y0);
+    if (!src.Has(0, row)) continue;
+    std::uint32_t* to = target.surface.Row(y) + cx0;
+    const int n = cx1 - cx0;
+    std::memcpy(to, src.first + (row - src.first_row) * src.stride + (sx + cx0 - x0) * 4,
+                static_cast<size_t>(n) * 4);
+    for (int i = 0; i < n; ++i) to[i] &= kColorBits;
+  }
+}
+
 // The destination box [x0, x1) x [y0, y1) on the device (corners in any
 // order: a reversed pair mirrors) gets the source box at (sx, sy) of
 // sw x sh top-row-first pixels (negative sizes mirror).
@@ -137,6 +156,11 @@ void stretch(const RasterTarget& target, Transfer t, const PixelSource& src, Rop
   const int x0 = std::max<int>(dx, clip.left), x1 = std::min<int>(dx + dw, clip.right);
   const int y0 = std::max<int>(dy, clip.top), y1 = std::min<int>(dy + dh, clip.bottom);
   if (x0 >= x1 || y0 >= y1) return;
+  if (!flip_x && !flip_y && dw == t.sw && dh == t.sh && rop.IsSourceCopy() && target.rect_clip &&
+      src.bytes_per_pixel == 4) {
+    copy_unscaled(target, src, x0, y0, x1, y1, t.sx + (x0 - dx), t.sy + (y0 - dy));
+    return;
+  }
   const bool combine = stretch_mode == BLACKONWHITE || stretch_mode == WHITEONBLACK;
   const bool use_and = stretch_mode == BLACKONWHITE;
   const AxisMap cols = map_axis(x0, x1 - x0, dw, t.sx, t.sw, flip_x, combine, dx);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -38,6 +39,9 @@ class BufferedFile {
 
  private:
   bool flush_writes();
+  // Resizes the buffer to n bytes; false (ERROR_NOT_ENOUGH_MEMORY), the
+  // buffer as it was, when memory runs out: no exception leaves a file call.
+  bool make_room(std::size_t n);
 
   std::unique_ptr<quorl::FileDevice> m_device;
   std::vector<unsigned char> m_buf;
@@ -45,6 +49,15 @@ class BufferedFile {
   bool m_writing = false;
   bool m_failed = false;  // a buffered write was lost: report it ever after
 };
+
+bool BufferedFile::make_room(std::size_t n) {
+  try {
+    m_buf.resize(n);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
 
 bool BufferedFile::flush_writes() {
   if (!m_writing) return true;
@@ -91,7 +104,7 @@ bool BufferedFile::Read(void* out, std::size_t n, std::size_t* got) {
       *got += static_cast<std::size_t>(r);
       return true;
     }
-    m_buf.resize(kBufferBytes);
+    if (!make_room(kBufferBytes)) return false;
     const long long r = m_device->Read(m_buf.data(), kBufferBytes);
     if (r < 0) {
       m_buf.clear();
@@ -121,7 +134,12 @@ bool BufferedFile::Write(const void* in, std::size_t n) {
     }
   }
   const auto* src = static_cast<const unsigned char*>(in);
-  m_buf.insert(m_buf.end(), src, src + n);
+  const std::size_t held = m_buf.size();
+  if (!make_room(held + n)) {
+    m_failed = true;
+    return false;
+  }
+  std::memcpy(m_buf.data() + held, src, n);
   return true;
 }
 
@@ -163,7 +181,11 @@ class MemoryDevice final : public quorl::FileDevice {
     return static_cast<long long>(take);
   }
   long long Write(const void* in, std::size_t n) override {
-    if (m_pos + n > m_bytes.size()) m_bytes.resize(m_pos + n);  // a gap reads as zeros
+    try {
+      if (m_pos + n > m_bytes.size()) m_bytes.resize(m_pos + n);  // a gap reads as zeros
+    } catch (const std::bad_alloc&) {
+      return -1;  // a memory file that cannot grow is a full disk
+    }
     std::memcpy(m_bytes.data() + m_pos, in, n);
     m_pos += n;
     return static_cast<long long>(n);

@@ -3,7 +3,10 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace quorl::detail {
 namespace {
@@ -17,15 +20,69 @@ std::uint8_t over_white(std::uint8_t c, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((c * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
+// No raster format the decoder reads packs more pixels than this into one
+// byte of file (a one-bit PNG at the best ratio deflate reaches packs about
+// 8,300); a header claiming more is damaged. Small pictures pass whatever
+// their file's size.
+constexpr std::int64_t kMaxPixelsPerFileByte = 16384;
+constexpr std::int64_t kPixelsAnyFileHolds = std::int64_t{1} << 20;
+
+// A BMP starts with its 14-byte file header, whose 32-bit value at byte 10
+// is the offset of the pixel rows; the info header that follows starts
+// with its own size and, when it has at least 40 bytes, holds the number
+// of colour table entries (4 bytes each, after the info header) at 46.
+constexpr std::size_t kBmpFileHeaderBytes = 14;
+constexpr std::size_t kBmpOffBitsAt = 10;
+constexpr std::size_t kBmpInfoBytesWithColours = 40;
+constexpr std::size_t kBmpColoursAt = 46;
+constexpr std::uint64_t kBmpColourBytes = 4;
+
+std::int64_t file_bytes(const char* path) {
+  struct stat st {};
+  return stat(path, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+std::uint32_t little_endian_32(const std::uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// Whether a BMP's info header, colour table and pixel rows lie inside its
+// file: the decoder sizes its buffers from them before it reads further.
+bool bmp_offsets_fit(const char* path, std::int64_t bytes) {
+  std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), &std::fclose);
+  std::uint8_t head[kBmpColoursAt + 4];
+  if (!file || std::fread(head, 1, kBmpFileHeaderBytes + 4, file.get()) != kBmpFileHeaderBytes + 4) return false;
+  const auto size = static_cast<std::uint64_t>(bytes);
+  const std::uint64_t infoEnd = kBmpFileHeaderBytes + little_endian_32(head + kBmpFileHeaderBytes);
+  if (little_endian_32(head + kBmpOffBitsAt) > size || infoEnd > size) return false;
+  if (infoEnd < kBmpFileHeaderBytes + kBmpInfoBytesWithColours) return true;
+  const std::size_t rest = sizeof head - (kBmpFileHeaderBytes + 4);
+  return std::fread(head + kBmpFileHeaderBytes + 4, 1, rest, file.get()) == rest &&
+         infoEnd + kBmpColourBytes * little_endian_32(head + kBmpColoursAt) <= size;
+}
+
+// Whether the picture a raster file's header claims can be in a file of
+// its size, checked before the decoder allocates for it.
+bool claims_fit_file(const char* path, GdkPixbufFormat* format, int width, int height) {
+  if (gdk_pixbuf_format_is_scalable(format)) return true;
+  const std::int64_t bytes = file_bytes(path);
+  if (bytes < 0 || static_cast<std::int64_t>(width) * height > kPixelsAnyFileHolds + kMaxPixelsPerFileByte * bytes)
+    return false;
+  std::unique_ptr<gchar, decltype(&g_free)> name(gdk_pixbuf_format_get_name(format), &g_free);
+  return !name || std::strcmp(name.get(), "bmp") != 0 || bmp_offsets_fit(path, bytes);
+}
+
 }  // namespace
 
 bool DecodeImageFile(const char* path, RgbImage& out) {
   if (!path) return false;
   // The header alone tells the size: refuse huge images before decoding.
   int width = 0, height = 0;
-  if (!gdk_pixbuf_get_file_info(path, &width, &height)) return false;
+  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path, &width, &height);
+  if (!format) return false;
   if (width <= 0 || height <= 0 ||
-      static_cast<std::int64_t>(width) * height > kMaxImagePixels)
+      static_cast<std::int64_t>(width) * height > kMaxImagePixels ||
+      !claims_fit_file(path, format, width, height))
     return false;
 
   GError* error = nullptr;

@@ -1,7 +1,9 @@
-// Movable global memory over the C heap.
+// Movable global memory over the C++ allocator, so that a host which
+// replaces operator new (to account for memory, or to refuse it in tests)
+// sees these blocks as well.
 #include <quorl/platform/memory.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -21,22 +23,25 @@ GlobalBlock* live_block(HGLOBAL h) {
   return b && b->magic == kLiveBlock ? b : nullptr;
 }
 
-// malloc rather than new: a refused request must come back as null.
+// The non-throwing form: a refused request must come back as null.
 unsigned char* allocate_bytes(SIZE_T n, bool zero) {
   if (n == 0) return nullptr;
-  return static_cast<unsigned char*>(zero ? std::calloc(n, 1) : std::malloc(n));
+  auto* bytes = static_cast<unsigned char*>(::operator new(n, std::nothrow));
+  if (bytes && zero) std::memset(bytes, 0, n);
+  return bytes;
 }
+
+void free_bytes(unsigned char* bytes) { ::operator delete(bytes); }
 
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   if (dwBytes > kGlobalMaxBytes) return nullptr;
-  auto* b = static_cast<GlobalBlock*>(std::malloc(sizeof(GlobalBlock)));
+  auto* b = new (std::nothrow) GlobalBlock;
   if (!b) return nullptr;
-  new (b) GlobalBlock;
   b->bytes = allocate_bytes(dwBytes, (uFlags & GMEM_ZEROINIT) != 0);
   if (dwBytes != 0 && !b->bytes) {
-    std::free(b);
+    delete b;
     return nullptr;
   }
   b->size = dwBytes;
@@ -47,16 +52,12 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   GlobalBlock* b = live_block(hMem);
   if (!b || dwBytes > kGlobalMaxBytes) return nullptr;
   if (dwBytes == b->size) return hMem;
-  if (dwBytes == 0) {
-    std::free(b->bytes);
-    b->bytes = nullptr;
-    b->size = 0;
-    return hMem;
-  }
-  auto* bytes = static_cast<unsigned char*>(std::realloc(b->bytes, dwBytes));
-  if (!bytes) return nullptr;
-  if ((uFlags & GMEM_ZEROINIT) && dwBytes > b->size)
-    std::memset(bytes + b->size, 0, dwBytes - b->size);
+  unsigned char* bytes = allocate_bytes(dwBytes, false);
+  if (dwBytes != 0 && !bytes) return nullptr;
+  const SIZE_T kept = std::min(dwBytes, b->size);
+  if (kept != 0) std::memcpy(bytes, b->bytes, kept);
+  if ((uFlags & GMEM_ZEROINIT) && dwBytes > kept) std::memset(bytes + kept, 0, dwBytes - kept);
+  free_bytes(b->bytes);
   b->bytes = bytes;
   b->size = dwBytes;
   return hMem;
@@ -84,7 +85,7 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
   GlobalBlock* b = live_block(hMem);
   if (!b) return hMem;
   b->magic = 0;
-  std::free(b->bytes);
-  std::free(b);
+  free_bytes(b->bytes);
+  delete b;
   return nullptr;
 }

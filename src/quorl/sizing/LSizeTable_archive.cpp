@@ -1,7 +1,10 @@
 // The size chart's archive form.
 #include <quorl/sizing/LSizeTable.h>
 
+#include <quorl/module/out_of_memory_p.h>
 #include <quorl/platform/CArchive.h>
+
+#include <new>
 
 namespace {
 
@@ -51,9 +54,21 @@ bool read_table(CArchive& ar, LSizeTable& t) {
   return true;
 }
 
-}  // namespace
+// Runs one direction of the archive form. Memory running out fails the
+// archive (outOfMemory) and tells the user once, where this call found it.
+template <class Transfer>
+CArchive& guarded(CArchive& ar, Transfer&& transfer) {
+  const bool failedBefore = ar.Failed();
+  try {
+    transfer();
+  } catch (const std::bad_alloc&) {
+    ar.SetError(CArchive::outOfMemory);
+  }
+  if (!failedBefore && ar.GetError() == CArchive::outOfMemory) quorl::detail::out_of_memory();
+  return ar;
+}
 
-CArchive& operator<<(CArchive& ar, const LSizeTable& t) {
+void write_table(CArchive& ar, const LSizeTable& t) {
   ar << t.m_nCurGroup << t.m_nGroupNum << t.m_nItemNum << t.m_nFrontItemNum;
   for (int g = 0; g < t.m_nGroupNum; ++g) ar << CString(t.GetGroupName(g));
   for (int j = 0; j < t.m_nItemNum; ++j) ar << CString(t.GetItemName(j));
@@ -63,11 +78,17 @@ CArchive& operator<<(CArchive& ar, const LSizeTable& t) {
       ar << cell.m_dValue << cell.m_cType;
     }
   }
-  return ar;
+}
+
+}  // namespace
+
+CArchive& operator<<(CArchive& ar, const LSizeTable& t) {
+  return guarded(ar, [&] { write_table(ar, t); });
 }
 
 CArchive& operator>>(CArchive& ar, LSizeTable& t) {
-  LSizeTable loaded;
-  if (read_table(ar, loaded)) t = loaded;
-  return ar;
+  return guarded(ar, [&] {
+    LSizeTable loaded;
+    if (read_table(ar, loaded)) t = loaded;
+  });
 }

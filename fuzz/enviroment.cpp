@@ -1,0 +1,18 @@
+// The lighting environment and its lights.
+#include "fuzz_support.h"
+
+#include <quorl/surface/LEnviroment.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quorlfuzz::CleanModule module;
+  LEnviroment env;
+  {
+    quorlfuzz::MemoryFile in(data, size);
+    env.LoadFromFile(in.handle());
+  }
+  {
+    quorlfuzz::MemoryFile out;
+    env.SaveToFile(out.handle(), 1, 2);
+  }
+  return 0;
+}

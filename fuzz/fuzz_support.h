@@ -1,0 +1,57 @@
+// What every fuzz target shares: a clean module for each execution, the
+// input as an in-memory file, and the check that an execution leaves no
+// texture or surface registered behind it.
+//
+// Each target defines LLVMFuzzerTestOneInput. The same entry function runs
+// under libFuzzer (QUORL_BUILD_FUZZ) and under the replay driver of the
+// test suite (replay_main.cpp), which feeds it the seed corpus and the
+// committed regression inputs.
+#pragma once
+
+#include <quorl/platform/file.h>
+#include <quorl/platform/messages.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace quorlfuzz {
+
+// For the length of one execution: no host layer list, background layer or
+// environment is told to the library, message boxes are answered silently,
+// and the texture and surface registries start empty. On leaving, whatever
+// is still registered was left behind by the code under test once its
+// owner let go: that is reported and the execution aborts, so the finding
+// reproduces from the input alone.
+class CleanModule : public quorl::MessageHandler {
+ public:
+  CleanModule();
+  ~CleanModule() override;
+  CleanModule(const CleanModule&) = delete;
+  CleanModule& operator=(const CleanModule&) = delete;
+
+  int Show(const char* text, const char* caption, UINT type) override;
+  void Beep(UINT type) override;
+
+ private:
+  quorl::MessageHandler* m_previous;
+};
+
+// An in-memory file, closed when the scope ends: the input, positioned at
+// its start, or an empty one to write back what was loaded (a loaded
+// object must also save without harm).
+class MemoryFile {
+ public:
+  MemoryFile(const std::uint8_t* data = nullptr, std::size_t size = 0);
+  ~MemoryFile();
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  HANDLE handle() const { return m_h; }
+
+ private:
+  HANDLE m_h;
+};
+
+}  // namespace quorlfuzz

@@ -1,0 +1,20 @@
+// A texture and its dyes. No OpenGL context is current, so a dye's image
+// is read and kept but compiled into no display list.
+#include "fuzz_support.h"
+
+#include <quorl/fill/LTexture.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quorlfuzz::CleanModule module;
+  auto* texture = new LTexture(nullptr);
+  {
+    quorlfuzz::MemoryFile in(data, size);
+    texture->LoadFromFile(in.handle());
+  }
+  {
+    quorlfuzz::MemoryFile out;
+    texture->SaveToFile(out.handle(), 1, 2);
+  }
+  delete texture;
+  return 0;
+}

@@ -1,0 +1,169 @@
+// A small design with something of every kind that is saved, and each way
+// of saving it and of loading it back into fresh objects.
+#pragma once
+
+#include <persist/layer_fixture.h>
+
+#include <quorl/geometry/LSpline.h>
+#include <quorl/platform/CArchive.h>
+#include <quorl/sizing/LSizeTable.h>
+#include <quorl/surface/LEnviroment.h>
+#include <quorl/surface/LLight.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace faults {
+
+// The sample layer (points; straight, arc and Bezier curves; regions with
+// a texture of a pattern dye and a plain dye; surfaces; a button; a texture
+// piece; text blocks), its fabric given a third dye with a swatch large
+// enough that a save or load of it takes the file several device calls, a
+// spline through three of its points, an environment with its lights and a
+// size table of two sizes by three measurements.
+struct Design {
+  Design() {
+    LTexture* fabric = sample.quad->m_pTexture;
+    auto* swatch = new LDye();
+    filltest::SetPattern(*swatch, 128, 128, [](int x, int y) {
+      return filltest::Rgb{BYTE(2 * x), BYTE(2 * y), BYTE(x ^ y)};
+    });
+    rectest::SetImage(*swatch, 128, 128);
+    swatch->m_dZoomX = 0.5;
+    fabric->Add(swatch);
+
+    for (int i = 0; i < 3; ++i) spline.AddCtlPoint(sample.layer->m_aPoints[i]);
+
+    sizes.AddItem("length", 1);
+    sizes.AddItem("chest", 1);
+    sizes.AddItem("sleeve", 0);
+    sizes.AddGroup("S");
+    sizes.AddGroup("M");
+    for (int g = 0; g < 2; ++g)
+      for (int j = 0; j < 3; ++j) sizes.SetData(LData(60.5 + 4 * g + j, 0), g, j);
+    sizes.m_nCurGroup = 1;
+  }
+
+  rectest::SampleLayer sample;
+  LSpline spline;
+  LEnviroment environment;
+  LSizeTable sizes;
+};
+
+// Runs one call into the library and gives its result. The file sweeps
+// run the call as it is; the allocation sweep refuses memory during the
+// call alone, not during the checks around it.
+using Call = std::function<bool(const std::function<bool()>&)>;
+
+inline bool Plainly(const std::function<bool()>& call) { return call(); }
+
+// One way of saving a part of the design and of loading it back.
+struct Path {
+  std::string name;
+  // Saves onto the handle; true when the save reports success.
+  std::function<bool(HANDLE, const Call&)> save;
+  // Loads from the handle into fresh objects, then saves them again into
+  // LoadedBytes() (a whole load must give back what was saved; what a
+  // failed load left must be usable) and deletes them. True when the load
+  // reports success.
+  std::function<bool(HANDLE, const Call&)> load;
+};
+
+// What the objects of the last load saved to, empty when that save failed.
+inline std::vector<BYTE>& LoadedBytes() {
+  static std::vector<BYTE> bytes;
+  return bytes;
+}
+
+// The bytes a save leaves in a memory file; empty when it fails.
+template <class Save>
+std::vector<BYTE> SavedBytes(Save&& save) {
+  HANDLE h = quorl::CreateMemoryFile();
+  const bool saved = save(h);
+  std::vector<BYTE> bytes = quorl::MemoryFileContents(h);
+  CloseHandle(h);
+  return saved ? bytes : std::vector<BYTE>{};
+}
+
+inline bool SaveTable(const LSizeTable& table, HANDLE h) {
+  CArchive ar(h, CArchive::store);
+  ar << table;
+  ar.Close();
+  return ar.GetError() == CArchive::none;
+}
+
+// Loads a layer stream into a new layer; whatever the result, the layer is
+// built and saved again (which walks every object it holds) and deleted as
+// its host would: its two blocks, then the layer, whose regions let go of
+// their textures and surfaces (the last region of one deletes it).
+inline bool LoadLayer(rectest::Form form, HANDLE h, const Call& call) {
+  auto* layer = new LLayer();
+  const bool loaded = call([&] { return rectest::Load(*layer, form, h) != 0; });
+  for (int i = 0; i < layer->m_aRgns.GetSize(); ++i) layer->m_aRgns[i]->Build();
+  LoadedBytes() = SavedBytes([&](HANDLE out) { return rectest::Save(*layer, form, out) != 0; });
+  GlobalFree(layer->m_hData1);
+  GlobalFree(layer->m_hData2);
+  delete layer;
+  return loaded;
+}
+
+inline std::vector<Path> Paths(Design& d) {
+  using rectest::Form;
+  auto save_record = [](auto& object) {
+    return [&object](HANDLE h, const Call& call) {
+      return call([&] { return object.SaveToFile(h, rectest::kStamps.w1, rectest::kStamps.w2) != 0; });
+    };
+  };
+  // Loads into a fresh object made by make(), saves it again, lets
+  // release() delete it.
+  auto load_record = [](auto make, auto release) {
+    return [make, release](HANDLE h, const Call& call) {
+      auto* object = make();
+      const bool loaded = call([&] { return object->LoadFromFile(h) != 0; });
+      LoadedBytes() = SavedBytes([&](HANDLE out) {
+        return object->SaveToFile(out, rectest::kStamps.w1, rectest::kStamps.w2) != 0;
+      });
+      release(object);
+      return loaded;
+    };
+  };
+  auto just_delete = [](auto* object) { delete object; };
+  auto save_layer = [&d](Form form) {
+    return [&d, form](HANDLE h, const Call& call) {
+      return call([&] { return rectest::Save(*d.sample.layer, form, h) != 0; });
+    };
+  };
+  auto load_layer = [](Form form) {
+    return [form](HANDLE h, const Call& call) { return LoadLayer(form, h, call); };
+  };
+  return {
+      {"plain layer", save_layer(Form::kPlain), load_layer(Form::kPlain)},
+      {"extended layer", save_layer(Form::kExtended), load_layer(Form::kExtended)},
+      {"texture", save_record(*d.sample.quad->m_pTexture),
+       load_record([] { return new LTexture(nullptr); }, just_delete)},
+      {"surface", save_record(*d.sample.relief), load_record([] { return new LSurface(); }, just_delete)},
+      {"spline", save_record(d.spline),
+       load_record([] { return new LSpline(); },
+                   [](LSpline* s) {
+                     // The points a spline loads belong to no layer: the host deletes them.
+                     for (int i = 0; i < s->m_aCtlPts.GetSize(); ++i) delete s->m_aCtlPts[i];
+                     delete s;
+                   })},
+      {"environment", save_record(d.environment), load_record([] { return new LEnviroment(); }, just_delete)},
+      {"size table",
+       [&d](HANDLE h, const Call& call) { return call([&] { return SaveTable(d.sizes, h); }); },
+       [](HANDLE h, const Call& call) {
+         LSizeTable table;
+         const bool loaded = call([&] {
+           CArchive ar(h, CArchive::load);
+           ar >> table;
+           return ar.GetError() == CArchive::none;
+         });
+         LoadedBytes() = SavedBytes([&](HANDLE out) { return SaveTable(table, out); });
+         return loaded;
+       }},
+  };
+}
+
+}  // namespace faults
