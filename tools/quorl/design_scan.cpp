@@ -73,6 +73,15 @@ class Walker {
     return true;
   }
 
+  // A record after its object's type flag; `record` receives the offset
+  // of the record itself.
+  bool FlaggedHeader(const char* tag, std::size_t bytes, const BYTE*& header, std::uint64_t& record) {
+    DWORD flag = 0;
+    if (!Word(tag, m_in.Offset(), flag, "the type flag before it")) return false;
+    record = m_in.Offset();
+    return Header(tag, bytes, header);
+  }
+
  private:
   ByteCursor& m_in;
   std::string m_step;
@@ -123,13 +132,9 @@ bool WalkDye(Walker& w, TextureOutline& texture) {
 }
 
 bool WalkTexture(Walker& w, LayerOutline& layer) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("TEXTURE", at, flag, "the texture's type flag")) return false;
   TextureOutline texture;
-  texture.offset = w.in().Offset();
   const BYTE* h = nullptr;
-  if (!w.Header("TEXTURE", kTextureHeader, h)) return false;
+  if (!w.FlaggedHeader("TEXTURE", kTextureHeader, h, texture.offset)) return false;
   const DWORD dyes = FieldAt<DWORD>(h, 16);
   DWORD nameBytes = 0;
   if (!w.Word("TEXTURE", texture.offset, nameBytes, "the name's length")) return false;
@@ -156,13 +161,9 @@ bool WalkCurve(Walker& w, bool inLayer) {
 }
 
 bool WalkSurface(Walker& w, LayerOutline& layer) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("GRAD", at, flag, "the surface's type flag")) return false;
   SurfaceOutline surface;
-  surface.offset = w.in().Offset();
   const BYTE* h = nullptr;
-  if (!w.Header("GRAD", kGradHeader, h)) return false;
+  if (!w.FlaggedHeader("GRAD", kGradHeader, h, surface.offset)) return false;
   surface.rows = FieldAt<DWORD>(h, 16);
   surface.cols = FieldAt<DWORD>(h, 20);
   // Counted as the library counts them: a grid of no rows or no columns
@@ -196,12 +197,9 @@ bool PieceTailFollows(const ByteCursor& in) {
 // a texture piece's tail, then the indices of its texture and surface in
 // the stream's lists.
 bool WalkRegion(Walker& w, LayerOutline& layer, bool piece) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("REGION", at, flag, "the region's type flag")) return false;
-  const std::uint64_t record = w.in().Offset();
+  std::uint64_t record = 0;
   const BYTE* h = nullptr;
-  if (!w.Header("REGION", kRegionHeader, h)) return false;
+  if (!w.FlaggedHeader("REGION", kRegionHeader, h, record)) return false;
   layer.regionRecords.push_back(record);
   std::uint64_t border = 0;
   if (!Multiply(FieldAt<DWORD>(h, 20), 4, border) || !w.Body("REGION", record, border, "the border's curve indices"))
@@ -222,12 +220,9 @@ bool WalkRegion(Walker& w, LayerOutline& layer, bool piece) {
 }
 
 bool WalkTextBlock(Walker& w) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("TEXT", at, flag, "the text block's type flag")) return false;
-  const std::uint64_t record = w.in().Offset();
+  std::uint64_t record = 0;
   const BYTE* h = nullptr;
-  if (!w.Header("TEXT", kTextHeader, h)) return false;
+  if (!w.FlaggedHeader("TEXT", kTextHeader, h, record)) return false;
   return w.Body("TEXT", record, FieldAt<DWORD>(h, 20), "the text's bytes");
 }
 
@@ -300,9 +295,8 @@ bool WalkEnvironment(Walker& w, DesignOutline& outline) {
   if (!w.Header("ENV", kEnvHeader, h)) return false;
   const DWORD lights = FieldAt<DWORD>(h, 44);
   for (DWORD i = 0; i < lights; ++i) {
-    DWORD flag = 0;
-    const std::uint64_t at = w.in().Offset();
-    if (!w.Word("LIGHT", at, flag, "the light's type flag") || !w.Header("LIGHT", kLightRecord, h)) return false;
+    std::uint64_t record = 0;
+    if (!w.FlaggedHeader("LIGHT", kLightRecord, h, record)) return false;
   }
   outline.lights = static_cast<int>(lights > 0x7FFFFFFF ? 0x7FFFFFFF : lights);
   return true;
