@@ -161,7 +161,7 @@ TEST_F(Commands, InfoNamesTheDamagedRecordAndItsOffset) {
   const Outcome o = RunCommand(quorl::cli::RunInfo, {Write("bad.quorl", damaged)});
   EXPECT_EQ(o.code, kExitFailed);
   EXPECT_TRUE(Has(o.out, "texture 4")) << "what comes before the damage is listed\n" << o.out;
-  EXPECT_TRUE(Has(o.out, "damaged: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
+  EXPECT_TRUE(Has(o.out, "fault: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
 
   const Outcome missing = RunCommand(quorl::cli::RunInfo, {Path("none.quorl")});
   EXPECT_EQ(missing.code, kExitFailed);

@@ -14,6 +14,8 @@
 #include <quorl/model/LTextBlock.h>
 #include <quorl/surface/LSurface.h>
 
+#include <quorl/platform/file.h>
+
 #include <cstring>
 
 namespace clitest {
@@ -190,6 +192,22 @@ TEST_F(DamagedFile, CutAnywhereIsRefusedAtOrBeforeTheCut) {
     EXPECT_LE(fault.offset, cut) << fault.Describe();
   }
   EXPECT_EQ(LLayer::DBTexture.GetSize(), textures);
+}
+
+// From an open handle, the design is read from the handle's position on.
+TEST_F(DesignFile, LoadsFromAHandleAtItsPosition) {
+  std::vector<BYTE> bytes = {'j', 'u', 'n', 'k'};
+  bytes.insert(bytes.end(), m_bytes.begin(), m_bytes.end());
+  HANDLE file = quorl::CreateMemoryFile(bytes);
+  SetFilePointer(file, 4, nullptr, FILE_BEGIN);
+  std::unique_ptr<Design> d;
+  DesignFault fault;
+  EXPECT_TRUE(quorl::design::LoadDesign(file, d, fault)) << fault.Describe();
+  EXPECT_TRUE(d);
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  EXPECT_FALSE(quorl::design::LoadDesign(file, d, fault));
+  EXPECT_EQ(fault.Describe(), "header, byte 0: this is not a design file");
+  CloseHandle(file);
 }
 
 TEST_F(DesignFile, ScanListsTheRecordsOfEachLayer) {

@@ -126,7 +126,7 @@ int RunInfo(int argc, char** argv) {
       PrintLayer(outline.layers[layer++], s.tag == "LAYR" ? ++number : 0);
   }
   if (outline.fault) {
-    std::printf("damaged: %s\n", outline.fault->Describe().c_str());
+    std::printf("fault: %s\n", outline.fault->Describe().c_str());
     return kExitFailed;
   }
   return kExitOk;

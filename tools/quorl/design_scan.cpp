@@ -18,12 +18,8 @@ namespace quorl::design {
 
 std::string DesignFault::Describe() const {
   if (step == "file") return reason;  // the file as a whole: cannot be opened or read
-  std::string text = step + ": ";
-  if (!record.empty())
-    text += "damaged " + record + " record at byte " + std::to_string(offset);
-  else
-    text += "damaged at byte " + std::to_string(offset);
-  return text + ": " + reason;
+  if (record.empty()) return step + ", byte " + std::to_string(offset) + ": " + reason;
+  return step + ": damaged " + record + " record at byte " + std::to_string(offset) + ": " + reason;
 }
 
 namespace {
