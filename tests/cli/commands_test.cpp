@@ -205,6 +205,19 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"demo", {"-o"}, "-o needs a file name"},
                       UsageCase{"demo", {"extra"}, "unexpected argument 'extra'"}));
 
+TEST(Messages, WhatTheLibraryShowsGoesToStandardErrorInPlainWords) {
+  ::testing::internal::CaptureStderr();
+  {
+    quorl::cli::ConsoleMessages messages;
+    EXPECT_EQ(AfxMessageBox("内存不足!", MB_OK), IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "ChoosePixelFormat failed", "Error", MB_OK), IDOK);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "quorl: the library says: 内存不足!\n"
+            "quorl: the library says (Error): ChoosePixelFormat failed\n");
+}
+
 // The tool itself: its exit codes for help, a missing command and an
 // unknown one.
 TEST(Tool, ExitCodesOfTheProgram) {
