@@ -47,6 +47,19 @@ TEST_F(DesignFile, SavesTheSameBytesAfterALoad) {
   EXPECT_TRUE(diff.first == again.end()) << "first difference at byte " << diff.first - again.begin();
 }
 
+// A loaded design owns every texture and surface its load made: none is
+// left registered once it is gone.
+TEST_F(DesignFile, LeavesNoFabricBehindWhenDeleted) {
+  const int textures = LLayer::DBTexture.GetSize(), surfaces = LLayer::DBSurface.GetSize();
+  std::unique_ptr<Design> d = Load(m_bytes);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(LLayer::DBTexture.GetSize(), textures + 6);  // the front layer's five, the eyelet's
+  EXPECT_EQ(LLayer::DBSurface.GetSize(), surfaces + 1);
+  d.reset();
+  EXPECT_EQ(LLayer::DBTexture.GetSize(), textures);
+  EXPECT_EQ(LLayer::DBSurface.GetSize(), surfaces);
+}
+
 TEST_F(DesignFile, RoundTripKeepsEveryPartOfTheDesign) {
   std::unique_ptr<Design> d = Load(m_bytes);
   ASSERT_TRUE(d);
