@@ -174,6 +174,11 @@ struct UsageCase {
   const char* says;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << c.command;
+  for (const std::string& a : c.args) *os << " " << a;
+}
+
 class Usage : public ::testing::TestWithParam<UsageCase> {};
 
 int (*CommandNamed(const std::string& name))(int, char**) {

@@ -109,6 +109,8 @@ struct Damage {
   const char* record;
 };
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class DamagedFile : public DesignFile {
  protected:
   // Applies the named damage to a copy of the sample; `at` receives the
