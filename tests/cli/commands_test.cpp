@@ -146,9 +146,9 @@ TEST_F(Commands, InfoListsTheRecordStructure) {
   const std::string design = Demo();
   const Outcome o = RunCommand(quorl::cli::RunInfo, {design});
   ASSERT_EQ(o.code, kExitOk) << o.err;
-  for (const char* part : {"design file format 1.0", "environment at byte 16: 2 lights", "sizes S, M, L",
+  for (const char* part : {"design file format 1.0", "environment at byte 16: 2 lights", "1 dye\n", "sizes S, M, L",
                            "formulas at byte", "background layer \"cut-outs\"",
-                           "9 regions (4 buttons, 1 texture pieces, 1 on surfaces), 2 text blocks",
+                           "9 regions (4 buttons, 1 texture piece, 1 on surfaces), 2 text blocks",
                            "texture 0 \"plaid cotton\"", "dye 1: pattern 64x64, shading mask",
                            "dye 0: pattern 32x32, keyed", "surface 0 at byte", "3 x 3 knots"})
     EXPECT_TRUE(Has(o.out, part)) << part << " in\n" << o.out;
@@ -161,7 +161,7 @@ TEST_F(Commands, InfoNamesTheDamagedRecordAndItsOffset) {
   const Outcome o = RunCommand(quorl::cli::RunInfo, {Write("bad.quorl", damaged)});
   EXPECT_EQ(o.code, kExitFailed);
   EXPECT_TRUE(Has(o.out, "texture 4")) << "what comes before the damage is listed\n" << o.out;
-  EXPECT_TRUE(Has(o.out, "damaged: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
+  EXPECT_TRUE(Has(o.out, "fault: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
 
   const Outcome missing = RunCommand(quorl::cli::RunInfo, {Path("none.quorl")});
   EXPECT_EQ(missing.code, kExitFailed);
@@ -173,6 +173,11 @@ struct UsageCase {
   std::vector<std::string> args;
   const char* says;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << c.command;
+  for (const std::string& a : c.args) *os << " " << a;
+}
 
 class Usage : public ::testing::TestWithParam<UsageCase> {};
 
@@ -199,10 +204,24 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
                       UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},
                       UsageCase{"render", {"a.quorl", "--colour"}, "unknown option '--colour'"},
+                      UsageCase{"render", {"a.quorl", "b/a.quorl", "-o", "out"}, "would both write out/a.png"},
                       UsageCase{"info", {}, "name a design file"},
                       UsageCase{"info", {"a", "b"}, "name one design file"},
                       UsageCase{"demo", {"-o"}, "-o needs a file name"},
                       UsageCase{"demo", {"extra"}, "unexpected argument 'extra'"}));
+
+TEST(Messages, WhatTheLibraryShowsGoesToStandardErrorInPlainWords) {
+  ::testing::internal::CaptureStderr();
+  {
+    quorl::cli::ConsoleMessages messages;
+    EXPECT_EQ(AfxMessageBox("内存不足!", MB_OK), IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "ChoosePixelFormat failed", "Error", MB_OK), IDOK);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "quorl: the library says: 内存不足!\n"
+            "quorl: the library says (Error): ChoosePixelFormat failed\n");
+}
 
 // The tool itself: its exit codes for help, a missing command and an
 // unknown one.

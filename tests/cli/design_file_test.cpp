@@ -9,9 +9,12 @@
 
 #include <quorl/fill/LTexture.h>
 #include <quorl/fill/LTexturePiece.h>
+#include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
 #include <quorl/surface/LSurface.h>
+
+#include <quorl/platform/file.h>
 
 #include <cstring>
 
@@ -44,6 +47,19 @@ TEST_F(DesignFile, SavesTheSameBytesAfterALoad) {
   EXPECT_TRUE(diff.first == again.end()) << "first difference at byte " << diff.first - again.begin();
 }
 
+// A loaded design owns every texture and surface its load made: none is
+// left registered once it is gone.
+TEST_F(DesignFile, LeavesNoFabricBehindWhenDeleted) {
+  const int textures = LLayer::DBTexture.GetSize(), surfaces = LLayer::DBSurface.GetSize();
+  std::unique_ptr<Design> d = Load(m_bytes);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(LLayer::DBTexture.GetSize(), textures + 6);  // the front layer's five, the eyelet's
+  EXPECT_EQ(LLayer::DBSurface.GetSize(), surfaces + 1);
+  d.reset();
+  EXPECT_EQ(LLayer::DBTexture.GetSize(), textures);
+  EXPECT_EQ(LLayer::DBSurface.GetSize(), surfaces);
+}
+
 TEST_F(DesignFile, RoundTripKeepsEveryPartOfTheDesign) {
   std::unique_ptr<Design> d = Load(m_bytes);
   ASSERT_TRUE(d);
@@ -57,7 +73,7 @@ TEST_F(DesignFile, RoundTripKeepsEveryPartOfTheDesign) {
   for (int i = 0; i < front.m_aRgns.GetSize(); ++i) {
     LRgn* r = front.m_aRgns[i];
     EXPECT_EQ(r->GetClassType(), original.m_aRgns[i]->GetClassType()) << "region " << i;
-    buttons += r->GetClassType() == quorl::design::kClassButton;
+    buttons += dynamic_cast<LButton*>(r) != nullptr;
     pieces += dynamic_cast<LTexturePiece*>(r) != nullptr;
     surfaces += r->m_pSurface != nullptr;
     EXPECT_TRUE(r->IsBorderValid()) << "region " << i;
@@ -93,6 +109,8 @@ struct Damage {
   const char* record;
 };
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class DamagedFile : public DesignFile {
  protected:
   // Applies the named damage to a copy of the sample; `at` receives the
@@ -117,6 +135,14 @@ class DamagedFile : public DesignFile {
       DWORD border = 0;
       std::memcpy(&border, b.data() + at + 20, sizeof border);
       put(at + 52 + 4 * border, 99);
+    } else if (name == "piece class on a region" || name == "unknown class") {
+      // The front layer's class list stands just before its LAYER record:
+      // a count and one class per region, the panel's first.
+      const std::size_t layer = FindTag("LAYER", 0, 1);
+      const std::size_t panelClass = layer - 4 * 9;
+      const bool piece = name == "piece class on a region";
+      put(panelClass, piece ? quorl::design::kClassTexturePiece : 7);
+      at = piece ? FindTag("REGION", layer) : panelClass;
     } else if (name == "surface grid") {
       at = FindTag("GRAD");
       put(at + 16, 1000);
@@ -158,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damage{"magic", "header", ""}, Damage{"section tag", "section table", ""},
                       Damage{"dye tag", "layer 1", "DYE"}, Damage{"dye pattern size", "layer 1", "DYE"},
                       Damage{"region texture index", "layer 1", "REGION"},
-                      Damage{"surface grid", "layer 1", "GRAD"}, Damage{"text length", "layer 1", "TEXT"},
+                      Damage{"piece class on a region", "layer 1", "REGION"},
+                      Damage{"unknown class", "layer 1", ""}, Damage{"surface grid", "layer 1", "GRAD"}, Damage{"text length", "layer 1", "TEXT"},
                       Damage{"light count", "environment", "LIGHT"},
                       Damage{"trailing bytes", "section table", ""}),
     [](const auto& info) {
@@ -180,6 +207,22 @@ TEST_F(DamagedFile, CutAnywhereIsRefusedAtOrBeforeTheCut) {
     EXPECT_LE(fault.offset, cut) << fault.Describe();
   }
   EXPECT_EQ(LLayer::DBTexture.GetSize(), textures);
+}
+
+// From an open handle, the design is read from the handle's position on.
+TEST_F(DesignFile, LoadsFromAHandleAtItsPosition) {
+  std::vector<BYTE> bytes = {'j', 'u', 'n', 'k'};
+  bytes.insert(bytes.end(), m_bytes.begin(), m_bytes.end());
+  HANDLE file = quorl::CreateMemoryFile(bytes);
+  SetFilePointer(file, 4, nullptr, FILE_BEGIN);
+  std::unique_ptr<Design> d;
+  DesignFault fault;
+  EXPECT_TRUE(quorl::design::LoadDesign(file, d, fault)) << fault.Describe();
+  EXPECT_TRUE(d);
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  EXPECT_FALSE(quorl::design::LoadDesign(file, d, fault));
+  EXPECT_EQ(fault.Describe(), "header, byte 0: this is not a design file");
+  CloseHandle(file);
 }
 
 TEST_F(DesignFile, ScanListsTheRecordsOfEachLayer) {

@@ -49,8 +49,8 @@ class ScratchFolder {
 void PrintFormulas(quorl::design::Design& design) {
   LFormula::pSizeTable = &design.sizes;
   for (LFormula& f : design.formulas) {
-    std::printf("formula %s (%s / %s):", f.m_strName.GetString(), f.m_strItem[0].GetString(),
-                f.m_strFactor[0].GetString());
+    f.Value(-1, 0);  // the current size's value, which the text shows
+    std::printf("formula %s\n ", f.GetText());
     for (int g = 0; g < design.sizes.GetGroupNum(); ++g) {
       const LData cm = f.Value(g, 0);
       std::string text = cm.GetData();  // GetData's buffer is shared: copy before the next

@@ -32,25 +32,35 @@ std::string Hex(COLORREF c) {
   return text;
 }
 
+// "1 dye", "2 dyes".
+std::string Count(unsigned long long n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
 std::string DyeText(const DyeOutline& d) {
   std::string text = d.pattern ? "pattern " + std::to_string(d.patternWidth) + "x" + std::to_string(d.patternHeight)
                                : "colour " + Hex(d.colour);
   if (d.fillMode & 2) text += ", keyed";
   if (d.fillMode & 4) text += ", shading mask";
-  if (d.transparency > 0) text += ", transparency " + std::to_string(d.transparency).substr(0, 4);
+  if (d.transparency > 0) {
+    char value[32];
+    std::snprintf(value, sizeof value, ", transparency %.2f", d.transparency);
+    text += value;
+  }
   return text;
 }
 
 void PrintLayer(const LayerOutline& l, int number) {
-  std::printf("%s \"%s\" at byte %llu: %u points, %u curves, %u regions (%u buttons, %u texture pieces, %u on "
-              "surfaces), %u text blocks\n",
-              l.background ? "background layer" : ("layer " + std::to_string(number)).c_str(), l.name.c_str(),
-              static_cast<unsigned long long>(l.offset), l.points, l.curves, l.regions, l.buttons,
-              l.texturePieces, l.regionsOnSurfaces, l.textBlocks);
+  const std::string title = l.background ? "background layer" : "layer " + std::to_string(number);
+  std::printf("%s \"%s\" at byte %llu: %s, %s, %s (%s, %s, %u on surfaces), %s\n", title.c_str(), l.name.c_str(),
+              static_cast<unsigned long long>(l.offset), Count(l.points, "point").c_str(),
+              Count(l.curves, "curve").c_str(), Count(l.regions, "region").c_str(), Count(l.buttons, "button").c_str(),
+              Count(l.texturePieces, "texture piece").c_str(), l.regionsOnSurfaces,
+              Count(l.textBlocks, "text block").c_str());
   for (std::size_t i = 0; i < l.textures.size(); ++i) {
     const TextureOutline& t = l.textures[i];
-    std::printf("  texture %zu \"%s\" at byte %llu: %zu dyes\n", i, t.name.c_str(),
-                static_cast<unsigned long long>(t.offset), t.dyes.size());
+    std::printf("  texture %zu \"%s\" at byte %llu: %s\n", i, t.name.c_str(),
+                static_cast<unsigned long long>(t.offset), Count(t.dyes.size(), "dye").c_str());
     for (std::size_t j = 0; j < t.dyes.size(); ++j) std::printf("    dye %zu: %s\n", j, DyeText(t.dyes[j]).c_str());
   }
   for (std::size_t i = 0; i < l.surfaces.size(); ++i)
@@ -103,19 +113,20 @@ int RunInfo(int argc, char** argv) {
   const DesignOutline outline = ScanDesign(bytes);
   std::printf("%s: %llu bytes", file.c_str(), static_cast<unsigned long long>(outline.fileBytes));
   if (outline.major) std::printf(", design file format %u.%u", outline.major, outline.minor);
-  std::printf(", %zu sections\n", outline.sections.size());
+  std::printf(", %s\n", Count(outline.sections.size(), "section").c_str());
   std::size_t layer = 0;
   int number = 0;
   for (const SectionOutline& s : outline.sections) {
     if (s.tag == "ENVI" && outline.lights >= 0)
-      std::printf("environment at byte %llu: %d lights\n", static_cast<unsigned long long>(s.offset), outline.lights);
+      std::printf("environment at byte %llu: %s\n", static_cast<unsigned long long>(s.offset),
+                  Count(static_cast<unsigned long long>(outline.lights), "light").c_str());
     else if (s.tag == "SIZE" || s.tag == "FORM")
       PrintSizing(bytes, s);
     else if ((s.tag == "LAYR" || s.tag == "BKGD") && layer < outline.layers.size())
       PrintLayer(outline.layers[layer++], s.tag == "LAYR" ? ++number : 0);
   }
   if (outline.fault) {
-    std::printf("damaged: %s\n", outline.fault->Describe().c_str());
+    std::printf("fault: %s\n", outline.fault->Describe().c_str());
     return kExitFailed;
   }
   return kExitOk;

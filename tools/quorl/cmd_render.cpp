@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ void PrintHelp() {
       "  -o PATH        one FILE: the PNG to write; several: the folder to write\n"
       "                 them into (made when missing), each named after its FILE.\n"
       "                 Without -o each PNG goes beside its FILE, as FILE.png with\n"
-      "                 the design's extension replaced.\n"
+      "                 the design's extension replaced. Two FILEs that would\n"
+      "                 write one picture are refused.\n"
       "  --size WxH     picture size in pixels (default 800x600, at most %d each)\n"
       "  --scale S      pixels per drawing unit (default: the drawing fits the picture)\n"
       "  --origin X,Y   the drawing point, in whole units, at the top-left corner\n"
@@ -112,6 +114,11 @@ bool RenderOne(const Job& job, const std::string& file) {
 int RunRender(int argc, char** argv) {
   Job job;
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
+  std::map<std::string, std::string> writers;  // picture -> the file that writes it
+  for (const std::string& file : job.files) {
+    const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
+    if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
+  }
   if (job.files.size() > 1 && !job.output.empty()) {
     std::error_code ec;
     fs::create_directories(job.output, ec);

@@ -8,6 +8,7 @@
 #include "design_format.h"
 #include "design_sizing.h"
 
+#include <quorl/fill/LTexturePiece.h>
 #include <quorl/model/LButton.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LRgn.h>
@@ -76,10 +77,20 @@ bool ForgetRegistryIndices(std::vector<BYTE>& body) {
   return true;
 }
 
-// A layer section: the extended layer stream, then the text blocks (type
-// flag and TEXT record each), then the class of every region.
+DWORD ClassOf(LRgn& r) {
+  if (dynamic_cast<LTexturePiece*>(&r)) return kClassTexturePiece;
+  return dynamic_cast<LButton*>(&r) ? kClassButton : kClassRegion;
+}
+
+// A layer section: the class of every region, the extended layer stream,
+// then the text blocks (type flag and TEXT record each).
 bool EncodeLayer(LLayer& layer, std::vector<BYTE>& bytes) {
   MemoryFile file;
+  DWORD regions = 0;
+  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) regions += layer.m_aRgns[i] != nullptr;
+  if (!PutWord(file.get(), regions)) return false;
+  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i)
+    if (LRgn* r = layer.m_aRgns[i]; r && !PutWord(file.get(), ClassOf(*r))) return false;
   if (!layer.SaveToFileEx(file.get(), kStamp1, kStamp2)) return false;
   DWORD blocks = 0;
   for (int i = 0; i < layer.m_aTextBlocks.GetSize(); ++i) blocks += layer.m_aTextBlocks[i] != nullptr;
@@ -88,13 +99,6 @@ bool EncodeLayer(LLayer& layer, std::vector<BYTE>& bytes) {
     LTextBlock* b = layer.m_aTextBlocks[i];
     if (b && !(SaveTypeFlagToFile(file.get(), b->m_dwType) && b->SaveToFile(file.get(), kStamp1, kStamp2)))
       return false;
-  }
-  DWORD regions = 0;
-  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) regions += layer.m_aRgns[i] != nullptr;
-  if (!PutWord(file.get(), regions)) return false;
-  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
-    LRgn* r = layer.m_aRgns[i];
-    if (r && !PutWord(file.get(), r->GetClassType() == kClassButton ? kClassButton : kClassRegion)) return false;
   }
   bytes = file.Contents();
   return ForgetRegistryIndices(bytes);
@@ -131,8 +135,16 @@ void MakeButton(LLayer& layer, int i) {
   button->Build();
 }
 
-// The layer section's text blocks and region classes, after its stream.
-bool LoadLayerTail(HANDLE file, LLayer& layer) {
+bool LoadClasses(HANDLE file, std::vector<DWORD>& classes) {
+  DWORD regions = 0;
+  if (!GetWord(file, regions)) return false;
+  classes.resize(regions);  // the walk has checked the count against the bytes
+  for (DWORD& cls : classes)
+    if (!GetWord(file, cls)) return false;
+  return true;
+}
+
+bool LoadTextBlocks(HANDLE file, LLayer& layer) {
   DWORD blocks = 0;
   if (!GetWord(file, blocks)) return false;
   for (DWORD i = 0; i < blocks; ++i) {
@@ -143,12 +155,18 @@ bool LoadLayerTail(HANDLE file, LLayer& layer) {
     if (!b->LoadFromFile(file)) return false;
     b->m_dwType = flag;
   }
-  DWORD regions = 0;
-  if (!GetWord(file, regions) || regions != static_cast<DWORD>(layer.m_aRgns.GetSize())) return false;
+  return true;
+}
+
+// The stream brings texture pieces back as pieces and every other region
+// as a plain region: each must be of the class the list names, and the
+// buttons become buttons again.
+bool ApplyClasses(LLayer& layer, const std::vector<DWORD>& classes) {
+  if (classes.size() != static_cast<std::size_t>(layer.m_aRgns.GetSize())) return false;
   for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
-    DWORD cls = 0;
-    if (!GetWord(file, cls)) return false;
-    if (cls == kClassButton) MakeButton(layer, i);
+    const bool piece = dynamic_cast<LTexturePiece*>(layer.m_aRgns[i]) != nullptr;
+    if (piece != (classes[i] == kClassTexturePiece)) return false;
+    if (classes[i] == kClassButton) MakeButton(layer, i);
   }
   return true;
 }
@@ -156,7 +174,9 @@ bool LoadLayerTail(HANDLE file, LLayer& layer) {
 std::unique_ptr<LLayer> LoadLayer(const std::vector<BYTE>& body) {
   MemoryFile file(body);
   auto layer = std::make_unique<LLayer>();
-  if (!layer->LoadFromFileEx(file.get()) || !LoadLayerTail(file.get(), *layer) || file.Position() != body.size())
+  std::vector<DWORD> classes;
+  if (!LoadClasses(file.get(), classes) || !layer->LoadFromFileEx(file.get()) ||
+      !LoadTextBlocks(file.get(), *layer) || !ApplyClasses(*layer, classes) || file.Position() != body.size())
     return nullptr;
   return layer;
 }
@@ -282,31 +302,38 @@ bool SaveDesign(Design& design, const char* path, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Everything from the handle's position to its end.
+bool ReadAll(HANDLE file, std::vector<BYTE>& bytes, DesignFault& fault) {
+  std::vector<BYTE> read;
+  BYTE chunk[65536];
+  for (DWORD got = 1; got > 0;) {
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      fault = DesignFault{"file", "", read.size(), "it cannot be read"};
+      return false;
+    }
+    read.insert(read.end(), chunk, chunk + got);
+    if (read.size() > kMaxDesignBytes) {
+      fault = DesignFault{"file", "", 0, "it is larger than a design file can be"};
+      return false;
+    }
+  }
+  bytes = std::move(read);
+  return true;
+}
+
+}  // namespace
+
 bool ReadWholeFile(const char* path, std::vector<BYTE>& bytes, DesignFault& fault) {
   HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     fault = DesignFault{"file", "", 0, "cannot open it: " + SystemReason(GetLastError())};
     return false;
   }
-  std::vector<BYTE> read;
-  BYTE chunk[65536];
-  bool ok = true;
-  for (DWORD got = 1; ok && got > 0;) {
-    ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr);
-    read.insert(read.end(), chunk, chunk + (ok ? got : 0));
-    if (read.size() > kMaxDesignBytes) {
-      CloseHandle(file);
-      fault = DesignFault{"file", "", 0, "it is larger than a design file can be"};
-      return false;
-    }
-  }
+  const bool read = ReadAll(file, bytes, fault);
   CloseHandle(file);
-  if (!ok) {
-    fault = DesignFault{"file", "", read.size(), "it cannot be read"};
-    return false;
-  }
-  bytes = std::move(read);
-  return true;
+  return read;
 }
 
 bool LoadDesign(const char* path, std::unique_ptr<Design>& design, DesignFault& fault) {
@@ -316,19 +343,7 @@ bool LoadDesign(const char* path, std::unique_ptr<Design>& design, DesignFault& 
 
 bool LoadDesign(HANDLE file, std::unique_ptr<Design>& design, DesignFault& fault) {
   std::vector<BYTE> bytes;
-  BYTE chunk[65536];
-  for (DWORD got = 1; got > 0;) {
-    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-      fault = DesignFault{"file", "", bytes.size(), "it cannot be read"};
-      return false;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kMaxDesignBytes) {
-      fault = DesignFault{"file", "", 0, "it is larger than a design file can be"};
-      return false;
-    }
-  }
-  return LoadDesignBytes(bytes, design, fault);
+  return ReadAll(file, bytes, fault) && LoadDesignBytes(bytes, design, fault);
 }
 
 bool LoadDesignBytes(const std::vector<BYTE>& bytes, std::unique_ptr<Design>& design, DesignFault& fault) {

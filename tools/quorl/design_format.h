@@ -28,8 +28,9 @@ constexpr char kTagBackground[4] = {'B', 'K', 'G', 'D'};
 constexpr char kTagLayer[4] = {'L', 'A', 'Y', 'R'};
 
 // Region classes in a layer section's class list.
-constexpr DWORD kClassRegion = 0x78;
-constexpr DWORD kClassButton = 0x79;
+constexpr DWORD kClassRegion = 0;
+constexpr DWORD kClassButton = 1;
+constexpr DWORD kClassTexturePiece = 2;
 
 // Files above this size are refused before they are read.
 constexpr std::uint64_t kMaxDesignBytes = 0x7FFFFFFF;

@@ -18,12 +18,8 @@ namespace quorl::design {
 
 std::string DesignFault::Describe() const {
   if (step == "file") return reason;  // the file as a whole: cannot be opened or read
-  std::string text = step + ": ";
-  if (!record.empty())
-    text += "damaged " + record + " record at byte " + std::to_string(offset);
-  else
-    text += "damaged at byte " + std::to_string(offset);
-  return text + ": " + reason;
+  if (record.empty()) return step + ", byte " + std::to_string(offset) + ": " + reason;
+  return step + ": damaged " + record + " record at byte " + std::to_string(offset) + ": " + reason;
 }
 
 namespace {
@@ -71,6 +67,15 @@ class Walker {
   bool Word(const char* record, std::uint64_t at, DWORD& v, const char* what) {
     if (!m_in.Take(v)) return Fail(record, at, std::string(what) + " is missing");
     return true;
+  }
+
+  // A record after its object's type flag; `record` receives the offset
+  // of the record itself.
+  bool FlaggedHeader(const char* tag, std::size_t bytes, const BYTE*& header, std::uint64_t& record) {
+    DWORD flag = 0;
+    if (!Word(tag, m_in.Offset(), flag, "the type flag before it")) return false;
+    record = m_in.Offset();
+    return Header(tag, bytes, header);
   }
 
  private:
@@ -123,13 +128,9 @@ bool WalkDye(Walker& w, TextureOutline& texture) {
 }
 
 bool WalkTexture(Walker& w, LayerOutline& layer) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("TEXTURE", at, flag, "the texture's type flag")) return false;
   TextureOutline texture;
-  texture.offset = w.in().Offset();
   const BYTE* h = nullptr;
-  if (!w.Header("TEXTURE", kTextureHeader, h)) return false;
+  if (!w.FlaggedHeader("TEXTURE", kTextureHeader, h, texture.offset)) return false;
   const DWORD dyes = FieldAt<DWORD>(h, 16);
   DWORD nameBytes = 0;
   if (!w.Word("TEXTURE", texture.offset, nameBytes, "the name's length")) return false;
@@ -156,13 +157,9 @@ bool WalkCurve(Walker& w, bool inLayer) {
 }
 
 bool WalkSurface(Walker& w, LayerOutline& layer) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("GRAD", at, flag, "the surface's type flag")) return false;
   SurfaceOutline surface;
-  surface.offset = w.in().Offset();
   const BYTE* h = nullptr;
-  if (!w.Header("GRAD", kGradHeader, h)) return false;
+  if (!w.FlaggedHeader("GRAD", kGradHeader, h, surface.offset)) return false;
   surface.rows = FieldAt<DWORD>(h, 16);
   surface.cols = FieldAt<DWORD>(h, 20);
   // Counted as the library counts them: a grid of no rows or no columns
@@ -183,46 +180,27 @@ bool WalkSurface(Walker& w, LayerOutline& layer) {
   return true;
 }
 
-bool IsUpper(BYTE b) { return b >= 'A' && b <= 'Z'; }
-
-// Three or four capitals padded with zero bytes: a record tag.
-bool LooksLikeTag(const BYTE* b) {
-  int letters = 0;
-  while (letters < 4 && IsUpper(b[letters])) ++letters;
-  for (int i = letters; i < 4; ++i)
-    if (b[i] != 0) return false;
-  return letters >= 3;
-}
-
-// Whether a texture piece's tail follows a REGION record: it starts with
-// its own size, ends in 16 zero bytes, and none of its five numbers spells
-// a record tag (a tag there would mean a coordinate above four million).
+// A texture piece's tail: its own size, then the step and the rectangle,
+// then 16 zero bytes.
 bool PieceTailFollows(const ByteCursor& in) {
-  if (!in.Has(kPieceTail)) return false;
-  const BYTE* b = in.Here();
-  if (FieldAt<DWORD>(b, 0) != kPieceTail) return false;
+  if (!in.Has(kPieceTail) || FieldAt<DWORD>(in.Here(), 0) != kPieceTail) return false;
   for (std::size_t i = 24; i < kPieceTail; ++i)
-    if (b[i] != 0) return false;
-  for (std::size_t i = 4; i < 24; i += 4)
-    if (LooksLikeTag(b + i)) return false;
+    if (in.Here()[i] != 0) return false;
   return true;
 }
 
 // A region of the extended stream: flag, REGION record with its border,
-// maybe a piece's tail, then the indices of its texture and surface in
-// the stream's lists. Returns whether it was a piece in `piece`.
-bool WalkRegion(Walker& w, LayerOutline& layer, bool& piece) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("REGION", at, flag, "the region's type flag")) return false;
-  const std::uint64_t record = w.in().Offset();
+// a texture piece's tail, then the indices of its texture and surface in
+// the stream's lists.
+bool WalkRegion(Walker& w, LayerOutline& layer, bool piece) {
+  std::uint64_t record = 0;
   const BYTE* h = nullptr;
-  if (!w.Header("REGION", kRegionHeader, h)) return false;
+  if (!w.FlaggedHeader("REGION", kRegionHeader, h, record)) return false;
   layer.regionRecords.push_back(record);
   std::uint64_t border = 0;
   if (!Multiply(FieldAt<DWORD>(h, 20), 4, border) || !w.Body("REGION", record, border, "the border's curve indices"))
     return false;
-  piece = PieceTailFollows(w.in());
+  if (piece && !PieceTailFollows(w.in())) return w.Fail("REGION", record, "the texture piece's tail is missing");
   if (piece) w.in().Skip(kPieceTail);
   DWORD k = 0, m = 0;
   if (!w.Word("REGION", record, k, "the region's texture index") ||
@@ -238,21 +216,45 @@ bool WalkRegion(Walker& w, LayerOutline& layer, bool& piece) {
 }
 
 bool WalkTextBlock(Walker& w) {
-  DWORD flag = 0;
-  const std::uint64_t at = w.in().Offset();
-  if (!w.Word("TEXT", at, flag, "the text block's type flag")) return false;
-  const std::uint64_t record = w.in().Offset();
+  std::uint64_t record = 0;
   const BYTE* h = nullptr;
-  if (!w.Header("TEXT", kTextHeader, h)) return false;
+  if (!w.FlaggedHeader("TEXT", kTextHeader, h, record)) return false;
   return w.Body("TEXT", record, FieldAt<DWORD>(h, 20), "the text's bytes");
 }
 
-// A layer section: the extended layer stream, the text blocks, the
-// regions' classes.
+// The class of every region, before the layer's stream.
+bool WalkClasses(Walker& w, LayerOutline& layer, std::vector<DWORD>& classes) {
+  DWORD count = 0;
+  const std::uint64_t at = w.in().Offset();
+  if (!w.Word("", at, count, "the number of region classes")) return false;
+  if (!w.in().Has(std::uint64_t{count} * sizeof(DWORD))) return w.Fail("", at, "the class list runs past the end");
+  for (DWORD i = 0; i < count; ++i) {
+    DWORD cls = 0;
+    const std::uint64_t entry = w.in().Offset();
+    w.in().Take(cls);
+    if (cls > kClassTexturePiece)
+      return w.Fail("", entry, "region " + std::to_string(i) + " has an unknown class " + std::to_string(cls));
+    layer.buttons += cls == kClassButton;
+    layer.texturePieces += cls == kClassTexturePiece;
+    classes.push_back(cls);
+  }
+  return true;
+}
+
+// A layer section: the regions' classes, the extended layer stream, the
+// text blocks.
 bool WalkLayer(Walker& w, LayerOutline& layer) {
+  std::vector<DWORD> classes;
+  if (!WalkClasses(w, layer, classes)) return false;
   const std::uint64_t at = w.in().Offset();
   const BYTE* h = nullptr;
   if (!w.Header("LAYER", kLayerHeader, h)) return false;
+  layer.points = FieldAt<DWORD>(h, 40);
+  layer.curves = FieldAt<DWORD>(h, 44);
+  layer.regions = FieldAt<DWORD>(h, 48);
+  if (layer.regions != classes.size())
+    return w.Fail("LAYER", at, "the layer has " + std::to_string(layer.regions) + " regions, its class list " +
+                                   std::to_string(classes.size()));
   const DWORD nameBytes = FieldAt<DWORD>(h, 20);
   const BYTE* name = w.in().Here();
   if (!w.Body("LAYER", at, nameBytes, "the layer's name")) return false;
@@ -271,37 +273,16 @@ bool WalkLayer(Walker& w, LayerOutline& layer) {
   if (!w.Word("LAYER", at, count, "the number of surfaces")) return false;
   for (DWORD i = 0; i < count; ++i)
     if (!WalkSurface(w, layer)) return false;
-  layer.points = FieldAt<DWORD>(h, 40);
-  layer.curves = FieldAt<DWORD>(h, 44);
-  layer.regions = FieldAt<DWORD>(h, 48);
   for (DWORD i = 0; i < layer.points; ++i)
     if (!WalkPoint(w)) return false;
   for (DWORD i = 0; i < layer.curves; ++i)
     if (!WalkCurve(w, true)) return false;
-  std::vector<bool> pieces;
-  for (DWORD i = 0; i < layer.regions; ++i) {
-    bool piece = false;
-    if (!WalkRegion(w, layer, piece)) return false;
-    pieces.push_back(piece);
-    layer.texturePieces += piece;
-  }
+  for (DWORD i = 0; i < layer.regions; ++i)
+    if (!WalkRegion(w, layer, classes[i] == kClassTexturePiece)) return false;
   const std::uint64_t blocks = w.in().Offset();
   if (!w.Word("", blocks, layer.textBlocks, "the number of text blocks")) return false;
   for (DWORD i = 0; i < layer.textBlocks; ++i)
     if (!WalkTextBlock(w)) return false;
-  const std::uint64_t classes = w.in().Offset();
-  if (!w.Word("", classes, count, "the number of region classes")) return false;
-  if (count != layer.regions)
-    return w.Fail("", classes, "the class list names " + std::to_string(count) + " regions, the layer has " +
-                                   std::to_string(layer.regions));
-  for (DWORD i = 0; i < count; ++i) {
-    DWORD cls = 0;
-    const std::uint64_t entry = w.in().Offset();
-    if (!w.Word("", entry, cls, "a region's class")) return false;
-    if (cls != kClassRegion && !(cls == kClassButton && !pieces[i]))
-      return w.Fail("", entry, "region " + std::to_string(i) + " has an unknown class " + std::to_string(cls));
-    layer.buttons += cls == kClassButton;
-  }
   return true;
 }
 
@@ -310,9 +291,8 @@ bool WalkEnvironment(Walker& w, DesignOutline& outline) {
   if (!w.Header("ENV", kEnvHeader, h)) return false;
   const DWORD lights = FieldAt<DWORD>(h, 44);
   for (DWORD i = 0; i < lights; ++i) {
-    DWORD flag = 0;
-    const std::uint64_t at = w.in().Offset();
-    if (!w.Word("LIGHT", at, flag, "the light's type flag") || !w.Header("LIGHT", kLightRecord, h)) return false;
+    std::uint64_t record = 0;
+    if (!w.FlaggedHeader("LIGHT", kLightRecord, h, record)) return false;
   }
   outline.lights = static_cast<int>(lights > 0x7FFFFFFF ? 0x7FFFFFFF : lights);
   return true;

@@ -21,7 +21,8 @@ struct DesignFault {
   std::string record;  // "DYE", "REGION", ...; empty when no record is at fault
   std::uint64_t offset = 0;
   std::string reason;
-  // "layer 2: damaged DYE record at byte 1234: <reason>"
+  // "layer 2: damaged DYE record at byte 1234: <reason>", or without a
+  // record "header, byte 0: <reason>"; for the file as a whole, the reason.
   std::string Describe() const;
 };
 

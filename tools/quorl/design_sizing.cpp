@@ -96,9 +96,13 @@ bool DecodeFormulas(const std::vector<BYTE>& bytes, std::vector<LFormula>& formu
         DWORD n = 0;
         ar >> n;
         if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(n) * kLeastFormulaBytes)) return false;
-        read.resize(n);
-        for (LFormula& f : read)
+        // Each formula is kept only once read whole, so a damaged count
+        // costs no more memory than the bytes that follow it.
+        for (DWORD i = 0; i < n; ++i) {
+          LFormula f;
           if (!Read(ar, f)) return false;
+          read.push_back(f);
+        }
         return true;
       }))
     return false;

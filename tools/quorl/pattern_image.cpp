@@ -1,6 +1,8 @@
 // Painting the demo's patterns with GDI and writing them as BMP files.
 #include "pattern_image.h"
 
+#include "memory_canvas.h"
+
 #include <quorl/fill/bitmap.h>
 #include <quorl/platform/gdi.h>
 
@@ -11,77 +13,51 @@
 namespace quorl::cli {
 namespace {
 
-// A memory device context with a bitmap of its own.
-class Canvas {
- public:
-  Canvas(int w, int h) : m_w(w), m_h(h), m_dc(CreateCompatibleDC(nullptr)) {
-    m_bitmap = CreateCompatibleBitmap(m_dc, w, h);
-    m_old = SelectObject(m_dc, m_bitmap);
-  }
-  ~Canvas() {
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+void Fill(HDC dc, int x0, int y0, int x1, int y1, COLORREF c) {
+  const RECT rc{x0, y0, x1, y1};
+  HBRUSH brush = CreateSolidBrush(c);
+  FillRect(dc, &rc, brush);
+  DeleteObject(brush);
+}
 
-  HDC dc() const { return m_dc; }
-  int width() const { return m_w; }
-  int height() const { return m_h; }
+void Disc(HDC dc, int cx, int cy, int r, COLORREF c) {
+  HBRUSH brush = CreateSolidBrush(c);
+  HPEN pen = CreatePen(PS_SOLID, 1, c);
+  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+  Ellipse(dc, cx - r, cy - r, cx + r, cy + r);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
 
-  void Fill(int x0, int y0, int x1, int y1, COLORREF c) const {
-    const RECT rc{x0, y0, x1, y1};
-    HBRUSH brush = CreateSolidBrush(c);
-    FillRect(m_dc, &rc, brush);
-    DeleteObject(brush);
-  }
-
-  void Disc(int cx, int cy, int r, COLORREF c) const {
-    HBRUSH brush = CreateSolidBrush(c);
-    HPEN pen = CreatePen(PS_SOLID, 1, c);
-    HGDIOBJ oldBrush = SelectObject(m_dc, brush), oldPen = SelectObject(m_dc, pen);
-    Ellipse(m_dc, cx - r, cy - r, cx + r, cy + r);
-    SelectObject(m_dc, oldBrush);
-    SelectObject(m_dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
-  }
-
- private:
-  int m_w, m_h;
-  HDC m_dc;
-  HBITMAP m_bitmap;
-  HGDIOBJ m_old;
-};
-
-void PaintPlaid(const Canvas& c) {
-  c.Fill(0, 0, 64, 64, RGB(176, 32, 42));
+void PaintPlaid(HDC c) {
+  Fill(c, 0, 0, 64, 64, RGB(176, 32, 42));
   // Crossing bands: a wide dark green one and a thin yellow one each way.
-  c.Fill(0, 20, 64, 36, RGB(22, 78, 48));
-  c.Fill(20, 0, 36, 64, RGB(22, 78, 48));
-  c.Fill(0, 50, 64, 53, RGB(236, 200, 60));
-  c.Fill(50, 0, 53, 64, RGB(236, 200, 60));
-  c.Fill(20, 20, 36, 36, RGB(14, 46, 30));
+  Fill(c, 0, 20, 64, 36, RGB(22, 78, 48));
+  Fill(c, 20, 0, 36, 64, RGB(22, 78, 48));
+  Fill(c, 0, 50, 64, 53, RGB(236, 200, 60));
+  Fill(c, 50, 0, 53, 64, RGB(236, 200, 60));
+  Fill(c, 20, 20, 36, 36, RGB(14, 46, 30));
 }
 
-void PaintDots(const Canvas& c) {
-  c.Fill(0, 0, 32, 32, RGB(255, 255, 255));
-  c.Disc(8, 8, 5, RGB(30, 40, 110));
-  c.Disc(24, 24, 5, RGB(30, 40, 110));
+void PaintDots(HDC c) {
+  Fill(c, 0, 0, 32, 32, RGB(255, 255, 255));
+  Disc(c, 8, 8, 5, RGB(30, 40, 110));
+  Disc(c, 24, 24, 5, RGB(30, 40, 110));
 }
 
-void PaintFolds(const Canvas& c) {
+void PaintFolds(HDC c) {
   // Grey falling and rising across the width: folds that shade the fabric.
   for (int x = 0; x < 64; ++x) {
     const int d = x < 32 ? x : 63 - x;
     const BYTE v = static_cast<BYTE>(72 + d * 4);
-    c.Fill(x, 0, x + 1, 64, RGB(v, v, v));
+    Fill(c, x, 0, x + 1, 64, RGB(v, v, v));
   }
 }
 
 // The canvas as a 24-bit bottom-up BMP file.
-std::vector<BYTE> BmpImage(const Canvas& c) {
+std::vector<BYTE> BmpImage(const MemoryCanvas& c) {
   const int rowBytes = AfxScanLineWidth(c.width());
   const DWORD pixelBytes = static_cast<DWORD>(rowBytes) * c.height();
   BITMAPFILEHEADER file{};
@@ -115,11 +91,12 @@ std::vector<BYTE> BmpImage(const Canvas& c) {
 
 bool WritePatternBmp(Pattern pattern, const std::string& path, std::string& error) {
   const int side = pattern == Pattern::kDots ? 32 : 64;
-  Canvas canvas(side, side);
+  MemoryCanvas canvas(side, side);
+  if (!canvas.ok()) return error = "no memory to paint " + path, false;
   switch (pattern) {
-    case Pattern::kPlaid: PaintPlaid(canvas); break;
-    case Pattern::kDots: PaintDots(canvas); break;
-    case Pattern::kFolds: PaintFolds(canvas); break;
+    case Pattern::kPlaid: PaintPlaid(canvas.dc()); break;
+    case Pattern::kDots: PaintDots(canvas.dc()); break;
+    case Pattern::kFolds: PaintFolds(canvas.dc()); break;
   }
   const std::vector<BYTE> image = BmpImage(canvas);
   std::FILE* f = std::fopen(path.c_str(), "wb");

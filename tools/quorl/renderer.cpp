@@ -2,6 +2,8 @@
 // composed over it with LLayer::DrawOpenGL, text blocks last.
 #include "renderer.h"
 
+#include "memory_canvas.h"
+
 #include <quorl/geometry/LPoint.h>
 #include <quorl/gl/opengl.h>
 #include <quorl/model/LTextBlock.h>
@@ -18,30 +20,6 @@ namespace {
 
 constexpr double kFitMargin = 0.05;  // of the picture on every side
 constexpr UINT kDrawCurves = 1, kDrawRegions = 2;
-
-// A white picture on a memory device context.
-class Picture {
- public:
-  Picture(int w, int h) : m_dc(CreateCompatibleDC(nullptr)) {
-    m_bitmap = CreateCompatibleBitmap(m_dc, w, h);
-    m_old = SelectObject(m_dc, m_bitmap);
-    PatBlt(m_dc, 0, 0, w, h, WHITENESS);
-  }
-  ~Picture() {
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  HDC dc() const { return m_dc; }
-  bool ok() const { return m_dc && m_bitmap; }
-
- private:
-  HDC m_dc;
-  HBITMAP m_bitmap;
-  HGDIOBJ m_old;
-};
 
 void Include(LRect& box, bool& any, double x0, double y0, double x1, double y1) {
   if (!any) {
@@ -73,9 +51,8 @@ LRect DrawingBounds(quorl::design::Design& design) {
   LRect box;
   bool any = false;
   for (auto& layer : design.layers) {
-    const double ox = layer->m_ptOffset.x, oy = layer->m_ptOffset.y;
     for (int i = 0; i < layer->m_aPoints.GetSize(); ++i)
-      if (const LPoint* p = layer->m_aPoints[i]) Include(box, any, p->x + ox, p->y + oy, p->x + ox, p->y + oy);
+      if (const LPoint* p = layer->m_aPoints[i]) Include(box, any, p->x, p->y, p->x, p->y);
     for (int i = 0; i < layer->m_aTextBlocks.GetSize(); ++i)
       if (const LTextBlock* b = layer->m_aTextBlocks[i])
         Include(box, any, b->m_rcBound.left, b->m_rcBound.top, b->m_rcBound.right, b->m_rcBound.bottom);
@@ -97,7 +74,7 @@ bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, co
     origin.x = static_cast<LONG>(std::lround((box.left + box.right) / 2 - options.width / (2 * scale)));
     origin.y = static_cast<LONG>(std::lround((box.top + box.bottom) / 2 - options.height / (2 * scale)));
   }
-  Picture picture(options.width, options.height);
+  MemoryCanvas picture(options.width, options.height);
   if (!picture.ok()) return error = "no memory for a picture of that size", false;
   RECT rect{origin.x, origin.y, origin.x + static_cast<LONG>(std::ceil(options.width / scale)),
             origin.y + static_cast<LONG>(std::ceil(options.height / scale))};

@@ -22,6 +22,7 @@
 #include <quorl/surface/LLight.h>
 #include <quorl/surface/LSurface.h>
 
+#include <memory>
 #include <vector>
 
 namespace quorl::cli {
@@ -177,6 +178,106 @@ void SizeChart(Design& design, std::vector<std::string>& made) {
   made.push_back("size chart: sizes S, M, L; bust, waist and hip");
 }
 
+// The front layer's regions and labels, each part saying what it made.
+class FrontBuilder {
+ public:
+  FrontBuilder(LLayer& layer, std::vector<std::string>& made, std::string& error)
+      : m_layer(layer), m_made(made), m_error(error) {}
+
+  bool Panel(const std::string& plaid) {
+    m_panel = Closed(new LRgn(&m_layer, kRgnClosed), PanelOutline(m_layer));
+    m_panel->m_pTexture->m_strName = "plaid cotton";
+    if (!LoadPattern(FirstDye(*m_panel), plaid, 1.0, m_error)) return false;
+    m_made.push_back("front panel: straight shoulders and sides, arc armholes, Bezier hem and neckline "
+                     "linked smoothly; plaid pattern dye");
+    return true;
+  }
+
+  bool Band(const std::string& dots) {
+    LRgn* band = Closed(new LRgn(&m_layer, kRgnClosed), Ring(m_layer, {{75, 360}, {325, 360}, {325, 400}, {75, 400}}));
+    band->m_pTexture->m_strName = "dotted band";
+    LDye& dotted = FirstDye(*band);
+    dotted.m_nFillMode = kDyeFillKeyed;
+    dotted.m_crKey = RGB(255, 255, 255);
+    if (!LoadPattern(dotted, dots, 1.0, m_error)) return false;
+    m_made.push_back("band: keyed dye, dots on white, the white let through");
+    return true;
+  }
+
+  bool Placket(const std::string& folds) {
+    LRgn* placket =
+        Closed(new LRgn(&m_layer, kRgnClosed), Ring(m_layer, {{186, 124}, {214, 124}, {214, 440}, {186, 440}}));
+    placket->m_pTexture->m_strName = "placket";
+    FirstDye(*placket).m_crColor = kPlacketCream;
+    auto shade = std::make_unique<LDye>();
+    shade->m_nFillMode = kDyeFillShading;
+    shade->m_crKey = RGB(128, 128, 128);
+    if (!LoadPattern(*shade, folds, 0.5, m_error)) return false;
+    placket->m_pTexture->Add(shade.release());
+    m_made.push_back("placket: cream plain dye under a shading-mask dye of folds");
+    return true;
+  }
+
+  // A patch pocket with a curved bottom, raised in the middle by a surface.
+  void Pocket() {
+    LPoint* topLeft = Node(m_layer, 90, 150);
+    LPoint* topRight = Node(m_layer, 150, 150);
+    LPoint* right = Node(m_layer, 150, 200);
+    LPoint* bottom = Node(m_layer, 120, 215);
+    LPoint* left = Node(m_layer, 90, 200);
+    LCurve* top = Curve(m_layer, topLeft, topRight);
+    Curve(m_layer, topRight, right);
+    Curve(m_layer, right, bottom, kStyleBezier, LSize(0, 10), LSize(15, 0));
+    Curve(m_layer, bottom, left, kStyleBezier, LSize(-15, 0), LSize(0, 10));
+    Curve(m_layer, left, topLeft);
+    LRgn* pocket = Closed(new LRgn(&m_layer, kRgnClosed), top);
+    pocket->m_pTexture->m_strName = "navy twill";
+    FirstDye(*pocket).m_crColor = kPocketNavy;
+    auto* relief = new LSurface(pocket);
+    relief->Create(LPoint(90, 150), LPoint(150, 150), LPoint(90, 215), LPoint(150, 215));
+    relief->InsertRow(1, 0.5);
+    relief->InsertCol(1, 0.5);
+    relief->Knot(1, 1)->z = 30;
+    relief->SetDirty(1);
+    m_made.push_back("pocket: navy plain dye on a 3 x 3 surface raised in the middle");
+  }
+
+  void Buttons() {
+    LTexture* horn = nullptr;
+    for (int i = 0; i < 4; ++i) {
+      LButton* button = Closed(new LButton(&m_layer), Circle(m_layer, 200, 160 + 60 * i, 8));
+      if (horn) {
+        button->SetTexture(horn);
+        continue;
+      }
+      horn = button->m_pTexture;
+      horn->m_strName = "horn";
+      FirstDye(*button).m_crColor = kButtonBrown;
+    }
+    m_made.push_back("buttons: four down the placket, sharing one fabric");
+  }
+
+  void Swatch() {
+    auto* swatch = new LTexturePiece(&m_layer);
+    swatch->m_dStep = 10;
+    swatch->CreateTexturePiece(LPoint(420, 70), LPoint(540, 170), nullptr, &m_layer);
+    swatch->SetTexture(m_panel->m_pTexture);
+    m_made.push_back("swatch: a pinked texture piece of the panel's plaid");
+  }
+
+  void Labels() {
+    Label(m_layer, "Front panel, cut 1 on fold", 420, 200, 18);
+    Label(m_layer, "前片 · 纯棉格子布", 420, 232, 22);
+    m_made.push_back("labels: one in Latin letters, one in Chinese");
+  }
+
+ private:
+  LLayer& m_layer;
+  std::vector<std::string>& m_made;
+  std::string& m_error;
+  LRgn* m_panel = nullptr;
+};
+
 }  // namespace
 
 bool BuildSample(Design& design, const std::string& patternDir, std::vector<std::string>& made, std::string& error) {
@@ -187,78 +288,14 @@ bool BuildSample(Design& design, const std::string& patternDir, std::vector<std:
     return false;
   made.push_back("patterns: painted plaid.bmp, dots.bmp and folds.bmp and loaded them as images");
 
-  Lighting(*design.environment);
   auto front = std::make_unique<LLayer>();
-  LLayer& layer = *front;
-  layer.m_strName = "front";
-
-  LRgn* body = Closed(new LRgn(&layer, kRgnClosed), PanelOutline(layer));
-  body->m_pTexture->m_strName = "plaid cotton";
-  if (!LoadPattern(FirstDye(*body), plaid, 1.0, error)) return false;
-  made.push_back("front panel: straight shoulders and sides, arc armholes, Bezier hem and neckline "
-                 "linked smoothly; plaid pattern dye");
-
-  LRgn* band = Closed(new LRgn(&layer, kRgnClosed), Ring(layer, {{75, 360}, {325, 360}, {325, 400}, {75, 400}}));
-  band->m_pTexture->m_strName = "dotted band";
-  LDye& dotted = FirstDye(*band);
-  dotted.m_nFillMode = kDyeFillKeyed;
-  dotted.m_crKey = RGB(255, 255, 255);
-  if (!LoadPattern(dotted, dots, 1.0, error)) return false;
-  made.push_back("band: keyed dye, dots on white, the white let through");
-
-  LRgn* placket = Closed(new LRgn(&layer, kRgnClosed), Ring(layer, {{186, 124}, {214, 124}, {214, 440}, {186, 440}}));
-  placket->m_pTexture->m_strName = "placket";
-  FirstDye(*placket).m_crColor = kPlacketCream;
-  auto* shade = new LDye;
-  shade->m_nFillMode = kDyeFillShading;
-  shade->m_crKey = RGB(128, 128, 128);
-  if (!LoadPattern(*shade, folds, 0.5, error)) return (delete shade), false;
-  placket->m_pTexture->Add(shade);
-  made.push_back("placket: cream plain dye under a shading-mask dye of folds");
-
-  LPoint* pocketTL = Node(layer, 90, 150);
-  LPoint* pocketTR = Node(layer, 150, 150);
-  LPoint* pocketBR = Node(layer, 150, 200);
-  LPoint* pocketB = Node(layer, 120, 215);
-  LPoint* pocketBL = Node(layer, 90, 200);
-  LCurve* pocketTop = Curve(layer, pocketTL, pocketTR);
-  Curve(layer, pocketTR, pocketBR);
-  Curve(layer, pocketBR, pocketB, kStyleBezier, LSize(0, 10), LSize(15, 0));
-  Curve(layer, pocketB, pocketBL, kStyleBezier, LSize(-15, 0), LSize(0, 10));
-  Curve(layer, pocketBL, pocketTL);
-  LRgn* pocket = Closed(new LRgn(&layer, kRgnClosed), pocketTop);
-  pocket->m_pTexture->m_strName = "navy twill";
-  FirstDye(*pocket).m_crColor = kPocketNavy;
-  auto* relief = new LSurface(pocket);
-  relief->Create(LPoint(90, 150), LPoint(150, 150), LPoint(90, 215), LPoint(150, 215));
-  relief->InsertRow(1, 0.5);
-  relief->InsertCol(1, 0.5);
-  relief->Knot(1, 1)->z = 30;
-  relief->SetDirty(1);
-  made.push_back("pocket: navy plain dye on a 3 x 3 surface raised in the middle");
-
-  LTexture* horn = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    LButton* button = Closed(new LButton(&layer), Circle(layer, 200, 160 + 60 * i, 8));
-    if (horn) {
-      button->SetTexture(horn);
-      continue;
-    }
-    horn = button->m_pTexture;
-    horn->m_strName = "horn";
-    FirstDye(*button).m_crColor = kButtonBrown;
-  }
-  made.push_back("buttons: four down the placket, sharing one fabric");
-
-  auto* swatch = new LTexturePiece(&layer);
-  swatch->m_dStep = 10;
-  swatch->CreateTexturePiece(LPoint(420, 70), LPoint(540, 170), nullptr, &layer);
-  swatch->SetTexture(body->m_pTexture);
-  made.push_back("swatch: a pinked texture piece of the panel's plaid");
-
-  Label(layer, "Front panel, cut 1 on fold", 420, 200, 18);
-  Label(layer, "前片 · 纯棉格子布", 420, 232, 22);
-  made.push_back("labels: one in Latin letters, one in Chinese");
+  front->m_strName = "front";
+  FrontBuilder build(*front, made, error);
+  if (!build.Panel(plaid) || !build.Band(dots) || !build.Placket(folds)) return false;
+  build.Pocket();
+  build.Buttons();
+  build.Swatch();
+  build.Labels();
 
   auto cutouts = std::make_unique<LLayer>();
   cutouts->m_strName = "cut-outs";
@@ -266,6 +303,7 @@ bool BuildSample(Design& design, const std::string& patternDir, std::vector<std:
   eyelet->m_pTexture->m_strName = "eyelet";
   made.push_back("background layer: an eyelet cut out of the panel");
 
+  Lighting(*design.environment);
   design.layers.push_back(std::move(front));
   design.background = std::move(cutouts);
   SizeChart(design, made);
