@@ -324,10 +324,6 @@ void designs() {
   formula.SetCurValue(36);
   full.formulas.push_back(formula);
   write_design("full", full);
-  for (auto& layer : full.layers) {
-    GlobalFree(layer->m_hData1);
-    GlobalFree(layer->m_hData2);
-  }
 }
 
 }  // namespace

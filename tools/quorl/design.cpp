@@ -15,6 +15,7 @@
 #include <quorl/module/module.h>
 #include <quorl/persist/type_flag.h>
 #include <quorl/platform/file.h>
+#include <quorl/platform/memory.h>
 
 #include <cstdio>
 #include <cstring>
@@ -153,11 +154,21 @@ bool LoadLayerTail(HANDLE file, LLayer& layer) {
   return true;
 }
 
+// A layer's two memory blocks are its host's: the design frees them
+// before the layer goes.
+void FreeBlocks(LLayer& layer) {
+  GlobalFree(layer.m_hData1);
+  GlobalFree(layer.m_hData2);
+  layer.m_hData1 = layer.m_hData2 = nullptr;
+}
+
 std::unique_ptr<LLayer> LoadLayer(const std::vector<BYTE>& body) {
   MemoryFile file(body);
   auto layer = std::make_unique<LLayer>();
-  if (!layer->LoadFromFileEx(file.get()) || !LoadLayerTail(file.get(), *layer) || file.Position() != body.size())
+  if (!layer->LoadFromFileEx(file.get()) || !LoadLayerTail(file.get(), *layer) || file.Position() != body.size()) {
+    FreeBlocks(*layer);
     return nullptr;
+  }
   return layer;
 }
 
@@ -214,6 +225,9 @@ Design::~Design() {
     s_toldDesign = nullptr;
   }
   if (LFormula::pSizeTable == &sizes) LFormula::pSizeTable = nullptr;
+  for (auto& layer : layers)
+    if (layer) FreeBlocks(*layer);
+  if (background) FreeBlocks(*background);
 }
 
 void Design::TellModule() {
