@@ -1,10 +1,23 @@
 // A design owns the memory blocks of its layers, as their host: they go
-// with the design, whether it was built or loaded from a file.
+// with the design, whether it was built or loaded from a file. A freed
+// block cannot be told from a live one without reading freed memory, so
+// the leak checker of a sanitizer build tells whether they went.
 #include <design.h>
 
 #include <quorl/platform/memory.h>
 
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORL_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORL_TEST_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QUORL_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -38,17 +51,22 @@ std::vector<BYTE> design_with_blocks() {
 }
 
 TEST(DesignBlocks, LoadedLayersBlocksGoWithTheDesign) {
+#ifndef QUORL_TEST_LEAK_CHECK
+  GTEST_SKIP() << "needs the leak checker of a sanitizer build";
+#else
   const std::vector<BYTE> bytes = design_with_blocks();
   auto design = std::make_unique<quorl::design::Design>();
   quorl::design::DesignFault fault;
   ASSERT_TRUE(quorl::design::LoadDesignBytes(bytes, design, fault)) << fault.Describe();
   ASSERT_EQ(design->layers.size(), 1u);
   ASSERT_TRUE(design->background);
-  const HGLOBAL blocks[] = {design->layers[0]->m_hData1, design->layers[0]->m_hData2,
-                            design->background->m_hData1, design->background->m_hData2};
-  for (HGLOBAL h : blocks) ASSERT_NE(GlobalSize(h), 0u);
+  for (const LLayer* layer : {design->layers[0].get(), design->background.get()}) {
+    EXPECT_EQ(GlobalSize(layer->m_hData1), 3u);
+    EXPECT_EQ(GlobalSize(layer->m_hData2), 2u);
+  }
   design.reset();
-  for (HGLOBAL h : blocks) EXPECT_EQ(GlobalSize(h), 0u) << "a block outlived its design";
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory outlived its design";
+#endif
 }
 
 }  // namespace
