@@ -26,6 +26,7 @@
 
 namespace {
 
+#ifdef QUORL_TEST_LEAK_CHECK
 HGLOBAL block_of(const char* bytes) {
   const SIZE_T n = std::strlen(bytes);
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, n);
@@ -49,6 +50,7 @@ std::vector<BYTE> design_with_blocks() {
   EXPECT_TRUE(quorl::design::EncodeDesign(design, bytes, error)) << error;
   return bytes;
 }
+#endif
 
 TEST(DesignBlocks, LoadedLayersBlocksGoWithTheDesign) {
 #ifndef QUORL_TEST_LEAK_CHECK
