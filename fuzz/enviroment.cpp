@@ -6,13 +6,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quorlfuzz::CleanModule module;
   LEnviroment env;
-  {
-    quorlfuzz::MemoryFile in(data, size);
-    env.LoadFromFile(in.handle());
-  }
-  {
-    quorlfuzz::MemoryFile out;
-    env.SaveToFile(out.handle(), 1, 2);
-  }
+  quorlfuzz::LoadAndSave(data, size, env);
   return 0;
 }

@@ -54,4 +54,27 @@ class MemoryFile {
   HANDLE m_h;
 };
 
+// Loads the object from the input, then saves it again: a loaded object,
+// whatever the input held, must also store without harm.
+template <class T>
+void LoadAndSave(const std::uint8_t* data, std::size_t size, T& object) {
+  {
+    MemoryFile in(data, size);
+    object.LoadFromFile(in.handle());
+  }
+  MemoryFile out;
+  object.SaveToFile(out.handle(), 1, 2);
+}
+
+// A texture or a surface: made without a region (it registers itself),
+// loaded and saved, then deleted, which leaves the registry clean.
+template <class T>
+int FuzzRegisteredObject(const std::uint8_t* data, std::size_t size) {
+  CleanModule module;
+  auto* object = new T(nullptr);
+  LoadAndSave(data, size, *object);
+  delete object;
+  return 0;
+}
+
 }  // namespace quorlfuzz

@@ -7,6 +7,7 @@
 #include <quorl/platform/png.h>
 
 #include <design.h>
+#include <support/graph_support.h>
 
 #include <cstdio>
 #include <cstring>
@@ -82,22 +83,14 @@ void dress(LTexture& t) {
   t.Add(plain);
 }
 
-LCurve* join(LLayer& layer, LPoint* a, LPoint* b, int style, LSize start = LSize(), LSize end = LSize()) {
-  auto* c = new LCurve(&layer, style);
-  c->SetStartPoint(a);
-  c->SetEndPoint(b);
-  c->m_szStartOffset = start;
-  c->m_szEndOffset = end;
-  return c;
-}
-
 // A closed chain through the points, the i-th curve of the given style.
 std::vector<LCurve*> ring(LLayer& layer, const std::vector<LPoint*>& p, const std::vector<int>& styles) {
   std::vector<LCurve*> curves;
   for (std::size_t i = 0; i < p.size(); ++i) {
     const int style = styles[i % styles.size()];
     const LSize handle = style == 2 ? LSize(10, -10, 0) : style == 1 ? LSize(8, 0, 0) : LSize();
-    curves.push_back(join(layer, p[i], p[(i + 1) % p.size()], style, handle, style == 2 ? handle : LSize()));
+    curves.push_back(quorl::test::Curve(layer, p[i], p[(i + 1) % p.size()], style, handle,
+                                        style == 2 ? handle : LSize()));
   }
   return curves;
 }
@@ -214,7 +207,8 @@ void surfaces() {
     LLayer layer;
     const std::vector<LPoint*> p = points(layer, {{0, 0}, {30, 10}, {60, 0}, {90, 20}});
     LDB<LCurve> chain;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) chain.Add(join(layer, p[i], p[i + 1], i == 1 ? 2 : 0));
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      chain.Add(quorl::test::Curve(layer, p[i], p[i + 1], i == 1 ? 2 : 0));
     LSurface s(nullptr);
     s.Create(chain, 15);
     write_saved("surface", "strip", [&](HANDLE h) { return s.SaveToFile(h, 1, 2); });
@@ -330,10 +324,6 @@ void designs() {
   formula.SetCurValue(36);
   full.formulas.push_back(formula);
   write_design("full", full);
-  for (auto& layer : full.layers) {
-    GlobalFree(layer->m_hData1);
-    GlobalFree(layer->m_hData2);
-  }
 }
 
 }  // namespace

@@ -5,16 +5,5 @@
 #include <quorl/fill/LTexture.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quorlfuzz::CleanModule module;
-  auto* texture = new LTexture(nullptr);
-  {
-    quorlfuzz::MemoryFile in(data, size);
-    texture->LoadFromFile(in.handle());
-  }
-  {
-    quorlfuzz::MemoryFile out;
-    texture->SaveToFile(out.handle(), 1, 2);
-  }
-  delete texture;
-  return 0;
+  return quorlfuzz::FuzzRegisteredObject<LTexture>(data, size);
 }

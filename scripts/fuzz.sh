@@ -40,6 +40,7 @@ run_target() {
   local inputs=("$build/corpus/$t")
   [ -d "$root/fuzz/regress/$t" ] && inputs+=("$root/fuzz/regress/$t")
   LD_PRELOAD=$sanitizer_runtime ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/fuzz_$t" "${inputs[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

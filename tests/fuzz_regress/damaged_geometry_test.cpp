@@ -6,6 +6,8 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 
+#include <support/graph_support.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,11 +22,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 LRgn* closed_region(LLayer& layer, const std::vector<LPoint*>& corners, int firstStyle, double bulge) {
   auto* r = new LRgn(&layer, 1);
   for (std::size_t i = 0; i < corners.size(); ++i) {
-    auto* c = new LCurve(&layer, i == 0 ? firstStyle : 0);
-    c->SetStartPoint(corners[i]);
-    c->SetEndPoint(corners[(i + 1) % corners.size()]);
-    if (i == 0) c->m_szStartOffset.cx = bulge;
-    r->AddBorderLine(c);
+    r->AddBorderLine(quorl::test::Curve(layer, corners[i], corners[(i + 1) % corners.size()], i == 0 ? firstStyle : 0,
+                                        LSize(i == 0 ? bulge : 0, 0, 0)));
   }
   r->Build();
   return r;

@@ -90,34 +90,24 @@ TEST_P(ImageClaimsTest, IsRefusedAndLeavesTheBlock) {
   GlobalFree(block);
 }
 
-BmpHeader tall() {
+// The 4 x 2 picture's header with one field damaged.
+template <class Damage>
+BmpHeader damaged(Damage damage) {
   BmpHeader h;
-  h.height = 16777216;
-  return h;
-}
-BmpHeader rows_past_the_end() {
-  BmpHeader h;
-  h.offBits = 0xFF060036;
-  return h;
-}
-BmpHeader huge_info_header() {
-  BmpHeader h;
-  h.infoBytes = 0xFF000028;
-  return h;
-}
-BmpHeader huge_colour_table() {
-  BmpHeader h;
-  h.bitCount = 1;
-  h.colours = 0xA8800008;
+  damage(h);
   return h;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ImageClaimsTest,
-    ::testing::Values(ClaimCase{"4 x 16777216 pixels, one row given", with_rows(tall(), 12)},
-                      ClaimCase{"pixel rows said to start 4 GB in", with_rows(rows_past_the_end(), 24)},
-                      ClaimCase{"an info header said to take 4 GB", with_rows(huge_info_header(), 24)},
-                      ClaimCase{"a colour table said to take 11 GB", with_rows(huge_colour_table(), 8)},
+    ::testing::Values(ClaimCase{"4 x 16777216 pixels, one row given",
+                                with_rows(damaged([](BmpHeader& h) { h.height = 16777216; }), 12)},
+                      ClaimCase{"pixel rows said to start 4 GB in",
+                                with_rows(damaged([](BmpHeader& h) { h.offBits = 0xFF060036; }), 24)},
+                      ClaimCase{"an info header said to take 4 GB",
+                                with_rows(damaged([](BmpHeader& h) { h.infoBytes = 0xFF000028; }), 24)},
+                      ClaimCase{"a colour table said to take 11 GB",
+                                with_rows(damaged([](BmpHeader& h) { h.bitCount = 1, h.colours = 0xA8800008; }), 8)},
                       ClaimCase{"1500 x 1500 pixels in 60 bytes", rle_picture(1500, 1500)}));
 
 // A picture in proportion to its file decodes, however little the file

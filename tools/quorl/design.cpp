@@ -16,6 +16,7 @@
 #include <quorl/module/module.h>
 #include <quorl/persist/type_flag.h>
 #include <quorl/platform/file.h>
+#include <quorl/platform/memory.h>
 
 #include <cstdio>
 #include <cstring>
@@ -171,13 +172,24 @@ bool ApplyClasses(LLayer& layer, const std::vector<DWORD>& classes) {
   return true;
 }
 
+// A layer's two memory blocks are its host's: the design frees them
+// before the layer goes.
+void FreeBlocks(LLayer& layer) {
+  GlobalFree(layer.m_hData1);
+  GlobalFree(layer.m_hData2);
+  layer.m_hData1 = layer.m_hData2 = nullptr;
+}
+
 std::unique_ptr<LLayer> LoadLayer(const std::vector<BYTE>& body) {
   MemoryFile file(body);
   auto layer = std::make_unique<LLayer>();
   std::vector<DWORD> classes;
   if (!LoadClasses(file.get(), classes) || !layer->LoadFromFileEx(file.get()) ||
-      !LoadTextBlocks(file.get(), *layer) || !ApplyClasses(*layer, classes) || file.Position() != body.size())
+      !LoadTextBlocks(file.get(), *layer) || !ApplyClasses(*layer, classes) ||
+      file.Position() != body.size()) {
+    FreeBlocks(*layer);
     return nullptr;
+  }
   return layer;
 }
 
@@ -234,6 +246,9 @@ Design::~Design() {
     s_toldDesign = nullptr;
   }
   if (LFormula::pSizeTable == &sizes) LFormula::pSizeTable = nullptr;
+  for (auto& layer : layers)
+    if (layer) FreeBlocks(*layer);
+  if (background) FreeBlocks(*background);
 }
 
 void Design::TellModule() {

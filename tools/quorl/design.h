@@ -26,7 +26,8 @@ class Design {
   // No layers, no background layer, the default environment, an empty
   // size table and no formulas.
   Design();
-  // Makes the library forget whatever of this design it was told.
+  // Makes the library forget whatever of this design it was told, and
+  // frees the memory blocks of its layers, which are the host's.
   ~Design();
   Design(const Design&) = delete;
   Design& operator=(const Design&) = delete;

@@ -1,0 +1,74 @@
+// A design owns the memory blocks of its layers, as their host: they go
+// with the design, whether it was built or loaded from a file. A freed
+// block cannot be told from a live one without reading freed memory, so
+// the leak checker of a sanitizer build tells whether they went.
+#include <design.h>
+
+#include <quorl/platform/memory.h>
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORL_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORL_TEST_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QUORL_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef QUORL_TEST_LEAK_CHECK
+HGLOBAL block_of(const char* bytes) {
+  const SIZE_T n = std::strlen(bytes);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, n);
+  std::memcpy(GlobalLock(h), bytes, n);
+  GlobalUnlock(h);
+  return h;
+}
+
+// A layer of kind 0, which carries two blocks, in the layers and as the
+// background.
+std::vector<BYTE> design_with_blocks() {
+  quorl::design::Design design;
+  for (std::unique_ptr<LLayer>* slot : {&design.background, &design.layers.emplace_back()}) {
+    *slot = std::make_unique<LLayer>();
+    (*slot)->m_nKind = 0;
+    (*slot)->m_hData1 = block_of("abc");
+    (*slot)->m_hData2 = block_of("de");
+  }
+  std::vector<BYTE> bytes;
+  std::string error;
+  EXPECT_TRUE(quorl::design::EncodeDesign(design, bytes, error)) << error;
+  return bytes;
+}
+#endif
+
+TEST(DesignBlocks, LoadedLayersBlocksGoWithTheDesign) {
+#ifndef QUORL_TEST_LEAK_CHECK
+  GTEST_SKIP() << "needs the leak checker of a sanitizer build";
+#else
+  const std::vector<BYTE> bytes = design_with_blocks();
+  auto design = std::make_unique<quorl::design::Design>();
+  quorl::design::DesignFault fault;
+  ASSERT_TRUE(quorl::design::LoadDesignBytes(bytes, design, fault)) << fault.Describe();
+  ASSERT_EQ(design->layers.size(), 1u);
+  ASSERT_TRUE(design->background);
+  for (const LLayer* layer : {design->layers[0].get(), design->background.get()}) {
+    EXPECT_EQ(GlobalSize(layer->m_hData1), 3u);
+    EXPECT_EQ(GlobalSize(layer->m_hData2), 2u);
+  }
+  design.reset();
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory outlived its design";
+#endif
+}
+
+}  // namespace
