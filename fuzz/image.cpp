@@ -1,6 +1,8 @@
 // An image file decoded into a BMP file image, and its pixel rows taken
 // out as a dye takes them. The loader reads from a path: the input is
 // written to one temporary file per process, replaced at each execution.
+// The file is unlinked as soon as it is made and reached through the
+// process's descriptor, so an execution that dies leaves nothing behind.
 #include "fuzz_support.h"
 
 #include <quorl/fill/bitmap.h>
@@ -19,16 +21,13 @@ class TemporaryFile {
     const char* dir = std::getenv("TMPDIR");
     std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/quorl-fuzz-image-XXXXXX";
     m_fd = mkstemp(pattern.data());
-    if (m_fd < 0) {
-      std::perror("mkstemp");
+    if (m_fd < 0 || unlink(pattern.c_str()) != 0) {
+      std::perror("making the image file");
       std::abort();
     }
-    m_path = pattern;
+    m_path = "/proc/self/fd/" + std::to_string(m_fd);
   }
-  ~TemporaryFile() {
-    close(m_fd);
-    unlink(m_path.c_str());
-  }
+  ~TemporaryFile() { close(m_fd); }
 
   // Replaces the file's contents with the bytes.
   void Write(const std::uint8_t* data, std::size_t size) {
