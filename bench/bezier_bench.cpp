@@ -20,8 +20,9 @@
 #include <2geom/bezier-curve.h>
 #include <benchmark/benchmark.h>
 
+#include "summary_reporter.h"
+
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -74,11 +75,6 @@ const std::vector<Pair>& pairs() {
     return v;
   }();
   return set;
-}
-
-std::map<std::string, double>& seconds() {
-  static std::map<std::string, double> s;
-  return s;
 }
 
 void BM_IntersectOurs(benchmark::State& state) {
@@ -138,19 +134,6 @@ BENCHMARK(BM_PointLib2geom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplitLib2geom)->Unit(benchmark::kMicrosecond);
 
-// Collects the time per item (pair, evaluation, split) of every run.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const auto items = r.counters.find("items_per_second");
-      if (items != r.counters.end() && items->second.value > 0)
-        seconds()[r.benchmark_name().substr(3)] = 1 / items->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 // How many crossings each side finds, and how many of those the other
 // side finds within kMatchDistance.
 void print_crossings() {
@@ -181,11 +164,11 @@ void print_crossings() {
   std::printf("  ours:     %ld points,    %ld of them found by lib2geom\n", ours, oursMatched);
 }
 
-void print_summary() {
-  auto& s = seconds();
+// Time per item (pair, evaluation, split), ours against lib2geom.
+void print_summary(const SummaryReporter& r) {
   const auto row = [&](const char* what, const char* unit, double scale, const std::string& key,
                        const char* aim) {
-    const double ours = s[key + "Ours"], theirs = s[key + "Lib2geom"];
+    const double ours = r.SecondsPerItem(key + "Ours"), theirs = r.SecondsPerItem(key + "Lib2geom");
     std::printf("%-22s %10.3f %10.3f %8.2f   %s\n", what, ours * scale, theirs * scale,
                 theirs > 0 ? ours / theirs : 0.0, aim);
     (void)unit;
@@ -199,11 +182,8 @@ void print_summary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  print_summary();
-  print_crossings();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithSummary(argc, argv, [](const SummaryReporter& r) {
+    print_summary(r);
+    print_crossings();
+  });
 }

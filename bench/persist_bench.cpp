@@ -156,13 +156,9 @@ void print_summary(const SummaryReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  print_summary(reporter);
-  benchmark::Shutdown();
+  const int rc = RunBenchmarksWithSummary(argc, argv, print_summary);
   std::remove(kStreamPath);
   std::remove(kRawPath);
   std::remove(kPlainPath);
-  return 0;
+  return rc;
 }

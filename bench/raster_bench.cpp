@@ -10,8 +10,9 @@
 #include <cairo.h>
 #include <quorl/platform/gdi.h>
 
+#include "summary_reporter.h"
+
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -198,37 +199,16 @@ BENCHMARK(BM_Cubics_Cairo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolygonFills_Quorl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolygonFills_Cairo)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each work's ratio ours / cairo.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        m_seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+// Each work's ratio ours / cairo.
+void print_ratios(const SummaryReporter& r) {
+  std::printf("\nours / cairo (antialiasing off), lower is better:\n");
+  for (const char* work : {"Lines", "Cubics", "PolygonFills"}) {
+    const double ours = r.Seconds(std::string(work) + "_Quorl"),
+                 theirs = r.Seconds(std::string(work) + "_Cairo");
+    if (ours > 0 && theirs > 0) std::printf("  %-13s %.3f\n", work, ours / theirs);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nours / cairo (antialiasing off), lower is better:\n");
-    for (const char* work : {"Lines", "Cubics", "PolygonFills"}) {
-      const std::string ours = std::string("BM_") + work + "_Quorl",
-                        theirs = std::string("BM_") + work + "_Cairo";
-      if (!m_seconds.count(ours) || !m_seconds.count(theirs)) continue;
-      std::printf("  %-13s %.3f\n", work, m_seconds[ours] / m_seconds[theirs]);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_seconds;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithSummary(argc, argv, print_ratios); }

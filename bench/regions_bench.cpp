@@ -12,6 +12,7 @@
 // The summary prints the time per query, the growth from 100 regions and
 // the speed-up over the plain scan.
 #include "region_fixture.h"
+#include "summary_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,11 +66,6 @@ LRgn* cached_scan(LLayer& layer, const LPoint& pt) {
   return nullptr;
 }
 
-std::map<std::pair<std::string, int>, double>& figures() {
-  static std::map<std::pair<std::string, int>, double> f;
-  return f;
-}
-
 template <class Query>
 void run(benchmark::State& state, Query query) {
   const int n = static_cast<int>(state.range(0));
@@ -99,27 +95,8 @@ BENCHMARK(BM_CachedScan)->Arg(100)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_PlainScan)->Arg(100)->Arg(10000);
 BENCHMARK(BM_PlainScan)->Arg(100000)->Iterations(4);
 
-// Collects the time per query of every run for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const std::string name = r.benchmark_name();
-      const std::string kind = name.substr(3, name.find('/') - 3);
-      const int n = std::stoi(name.substr(name.find('/') + 1));
-      // Seconds per query.
-      figures()[{kind, n}] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void print_summary() {
-  auto& f = figures();
-  const auto at = [&](const char* kind, int n) {
-    const auto it = f.find({kind, n});
-    return it == f.end() ? 0.0 : it->second;
-  };
+void print_summary(const SummaryReporter& r) {
+  const auto at = [&](const char* kind, int n) { return r.Seconds(kind, n); };
   std::printf("\nTime per query (microseconds)\n");
   std::printf("%10s %14s %14s %14s %12s\n", "regions", "IsOnRgn", "CachedScan", "PlainScan",
               "plain/IsOnRgn");
@@ -142,11 +119,4 @@ void print_summary() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  print_summary();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithSummary(argc, argv, print_summary); }
