@@ -14,10 +14,17 @@
 //   BareFill   the floor's fill: for every dye pass of the scene one
 //              textured (or lit colour) quad over the region's bounding
 //              box, no stencil, no tessellation, in the memory context,
-//              the patterns already resident in texture objects.
-// The summary prints milliseconds per frame, scene / (frame + bare fill)
-// and (scene - frame) / bare fill for both scenes, and how they grow with
-// the regions.
+//              the patterns already resident in texture objects;
+//   CopyIn     making the memory context current on the screen-sized DC:
+//              its picture loaded into the colour buffer;
+//   CopyOut    glFlush with nothing drawn: the frame read back into it;
+//   Memcpy     memcpy of the same 1920 x 1080 x 4 bytes, the copies'
+//              reference.
+// Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving
+// so that ours and the references alternate; the summary prints the
+// median and spread of the per-repetition ratios: scene / (frame + bare
+// fill), (scene - frame) / bare fill for both scenes, and each copy /
+// memcpy.
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
 #include <quorl/fill/bitmap.h>
@@ -40,6 +47,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -262,27 +270,84 @@ void BM_BareFill(benchmark::State& state) {
   state.counters["passes"] = s.passes;
 }
 
+void BM_CopyIn(benchmark::State& state) {
+  host();
+  static LLayer layer;
+  RECT rect = screen_rect();
+  layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 0, &host().dc);  // the DC takes the memory format
+  for (auto _ : state) wglMakeCurrent(host().target, wglGetCurrentContext());
+}
+
+void BM_CopyOut(benchmark::State& state) {
+  host();
+  static LLayer layer;
+  RECT rect = screen_rect();
+  layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 0, &host().dc);  // current on the DC
+  for (auto _ : state) glFlush();
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  static std::vector<BYTE> from(size_t(kScreenW) * kScreenH * 4, 0x5a), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_CopyIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFlat)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFill)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
+// Ratios of repetition i of each kind; the kinds ran equally often.
+template <class Ratio>
+RatioSpread per_repetition(const SummaryReporter& r, const std::vector<std::pair<std::string, int>>& kinds,
+                           Ratio ratio) {
+  std::vector<std::vector<double>> runs;
+  for (const auto& [kind, n] : kinds) runs.push_back(r.Repetitions(kind, n));
+  size_t count = runs.empty() ? 0 : runs[0].size();
+  for (const auto& run : runs) count = std::min(count, run.size());
+  std::vector<double> ratios;
+  for (size_t i = 0; i < count; ++i) {
+    std::vector<double> at;
+    for (const auto& run : runs) at.push_back(run[i]);
+    ratios.push_back(ratio(at));
+  }
+  return SpreadOf(ratios);
+}
+
+void print_spread(const char* label, const RatioSpread& s) {
+  std::printf("  %-28s %6.2f  (%.2f - %.2f)\n", label, s.median, s.low, s.high);
+}
+
 void print_summary(const SummaryReporter& r) {
   const double frame = r.Seconds("Frame", 0);
-  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path; floor = frame + bare fill\n");
-  std::printf("%8s %8s %8s %10s %8s %14s %14s %12s %12s\n", "regions", "frame", "bare", "scene",
-              "flat", "scene/floor", "flat/floor", "(scene-fr)/", "(flat-fr)/");
-  std::printf("%8s %8s %8s %10s %8s %14s %14s %12s %12s\n", "", "", "fill", "", "", "", "", "bare",
-              "bare");
+  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path (last repetition)\n");
+  std::printf("%8s %8s %8s %10s %8s\n", "regions", "frame", "bare", "scene", "flat");
+  for (int n : kCounts)
+    std::printf("%8d %8.1f %8.1f %10.1f %8.1f\n", n, frame * 1e3, r.Seconds("BareFill", n) * 1e3,
+                r.Seconds("Scene", n) * 1e3, r.Seconds("SceneFlat", n) * 1e3);
+  std::printf("\nMedian of the per-repetition ratios (spread); floor = frame + bare fill\n");
   for (int n : kCounts) {
-    const double scene = r.Seconds("Scene", n), flat = r.Seconds("SceneFlat", n);
-    const double bare = r.Seconds("BareFill", n), floor = frame + bare;
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("%8d %8.1f %8.1f %10.1f %8.1f %14.2f %14.2f %12.2f %12.2f\n", n, frame * 1e3,
-                bare * 1e3, scene * 1e3, flat * 1e3, ratio(scene, floor), ratio(flat, floor),
-                ratio(scene - frame, bare), ratio(flat - frame, bare));
+    std::printf("%d regions\n", n);
+    for (const char* scene : {"Scene", "SceneFlat"}) {
+      const std::vector<std::pair<std::string, int>> kinds = {{scene, n}, {"Frame", 0}, {"BareFill", n}};
+      const std::string name = scene;
+      print_spread((name + " / floor").c_str(),
+                   per_repetition(r, kinds, [](const std::vector<double>& t) { return t[0] / (t[1] + t[2]); }));
+      print_spread(("(" + name + " - frame) / bare fill").c_str(),
+                   per_repetition(r, kinds, [](const std::vector<double>& t) { return (t[0] - t[1]) / t[2]; }));
+    }
   }
-  std::printf("aim: scene / floor at most 3 at 800 regions\n");
+  const auto over_memcpy = [](const std::vector<double>& t) { return t[0] / t[1]; };
+  std::printf("copies of the frame\n");
+  print_spread("copy in / memcpy", per_repetition(r, {{"CopyIn", 0}, {"Memcpy", 0}}, over_memcpy));
+  print_spread("copy out / memcpy", per_repetition(r, {{"CopyOut", 0}, {"Memcpy", 0}}, over_memcpy));
+  std::printf("aim: scene / floor at most 2, each copy at most 2 x memcpy\n");
 }
 
 }  // namespace

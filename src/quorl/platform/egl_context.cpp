@@ -170,9 +170,12 @@ class CopyStateGuard {
   GLint m_activeTexture = GL_TEXTURE0, m_texture = 0;
 };
 
-// Pictures travel in bands of this many rows, so that the buffers of a
-// copy stay small whatever the picture's size.
-constexpr int kBandRows = 64;
+// Pictures travel in bands of at most this many rows, so that the buffers
+// of a copy stay small whatever the picture's size. Every blit of a band
+// into the colour buffer waits for the rasteriser's threads, so loading
+// takes few large bands; reading back takes bands that stay in the cache.
+constexpr int kLoadRows = 512;
+constexpr int kReadRows = 32;
 
 // The B, G and R bytes of pixels 4-byte pixels from src into dst; dst's X
 // bytes stay as they are.
@@ -291,7 +294,7 @@ void GlPbuffer::State::Load(const DcSurface& s) {
   if (textureWidth != width) {
     // RGB: the X bytes of the picture are not alpha; the colour buffer's
     // alpha becomes 1 where the picture is loaded.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, kBandRows, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, kLoadRows, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
@@ -305,12 +308,12 @@ void GlPbuffer::State::Load(const DcSurface& s) {
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  for (int top = 0; top < height; top += kBandRows) {
-    const int rows = std::min(kBandRows, height - top);
+  for (int top = 0; top < height; top += kLoadRows) {
+    const int rows = std::min(kLoadRows, height - top);
     const BYTE* first = s.bits + static_cast<std::ptrdiff_t>(top) * s.stride;
     const void* pixels = first;
     if (!direct) {
-      band.resize(rowBytes * kBandRows);
+      band.resize(rowBytes * kLoadRows);
       for (int y = 0; y < rows; ++y)
         std::memcpy(&band[y * rowBytes], first + static_cast<std::ptrdiff_t>(y) * s.stride, rowBytes);
       pixels = band.data();
@@ -343,12 +346,12 @@ void GlPbuffer::ReadBack(const DcSurface& surface) {
   const int w = std::min(m->width, surface.width);
   const int h = std::min(m->height, surface.height);
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-  m->band.resize(static_cast<std::size_t>(m->width) * 4 * kBandRows);
+  m->band.resize(static_cast<std::size_t>(m->width) * 4 * kReadRows);
   CopyStateGuard guard;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
-  for (int top = 0; top < h; top += kBandRows) {
-    const int rows = std::min(kBandRows, h - top);
+  for (int top = 0; top < h; top += kReadRows) {
+    const int rows = std::min(kReadRows, h - top);
     // Picture rows top ... top + rows - 1 are colour buffer rows from
     // height - top - rows up, bottom row first.
     glReadPixels(0, m->height - top - rows, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, m->band.data());
