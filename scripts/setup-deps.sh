@@ -15,8 +15,8 @@ packages=(
   libopengl-dev  # libOpenGL: GL without GLX
   # text: FreeType, fontconfig and real fonts (Latin, and a CJK serif for 宋体)
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
-  # image decoding and PNG output
-  libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+  # image decoding, and PNG output row by row
+  libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin libpng-dev
 )
 
 missing=()

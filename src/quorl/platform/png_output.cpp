@@ -1,54 +1,140 @@
-// PNG files through gdk-pixbuf. The image is encoded in memory first, so a
-// picture that cannot be encoded never touches the file.
+// PNG files through libpng, written row by row into a temporary file that
+// is renamed over the path once the picture is complete.
 #include <quorl/platform/png.h>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-GdkPixbuf* rgb_pixbuf_of(const BYTE* bits, int width, int height, int stride) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
-  if (!pixbuf) return nullptr;
-  guchar* out = gdk_pixbuf_get_pixels(pixbuf);
-  const int outStride = gdk_pixbuf_get_rowstride(pixbuf);
-  for (int y = 0; y < height; ++y) {
-    const BYTE* src = bits + static_cast<std::ptrdiff_t>(y) * stride;
-    guchar* dst = out + static_cast<std::ptrdiff_t>(y) * outStride;
-    for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-      dst[0] = src[2];
-      dst[1] = src[1];
-      dst[2] = src[0];
-    }
-  }
-  return pixbuf;
-}
-
-bool write_file(const char* path, const gchar* data, gsize size) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(data, 1, size, f) == size;
-  if (std::fclose(f) == 0 && written) return true;
-  std::remove(path);  // what is there is a truncated image
-  return false;
-}
+// Pictures that a renderer streams out can be very large; the fastest
+// level keeps compression from dominating their writing.
+constexpr int kCompressionLevel = 1;
 
 }  // namespace
+
+struct quorl::PngRowWriter::State {
+  std::string path, temporary;
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  int width = 0, height = 0, rows = 0;
+  bool failed = false;
+
+  // Lets go of libpng and the file; the temporary file goes unless kept.
+  void Close(bool keep) {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    png = nullptr;
+    info = nullptr;
+    const bool closed = !file || std::fclose(file) == 0;
+    file = nullptr;
+    if (!closed) failed = true;
+    if (!keep && !temporary.empty()) std::remove(temporary.c_str());
+    if (!keep) temporary.clear();
+  }
+};
+
+quorl::PngRowWriter::PngRowWriter() : m(std::make_unique<State>()) {}
+
+quorl::PngRowWriter::~PngRowWriter() { m->Close(false); }
+
+int quorl::PngRowWriter::RowsWritten() const { return m->rows; }
+
+bool quorl::PngRowWriter::Open(const char* path, int width, int height) {
+  m->Close(false);
+  *m = State();
+  if (!path || !*path || width <= 0 || height <= 0) return false;
+  m->path = path;
+  m->width = width;
+  m->height = height;
+  std::string pattern = m->path + ".XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  m->temporary = pattern;
+  // A new file is readable as the path's file would have been made.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  m->file = fdopen(fd, "wb");
+  if (!m->file) {
+    close(fd);
+    m->Close(false);
+    return false;
+  }
+  m->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  m->info = m->png ? png_create_info_struct(m->png) : nullptr;
+  if (!m->info) {
+    m->Close(false);
+    return false;
+  }
+  png_structp png = m->png;
+  if (setjmp(png_jmpbuf(png))) {
+    m->failed = true;
+    m->Close(false);
+    return false;
+  }
+  png_init_io(png, m->file);
+  png_set_compression_level(png, kCompressionLevel);
+  png_set_IHDR(png, m->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, m->info);
+  // The rows are the device context's B, G, R, X pixels: libpng swaps
+  // the colours and drops the fourth byte itself.
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  return true;
+}
+
+bool quorl::PngRowWriter::WriteRows(const BYTE* bits, int stride, int rows) {
+  if (!m->png || m->failed || !bits || rows < 0 || rows > m->height - m->rows ||
+      std::abs(stride) / 4 < m->width)
+    return false;
+  png_structp png = m->png;
+  if (setjmp(png_jmpbuf(png))) {
+    m->failed = true;
+    m->Close(false);
+    return false;
+  }
+  for (int y = 0; y < rows; ++y)
+    png_write_row(png, const_cast<png_bytep>(bits + static_cast<std::ptrdiff_t>(y) * stride));
+  m->rows += rows;
+  return true;
+}
+
+bool quorl::PngRowWriter::Finish() {
+  if (!m->png || m->failed || m->rows != m->height) {
+    m->Close(false);
+    return false;
+  }
+  png_structp png = m->png;
+  if (setjmp(png_jmpbuf(png))) {
+    m->Close(false);
+    return false;
+  }
+  png_write_end(png, m->info);
+  const bool flushed = std::fflush(m->file) == 0 && fsync(fileno(m->file)) == 0;
+  m->Close(true);
+  if (!flushed || m->failed || std::rename(m->temporary.c_str(), m->path.c_str()) != 0) {
+    std::remove(m->temporary.c_str());
+    m->temporary.clear();
+    return false;
+  }
+  m->temporary.clear();
+  return true;
+}
 
 BOOL quorl::SavePixelsAsPng(const BYTE* bits, int width, int height, int stride,
                             const char* path) {
   if (!bits || !path || width <= 0 || height <= 0 || std::abs(stride) / 4 < width) return FALSE;
-  GdkPixbuf* pixbuf = rgb_pixbuf_of(bits, width, height, stride);
-  if (!pixbuf) return FALSE;
-  gchar* png = nullptr;
-  gsize size = 0;
-  GError* error = nullptr;
-  const gboolean encoded = gdk_pixbuf_save_to_buffer(pixbuf, &png, &size, "png", &error, nullptr);
-  g_object_unref(pixbuf);
-  if (error) g_error_free(error);
-  const bool saved = encoded && write_file(path, png, size);
-  g_free(png);
-  return saved ? TRUE : FALSE;
+  PngRowWriter writer;
+  return writer.Open(path, width, height) && writer.WriteRows(bits, stride, height) && writer.Finish()
+             ? TRUE
+             : FALSE;
 }
