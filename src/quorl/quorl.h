@@ -51,6 +51,7 @@
 #include <quorl/platform/window.h>
 
 #include <quorl/gl/opengl.h>
+#include <quorl/gl/tiled_render.h>
 
 #include <quorl/surface/LBezierSurface.h>
 #include <quorl/surface/LEnviroment.h>
