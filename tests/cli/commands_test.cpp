@@ -106,6 +106,27 @@ TEST_F(Commands, RenderShowsTheSamplesFabricsWhereTheyLie) {
   EXPECT_NE(p.At(40, 100), white) << "the shoulder's corner is on a curve";
 }
 
+// A picture wider and taller than a tile is rendered in tiles; its corner
+// is the small picture of the same scale and origin, pixel for pixel.
+TEST_F(Commands, LargePicturesAreTheSmallOnesExtended) {
+  const std::string design = Demo();
+  const std::string small = Path("small.png"), large = Path("large.png");
+  for (const auto& [png, size] : {std::pair{small, "640x500"}, std::pair{large, "2300x700"}}) {
+    const Outcome o = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", size, "--scale", "1",
+                                                  "--origin", "0,0"});
+    ASSERT_EQ(o.code, kExitOk) << o.err;
+  }
+  Picture a, b;
+  ASSERT_TRUE(a.Load(small));
+  ASSERT_TRUE(b.Load(large));
+  ASSERT_EQ(b.width, 2300);
+  ASSERT_EQ(b.height, 700);
+  int differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) differing += a.At(x, y) != b.At(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Commands, RenderFitsTheDrawingByDefault) {
   const std::string design = Demo();
   const Outcome o = RunCommand(quorl::cli::RunRender, {design, "--size", "300x200"});
@@ -200,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UsageCase{"render", {}, "name at least one design file"},
                       UsageCase{"render", {"a.quorl", "--size", "0x5"}, "--size takes"},
                       UsageCase{"render", {"a.quorl", "--size", "640"}, "--size takes"},
+                      UsageCase{"render", {"a.quorl", "--size", "32769x10"}, "--size takes"},
+                      UsageCase{"render", {"a.png"}, "would be written over the file itself"},
                       UsageCase{"render", {"a.quorl", "--scale", "-1"}, "--scale takes"},
                       UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
                       UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},

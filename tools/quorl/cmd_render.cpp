@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -89,8 +90,42 @@ std::string PngFor(const Job& job, const std::string& file) {
   return (fs::path(job.output) / fs::path(file).filename().replace_extension(".png")).string();
 }
 
+// Shows how far a picture is on a terminal, once it has taken longer than
+// a second; clears the line when the picture is done.
+class ProgressLine {
+ public:
+  explicit ProgressLine(const std::string& file)
+      : m_file(file), m_start(std::chrono::steady_clock::now()), m_terminal(isatty(STDERR_FILENO) == 1) {}
+  ~ProgressLine() { Clear(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  void Show(double done) {
+    const int percent = static_cast<int>(done * 100);
+    if (!m_terminal || percent == m_percent || Seconds() < 1.0) return;
+    m_percent = percent;
+    m_shown = true;
+    std::fprintf(stderr, "\rquorl render: %s %3d%%", m_file.c_str(), percent);
+    std::fflush(stderr);
+  }
+  // Takes the line away, so that what is printed next starts clean.
+  void Clear() {
+    if (m_shown) std::fprintf(stderr, "\r\033[K");
+    m_shown = false;
+  }
+  double Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+  }
+
+ private:
+  std::string m_file;
+  std::chrono::steady_clock::time_point m_start;
+  bool m_terminal, m_shown = false;
+  int m_percent = -1;
+};
+
 bool RenderOne(const Job& job, const std::string& file) {
-  const auto start = std::chrono::steady_clock::now();
+  ProgressLine progress(file);
   std::unique_ptr<quorl::design::Design> design;
   quorl::design::DesignFault fault;
   if (!quorl::design::LoadDesign(file.c_str(), design, fault)) {
@@ -99,11 +134,13 @@ bool RenderOne(const Job& job, const std::string& file) {
   }
   const std::string png = PngFor(job, file);
   std::string error;
-  if (!RenderToPng(*design, job.options, png, error)) {
+  const bool rendered = RenderToPng(*design, job.options, png, error, [&](double done) { progress.Show(done); });
+  const double seconds = progress.Seconds();
+  progress.Clear();
+  if (!rendered) {
     std::fprintf(stderr, "quorl render: %s: cannot render it: %s\n", file.c_str(), error.c_str());
     return false;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s -> %s  %dx%d  %.2f s\n", file.c_str(), png.c_str(), job.options.width, job.options.height,
               seconds);
   return true;
@@ -116,6 +153,9 @@ int RunRender(int argc, char** argv) {
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
   std::map<std::string, std::string> writers;  // picture -> the file that writes it
   for (const std::string& file : job.files) {
+    std::error_code ec;
+    if (fs::weakly_canonical(file, ec) == fs::weakly_canonical(PngFor(job, file), ec))
+      return UsageError("render", "the picture of " + file + " would be written over the file itself");
     const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
     if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
   }
@@ -129,7 +169,8 @@ int RunRender(int argc, char** argv) {
   }
   ConsoleMessages messages;
   GlSession gl;
-  if (!gl.Open(job.options.width, job.options.height)) {
+  const SIZE tile = TileFor(job.options);
+  if (!gl.Open(tile.cx, tile.cy)) {
     std::fprintf(stderr, "quorl render: no OpenGL context for a %dx%d picture, nothing rendered\n",
                  job.options.width, job.options.height);
     return kExitFailed;

@@ -1,11 +1,11 @@
-// Rendering a design: the picture is a white memory bitmap; each layer is
-// composed over it with LLayer::DrawOpenGL, text blocks last.
+// Rendering a design: tile by tile over a white page, each layer composed
+// over the ones before it as LLayer::DrawOpenGL composes, text blocks
+// last, the rows streamed into the PNG.
 #include "renderer.h"
-
-#include "memory_canvas.h"
 
 #include <quorl/geometry/LPoint.h>
 #include <quorl/gl/opengl.h>
+#include <quorl/gl/tiled_render.h>
 #include <quorl/model/LTextBlock.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorl::cli {
 namespace {
@@ -34,6 +35,10 @@ void Include(LRect& box, bool& any, double x0, double y0, double x1, double y1) 
 }
 
 }  // namespace
+
+SIZE TileFor(const RenderOptions& options) {
+  return SIZE{std::min(options.width, kTileWidth), std::min(options.height, kTileHeight)};
+}
 
 GlSession::~GlSession() {
   if (m_open) OpenGLClose(nullptr);
@@ -61,7 +66,7 @@ LRect DrawingBounds(quorl::design::Design& design) {
 }
 
 bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, const std::string& path,
-                 std::string& error) {
+                 std::string& error, const RenderProgressFn& progress) {
   design.TellModule();
   const LRect box = DrawingBounds(design);
   const double bw = std::max(box.right - box.left, 1.0), bh = std::max(box.bottom - box.top, 1.0);
@@ -74,21 +79,28 @@ bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, co
     origin.x = static_cast<LONG>(std::lround((box.left + box.right) / 2 - options.width / (2 * scale)));
     origin.y = static_cast<LONG>(std::lround((box.top + box.bottom) / 2 - options.height / (2 * scale)));
   }
-  MemoryCanvas picture(options.width, options.height);
-  if (!picture.ok()) return error = "no memory for a picture of that size", false;
-  RECT rect{origin.x, origin.y, origin.x + static_cast<LONG>(std::ceil(options.width / scale)),
-            origin.y + static_cast<LONG>(std::ceil(options.height / scale))};
-  // Text blocks are drawn in the target's own mapping: its viewport origin
-  // puts the rectangle's corner at the top-left pixel.
-  SetViewportOrgEx(picture.dc(), static_cast<int>(std::lround(-origin.x * scale)),
-                   static_cast<int>(std::lround(-origin.y * scale)), nullptr);
-  const UINT flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
-  CDC dc;
-  dc.Attach(picture.dc());
-  for (auto& layer : design.layers) layer->DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
-  dc.Detach();
-  SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
-  if (!quorl::SaveDCAsPng(picture.dc(), path.c_str())) return error = "cannot write " + path, false;
+  quorl::TiledPicture picture;
+  picture.width = options.width;
+  picture.height = options.height;
+  picture.scale = scale;
+  picture.origin = origin;
+  picture.flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
+  std::vector<LLayer*> layers;
+  for (auto& layer : design.layers) layers.push_back(layer.get());
+
+  quorl::PngRowWriter png;
+  if (!png.Open(path.c_str(), options.width, options.height)) return error = "cannot write " + path, false;
+  bool written = true;
+  const auto rows = [&](const BYTE* bits, int stride, int, int count) {
+    return written = png.WriteRows(bits, stride, count);
+  };
+  const auto told = [&](int done, int total) {
+    if (progress) progress(static_cast<double>(done) / total);
+    return true;
+  };
+  if (!quorl::RenderTiled(layers.data(), static_cast<int>(layers.size()), picture, rows, told))
+    return error = written ? "no memory or OpenGL context for the tiles" : "cannot write " + path, false;
+  if (!png.Finish()) return error = "cannot write " + path, false;
   return true;
 }
 
