@@ -5,7 +5,8 @@
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LSurface.h>
 
-#include "gl_canvas.h"
+#include <support/gl_canvas.h>
+
 #include "surface_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,13 @@
 
 namespace {
 
-using surftest::GlCanvas;
 using surftest::MakeGrid;
 using surftest::Row;
 
-class PatchMeshGl : public GlCanvas {
+class PatchMeshGl : public GlCanvasTest {
  protected:
   void SetUp() override {
-    GlCanvas::SetUp();
+    GlCanvasTest::SetUp();
     if (HasFatalFailure()) return;
     DrawingProjection(-5, -5, 65, 65);
     glEnable(GL_AUTO_NORMAL);
@@ -48,14 +48,14 @@ class PatchMeshGl : public GlCanvas {
   }
   void TearDown() override {
     if (m_texture) glDeleteTextures(1, &m_texture);
-    GlCanvas::TearDown();
+    GlCanvasTest::TearDown();
   }
 
   std::vector<COLORREF> Picture() {
     glFlush();
     std::vector<COLORREF> pixels;
     for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) pixels.push_back(m_canvas.At(x, y));
+      for (int x = 0; x < kSize; ++x) pixels.push_back(canvas().At(x, y));
     return pixels;
   }
   void Clear() {

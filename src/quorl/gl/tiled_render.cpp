@@ -9,7 +9,7 @@
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
 
-#include "layer_render_p.h"
+#include <quorl/gl/layer_render_p.h>
 
 #include <algorithm>
 #include <cmath>

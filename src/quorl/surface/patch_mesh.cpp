@@ -1,7 +1,7 @@
 // Evaluating a bicubic patch over its mesh: de Casteljau's algorithm in
 // single precision, in the order OpenGL's evaluators use, so that the
 // mesh drawn from these arrays is the one the evaluators would draw.
-#include "patch_mesh_p.h"
+#include <quorl/surface/patch_mesh_p.h>
 
 #include <cmath>
 
