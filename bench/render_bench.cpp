@@ -43,6 +43,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "render_scene.h"
 #include "summary_reporter.h"
 
 #include <cmath>
@@ -56,7 +57,6 @@
 namespace {
 
 constexpr int kScreenW = 1920, kScreenH = 1080;
-constexpr int kPattern = 64;
 constexpr int kCounts[] = {50, 200, 800};
 
 // The module's contexts on a small window, and the screen-sized DC the
@@ -85,54 +85,6 @@ Host& host() {
   return *h;
 }
 
-LPoint* node(LLayer& layer, double x, double y) { return new LPoint(&layer, x, y); }
-
-// A six-sided outline inside the cell, every other side a Bezier that
-// bows outwards.
-LRgn* hexagon(LLayer& layer, double cx, double cy, double rx, double ry, std::mt19937& rng) {
-  std::uniform_real_distribution<double> wobble(0.8, 1.0);
-  std::vector<LPoint*> corners;
-  for (int k = 0; k < 6; ++k) {
-    const double a = k * std::acos(-1.0) / 3;
-    corners.push_back(node(layer, cx + rx * wobble(rng) * std::cos(a), cy + ry * wobble(rng) * std::sin(a)));
-  }
-  std::vector<LCurve*> sides;
-  for (int k = 0; k < 6; ++k) {
-    LPoint* a = corners[k];
-    LPoint* b = corners[(k + 1) % 6];
-    auto* c = new LCurve(&layer, k % 2 ? 2 : 0);
-    c->SetStartPoint(a);
-    c->SetEndPoint(b);
-    if (k % 2) {
-      // Handles a third along the side, pushed away from the centre.
-      const double mx = (a->x + b->x) / 2 - cx, my = (a->y + b->y) / 2 - cy;
-      c->m_szStartOffset = LSize((b->x - a->x) / 3 + mx * 0.2, (b->y - a->y) / 3 + my * 0.2, 0);
-      c->m_szEndOffset = LSize((a->x - b->x) / 3 + mx * 0.2, (a->y - b->y) / 3 + my * 0.2, 0);
-    }
-    sides.push_back(c);
-  }
-  auto* rgn = new LRgn(&layer, kRgnClosed);
-  rgn->AddBorderLine(sides[0]);
-  return rgn;
-}
-
-void paint_pattern(LDye& dye, unsigned seed) {
-  const int rowBytes = AfxScanLineWidth(kPattern);
-  dye.m_hBits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * kPattern);
-  auto* bits = static_cast<BYTE*>(GlobalLock(dye.m_hBits));
-  for (int y = 0; y < kPattern; ++y)
-    for (int x = 0; x < kPattern; ++x) {
-      BYTE* p = bits + static_cast<size_t>(y) * rowBytes + 3 * x;
-      p[0] = static_cast<BYTE>(seed * 37 + x * 4);
-      p[1] = static_cast<BYTE>(y * 4);
-      p[2] = static_cast<BYTE>(((x / 8 + y / 8) % 2) * 200);
-    }
-  GlobalUnlock(dye.m_hBits);
-  dye.m_bPattern = 1;
-  dye.m_szPattern = CSize(kPattern, kPattern);
-  dye.PrepareOpenGLPattern();
-}
-
 struct Scene {
   LLayer layer;
   int passes = 0;
@@ -146,31 +98,7 @@ Scene& scene(int n, Relief relief = Relief::kSurfaces) {
   if (s) return *s;
   host();
   s = std::make_unique<Scene>();
-  std::mt19937 rng(20261218u + static_cast<unsigned>(n));
-  std::uniform_real_distribution<double> jitter(-0.08, 0.08);
-  const int cols = static_cast<int>(std::ceil(std::sqrt(n * double(kScreenW) / kScreenH)));
-  const int rows = (n + cols - 1) / cols;
-  const double w = double(kScreenW) / cols, h = double(kScreenH) / rows;
-  for (int i = 0; i < n; ++i) {
-    const double cx = (i % cols + 0.5 + jitter(rng)) * w, cy = (i / cols + 0.5 + jitter(rng)) * h;
-    LRgn* rgn = hexagon(s->layer, cx, cy, w * 0.45, h * 0.45, rng);
-    LDye& dye = *static_cast<LDye*>(rgn->m_pTexture->GetAt(0));
-    if (i % 2)
-      paint_pattern(dye, static_cast<unsigned>(i));
-    else
-      dye.m_crColor = RGB(40 + i % 200, 90, 200 - i % 150);
-    if (i % 4 == 3 && relief == Relief::kSurfaces) {
-      auto* surface = new LSurface(rgn);
-      surface->Create(LPoint(cx - w * 0.4, cy - h * 0.4), LPoint(cx + w * 0.4, cy - h * 0.4),
-                      LPoint(cx - w * 0.4, cy + h * 0.4), LPoint(cx + w * 0.4, cy + h * 0.4));
-      surface->InsertRow(1, 0.5);
-      surface->InsertCol(1, 0.5);
-      surface->Knot(1, 1)->z = w * 0.3;
-      surface->SetDirty(1);
-    }
-    rgn->Build();
-    s->passes += rgn->m_pTexture->GetSize();
-  }
+  s->passes = renderbench::FillLayer(s->layer, n, kScreenW, kScreenH, relief == Relief::kSurfaces);
   return *s;
 }
 
@@ -210,11 +138,11 @@ void bare_pass(const LDye& dye, GLuint texture, const LRect& b) {
   glBegin(GL_QUADS);
   glTexCoord2d(0, 0);
   glVertex2d(b.left, -b.top);
-  glTexCoord2d(b.Width() / kPattern, 0);
+  glTexCoord2d(b.Width() / renderbench::kPattern, 0);
   glVertex2d(b.right, -b.top);
-  glTexCoord2d(b.Width() / kPattern, -b.Height() / kPattern);
+  glTexCoord2d(b.Width() / renderbench::kPattern, -b.Height() / renderbench::kPattern);
   glVertex2d(b.right, -b.bottom);
-  glTexCoord2d(0, -b.Height() / kPattern);
+  glTexCoord2d(0, -b.Height() / renderbench::kPattern);
   glVertex2d(b.left, -b.bottom);
   glEnd();
 }
