@@ -5,9 +5,9 @@
 // the base of loading the library, Mesa and the design. The design is the
 // tool's own sample (`quorl demo`). Pictures at screen sizes are held to
 // 12 bytes a pixel; a 20,000 x 15,000 picture, rendered in tiles, to 1 GB.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,8 +57,8 @@ Run run_tool(const std::vector<std::string>& args) {
 
 Run render(const fs::path& dir, int w, int h) {
   const std::string size = std::to_string(w) + "x" + std::to_string(h);
-  return run_tool({"render", (dir / "sample.quorl").string(), "-o", (dir / ("picture-" + size + ".png")).string(),
-                   "--size", size});
+  return run_tool({"render", (dir / "sample.quorl").string(), "-o",
+                   (dir / ("picture-" + size + ".png")).string(), "--size", size});
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ int main() {
   for (int i = 0; i < kRepetitions; ++i) bases.push_back(render(dir, 64, 64).peakKiB);
   const long base = *std::min_element(bases.begin(), bases.end());
   std::printf("base (64 x 64): %.1f MB peak resident\n", base / 1024.0);
-  std::printf("%14s %12s %12s %14s %10s  %s\n", "picture", "above base", "bytes/pixel", "(lowest-most)",
-              "seconds", "aim");
+  std::printf("%14s %12s %12s %14s %10s  %s\n", "picture", "above base", "bytes/pixel",
+              "(lowest-most)", "seconds", "aim");
   int failed = 0;
   for (const Case& c : cases) {
     std::vector<double> perPixel;
@@ -108,11 +108,12 @@ int main() {
     failed += !met;
     char aim[64];
     if (c.limitBytesPerPixel > 0)
-      std::snprintf(aim, sizeof aim, "<= %.0f B/px: %s", c.limitBytesPerPixel, met ? "met" : "NOT met");
+      std::snprintf(aim, sizeof aim, "<= %.0f B/px: %s", c.limitBytesPerPixel,
+                    met ? "met" : "NOT met");
     else
       std::snprintf(aim, sizeof aim, "< %.0f MB: %s", c.limitBytes / 1e6, met ? "met" : "NOT met");
-    std::printf("%7d x %-6d %9.1f MB %12.2f %6.2f-%-6.2f %10.1f  %s%s\n", c.w, c.h, mb, median, perPixel.front(),
-                perPixel.back(), seconds, aim, ok ? "" : " (the render failed)");
+    std::printf("%7d x %-6d %9.1f MB %12.2f %6.2f-%-6.2f %10.1f  %s%s\n", c.w, c.h, mb, median,
+                perPixel.front(), perPixel.back(), seconds, aim, ok ? "" : " (the render failed)");
   }
   fs::remove_all(dir);
   return failed ? 1 : 0;

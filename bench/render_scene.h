@@ -31,7 +31,8 @@ inline LRgn* hexagon(LLayer& layer, double cx, double cy, double rx, double ry, 
   std::vector<LPoint*> corners;
   for (int k = 0; k < 6; ++k) {
     const double a = k * std::acos(-1.0) / 3;
-    corners.push_back(node(layer, cx + rx * wobble(rng) * std::cos(a), cy + ry * wobble(rng) * std::sin(a)));
+    corners.push_back(
+        node(layer, cx + rx * wobble(rng) * std::cos(a), cy + ry * wobble(rng) * std::sin(a)));
   }
   std::vector<LCurve*> sides;
   for (int k = 0; k < 6; ++k) {
@@ -55,7 +56,8 @@ inline LRgn* hexagon(LLayer& layer, double cx, double cy, double rx, double ry, 
 
 inline void paint_pattern(LDye& dye, unsigned seed) {
   const int rowBytes = AfxScanLineWidth(kPattern);
-  dye.m_hBits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * kPattern);
+  dye.m_hBits =
+      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * kPattern);
   auto* bits = static_cast<BYTE*>(GlobalLock(dye.m_hBits));
   for (int y = 0; y < kPattern; ++y)
     for (int x = 0; x < kPattern; ++x) {

@@ -58,7 +58,8 @@ class TiledRender : public ::testing::Test {
 
   void BuildScene() {
     // A six-sided region whose outline crosses every seam, with a pattern.
-    LRgn* hexagon = PolygonRegion(m_layer, {{5, 30}, {30, 4}, {70, 6}, {95, 35}, {70, 70}, {20, 66}}, 0);
+    LRgn* hexagon =
+        PolygonRegion(m_layer, {{5, 30}, {30, 4}, {70, 6}, {95, 35}, {70, 70}, {20, 66}}, 0);
     PaintPattern(FirstDye(*hexagon), 8, 8, [](int x, int y) {
       return (x / 2 + y / 2) % 2 ? RGB(240, 200, 20) : RGB(30, 90, 200);
     });
@@ -75,7 +76,8 @@ class TiledRender : public ::testing::Test {
     m_surface->SetDirty(1);
     raised->Build();
     // A curve over it all and a text block across a seam.
-    quorl::test::Curve(m_layer, quorl::test::Node(m_layer, 2, 72), quorl::test::Node(m_layer, 98, 3));
+    quorl::test::Curve(m_layer, quorl::test::Node(m_layer, 2, 72),
+                       quorl::test::Node(m_layer, 98, 3));
     auto* text = new LTextBlock;
     text->m_strText = "Seam";
     text->m_lfFont.lfHeight = -14;
@@ -101,13 +103,15 @@ class TiledRender : public ::testing::Test {
     std::vector<BYTE> picture(size_t(kWidth) * kHeight * 4);
     int nextRow = 0;
     LLayer* layers[] = {&m_layer};
-    const bool rendered = quorl::RenderTiled(layers, 1, Picture(), [&](const BYTE* bits, int stride, int y, int count) {
-      EXPECT_EQ(y, nextRow) << "rows arrive in order";
-      for (int r = 0; r < count; ++r)
-        std::memcpy(&picture[size_t(y + r) * kWidth * 4], bits + size_t(r) * stride, size_t(kWidth) * 4);
-      nextRow = y + count;
-      return true;
-    });
+    const bool rendered = quorl::RenderTiled(
+        layers, 1, Picture(), [&](const BYTE* bits, int stride, int y, int count) {
+          EXPECT_EQ(y, nextRow) << "rows arrive in order";
+          for (int r = 0; r < count; ++r)
+            std::memcpy(&picture[size_t(y + r) * kWidth * 4], bits + size_t(r) * stride,
+                        size_t(kWidth) * 4);
+          nextRow = y + count;
+          return true;
+        });
     EXPECT_EQ(nextRow, kHeight) << "every row arrives";
     return rendered ? picture : std::vector<BYTE>();
   }
@@ -137,7 +141,8 @@ TEST_F(TiledRender, TilesMeetWithoutSeams) {
     ASSERT_EQ(tiled.size(), whole.size());
     int differing = 0;
     for (size_t i = 0; i < whole.size(); i += 4)
-      differing += whole[i] != tiled[i] || whole[i + 1] != tiled[i + 1] || whole[i + 2] != tiled[i + 2];
+      differing +=
+          whole[i] != tiled[i] || whole[i + 1] != tiled[i + 1] || whole[i + 2] != tiled[i + 2];
     EXPECT_EQ(differing, 0) << "tiles of " << tile.cx << " x " << tile.cy;
   }
 }
@@ -155,9 +160,11 @@ TEST_F(TiledRender, ProgressCountsTheTilesAndCanStop) {
   ASSERT_EQ(told.size(), 25u) << "5 x 5 tiles of 37 x 23 cover 150 x 110";
   for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i], std::make_pair(int(i) + 1, 25));
   int calls = 0;
-  EXPECT_FALSE(quorl::RenderTiled(layers, 1, Picture(), keep, [&](int, int) { return ++calls < 3; }));
+  EXPECT_FALSE(
+      quorl::RenderTiled(layers, 1, Picture(), keep, [&](int, int) { return ++calls < 3; }));
   EXPECT_EQ(calls, 3) << "rendering stops when asked";
-  EXPECT_FALSE(quorl::RenderTiled(layers, 1, Picture(), [](const BYTE*, int, int, int) { return false; }));
+  EXPECT_FALSE(
+      quorl::RenderTiled(layers, 1, Picture(), [](const BYTE*, int, int, int) { return false; }));
 }
 
 TEST_F(TiledRender, RefusesWhatCannotBeRendered) {

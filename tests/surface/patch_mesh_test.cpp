@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -35,7 +35,8 @@ class PatchMeshGl : public GlCanvasTest {
     glEnable(GL_LIGHTING);
     m_env.OpenEnviroment();
     // A checker of four texels, so that texture coordinates show.
-    const GLubyte texels[] = {250, 40, 40, 255, 40, 250, 40, 255, 40, 40, 250, 255, 200, 200, 40, 255};
+    const GLubyte texels[] = {250, 40, 40,  255, 40,  250, 40, 255,
+                              40,  40, 250, 255, 200, 200, 40, 255};
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -63,7 +63,8 @@ int tiles_for(int length, int tile) { return (length + tile - 1) / tile; }
 RECT picture_area(const TiledPicture& p) {
   const auto units = [&](int pixels) {
     const double u = std::ceil(pixels / p.scale);
-    return static_cast<LONG>(std::min(u, static_cast<double>(std::numeric_limits<LONG>::max() / 2)));
+    return static_cast<LONG>(
+        std::min(u, static_cast<double>(std::numeric_limits<LONG>::max() / 2)));
   };
   return RECT{p.origin.x, p.origin.y, p.origin.x + units(p.width), p.origin.y + units(p.height)};
 }
@@ -83,18 +84,20 @@ void render_tile(LLayer* const* layers, int count, const TiledPicture& p, const 
   CDC dc;
   dc.Attach(tile.dc());
   for (int i = 0; i < count; ++i)
-    if (layers[i]) detail::DrawLayer(*layers[i], CPoint(0, 0), p.scale, &area, p.flags, &dc, POINT{x, y});
+    if (layers[i])
+      detail::DrawLayer(*layers[i], CPoint(0, 0), p.scale, &area, p.flags, &dc, POINT{x, y});
   dc.Detach();
   SetViewportOrgEx(tile.dc(), 0, 0, nullptr);
 }
 
 }  // namespace
 
-bool RenderTiled(LLayer* const* layers, int count, const TiledPicture& picture, const PictureRows& rows,
-                 const RenderProgress& progress) {
+bool RenderTiled(LLayer* const* layers, int count, const TiledPicture& picture,
+                 const PictureRows& rows, const RenderProgress& progress) {
   const int tileW = GetSystemMetrics(SM_CXSCREEN), tileH = GetSystemMetrics(SM_CYSCREEN);
-  if (picture.width <= 0 || picture.height <= 0 || !(picture.scale > 0) || !std::isfinite(picture.scale) ||
-      count < 0 || (count > 0 && !layers) || !rows || tileW <= 0 || tileH <= 0 || !detail::GlHandles().hMemRC)
+  if (picture.width <= 0 || picture.height <= 0 || !(picture.scale > 0) ||
+      !std::isfinite(picture.scale) || count < 0 || (count > 0 && !layers) || !rows || tileW <= 0 ||
+      tileH <= 0 || !detail::GlHandles().hMemRC)
     return false;
   TileCanvas tile(tileW, tileH);
   if (!tile.ok()) return false;
@@ -120,7 +123,8 @@ bool RenderTiled(LLayer* const* layers, int count, const TiledPicture& picture, 
       if (across > 1)
         for (int r = 0; r < bandRows; ++r)
           std::memcpy(&band[static_cast<size_t>(r) * bandStride + static_cast<size_t>(x) * 4],
-                      tile.bits() + static_cast<size_t>(r) * tileStride, static_cast<size_t>(columns) * 4);
+                      tile.bits() + static_cast<size_t>(r) * tileStride,
+                      static_cast<size_t>(columns) * 4);
       ++done;
       if (progress && !progress(done, total)) return false;
     }

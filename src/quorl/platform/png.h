@@ -32,8 +32,6 @@ class QUORL_API PngRowWriter {
   // when rows are missing or a write failed.
   bool Finish();
 
-  int RowsWritten() const;
-
  private:
   struct State;
   std::unique_ptr<State> m;

@@ -43,8 +43,8 @@ Evaluated de_casteljau(const float (&net)[16], float u, float v) {
         d[4 * a + b] = lerp(lo, hi, v, vs);
       }
   const float p00 = d[0], p01 = d[1], p10 = d[4], p11 = d[5];
-  return {us * (vs * p00 + v * p01) + u * (vs * p10 + v * p11),
-          vs * (p10 - p00) + v * (p11 - p01), us * (p01 - p00) + u * (p11 - p10)};
+  return {us * (vs * p00 + v * p01) + u * (vs * p10 + v * p11), vs * (p10 - p00) + v * (p11 - p01),
+          us * (p01 - p00) + u * (p11 - p10)};
 }
 
 }  // namespace
@@ -87,7 +87,8 @@ void PatchMesh::EvaluateSurface() {
     for (int i = 0; i < kRow; ++i) {
       float p[3], du[3], dv[3];
       for (int c = 0; c < 3; ++c) {
-        const Evaluated e = de_casteljau(component[c], t[static_cast<size_t>(i)], t[static_cast<size_t>(j)]);
+        const Evaluated e =
+            de_casteljau(component[c], t[static_cast<size_t>(i)], t[static_cast<size_t>(j)]);
         p[c] = e.point, du[c] = e.du, dv[c] = e.dv;
       }
       // The normal is du x dv, made unit length unless it vanishes (a

@@ -36,7 +36,9 @@ class PatchMesh {
   const float* Normals() const { return m_normals.data(); }
   const float* TexCoords() const { return m_texCoords.data(); }
   // The grid points of strip j: (i, j), (i, j + 1) for i = 0 ... kSteps.
-  const unsigned short* Strip(int j) const { return &Indices()[static_cast<size_t>(j) * kStripLength]; }
+  const unsigned short* Strip(int j) const {
+    return &Indices()[static_cast<size_t>(j) * kStripLength];
+  }
 
  private:
   static const std::vector<unsigned short>& Indices();

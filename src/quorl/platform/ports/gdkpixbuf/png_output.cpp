@@ -38,13 +38,26 @@ struct quorl::PngRowWriter::State {
     if (!keep && !temporary.empty()) std::remove(temporary.c_str());
     if (!keep) temporary.clear();
   }
+
+  // Runs body, whose libpng calls report an error by a long jump back to
+  // here: the picture has failed then, and its temporary file is gone.
+  // body holds nothing that a jump past it would leak.
+  template <class Body>
+  bool Guarded(Body body) {
+    if (!png || failed) return false;
+    if (setjmp(png_jmpbuf(png))) {
+      failed = true;
+      Close(false);
+      return false;
+    }
+    body();
+    return true;
+  }
 };
 
 quorl::PngRowWriter::PngRowWriter() : m(std::make_unique<State>()) {}
 
 quorl::PngRowWriter::~PngRowWriter() { m->Close(false); }
-
-int quorl::PngRowWriter::RowsWritten() const { return m->rows; }
 
 bool quorl::PngRowWriter::Open(const char* path, int width, int height) {
   m->Close(false);
@@ -73,39 +86,29 @@ bool quorl::PngRowWriter::Open(const char* path, int width, int height) {
     m->Close(false);
     return false;
   }
-  png_structp png = m->png;
-  if (setjmp(png_jmpbuf(png))) {
-    m->failed = true;
-    m->Close(false);
-    return false;
-  }
-  png_init_io(png, m->file);
-  png_set_compression_level(png, kCompressionLevel);
-  png_set_IHDR(png, m->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, m->info);
-  // The rows are the device context's B, G, R, X pixels: libpng swaps
-  // the colours and drops the fourth byte itself.
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
-  return true;
+  State& s = *m;
+  return s.Guarded([&s] {
+    png_init_io(s.png, s.file);
+    png_set_compression_level(s.png, kCompressionLevel);
+    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(s.png, s.info);
+    // The rows are the device context's B, G, R, X pixels: libpng swaps
+    // the colours and drops the fourth byte itself.
+    png_set_bgr(s.png);
+    png_set_filler(s.png, 0, PNG_FILLER_AFTER);
+  });
 }
 
 bool quorl::PngRowWriter::WriteRows(const BYTE* bits, int stride, int rows) {
-  if (!m->png || m->failed || !bits || rows < 0 || rows > m->height - m->rows ||
-      std::abs(stride) / 4 < m->width)
-    return false;
-  png_structp png = m->png;
-  if (setjmp(png_jmpbuf(png))) {
-    m->failed = true;
-    m->Close(false);
-    return false;
-  }
-  for (int y = 0; y < rows; ++y)
-    png_write_row(png, const_cast<png_bytep>(bits + static_cast<std::ptrdiff_t>(y) * stride));
-  m->rows += rows;
-  return true;
+  if (!bits || rows < 0 || rows > m->height - m->rows || std::abs(stride) / 4 < m->width) return false;
+  State& s = *m;
+  return s.Guarded([&s, bits, stride, rows] {
+    for (int y = 0; y < rows; ++y)
+      png_write_row(s.png, const_cast<png_bytep>(bits + static_cast<std::ptrdiff_t>(y) * stride));
+    s.rows += rows;
+  });
 }
 
 bool quorl::PngRowWriter::Finish() {
@@ -113,12 +116,8 @@ bool quorl::PngRowWriter::Finish() {
     m->Close(false);
     return false;
   }
-  png_structp png = m->png;
-  if (setjmp(png_jmpbuf(png))) {
-    m->Close(false);
-    return false;
-  }
-  png_write_end(png, m->info);
+  State& s = *m;
+  if (!s.Guarded([&s] { png_write_end(s.png, s.info); })) return false;
   const bool flushed = std::fflush(m->file) == 0 && fsync(fileno(m->file)) == 0;
   m->Close(true);
   if (!flushed || m->failed || std::rename(m->temporary.c_str(), m->path.c_str()) != 0) {
