@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,9 @@ TEST_F(TiledRender, RefusesWhatCannotBeRendered) {
   flat.scale = 0;
   EXPECT_FALSE(quorl::RenderTiled(layers, 1, flat, keep));
   EXPECT_FALSE(quorl::RenderTiled(layers, 1, Picture(), nullptr));
+  quorl::TiledPicture wide = Picture();
+  wide.width = std::numeric_limits<int>::max();  // more bytes a row than an int counts
+  EXPECT_FALSE(quorl::RenderTiled(layers, 1, wide, keep));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class TileCanvas {
   BYTE* m_bits = nullptr;
 };
 
-int tiles_for(int length, int tile) { return (length + tile - 1) / tile; }
+int tiles_for(int length, int tile) { return length / tile + (length % tile != 0); }
 
 // The drawing-unit area of the whole picture, as one rendering of it
 // would be given: from the origin, whole units covering every pixel.
@@ -99,10 +99,13 @@ bool RenderTiled(LLayer* const* layers, int count, const TiledPicture& picture,
       !std::isfinite(picture.scale) || count < 0 || (count > 0 && !layers) || !rows || tileW <= 0 ||
       tileH <= 0 || !detail::GlHandles().hMemRC)
     return false;
+  const int across = tiles_for(picture.width, tileW), down = tiles_for(picture.height, tileH);
+  // A row's bytes and the count of tiles are ints.
+  constexpr int kMost = std::numeric_limits<int>::max();
+  if (picture.width > kMost / 4 || static_cast<long long>(across) * down > kMost) return false;
+  const int total = across * down;
   TileCanvas tile(tileW, tileH);
   if (!tile.ok()) return false;
-  const int across = tiles_for(picture.width, tileW), down = tiles_for(picture.height, tileH);
-  const int total = across * down;
   const int tileStride = tileW * 4;
   // One tile across is itself the band; else the tiles' rows are gathered.
   std::vector<BYTE> band;
