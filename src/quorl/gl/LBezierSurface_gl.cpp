@@ -1,7 +1,6 @@
 // LBezierSurface: drawing a grid cell's patch in OpenGL: the evaluator
 // maps are set, and the mesh they give is drawn from the patch's kept
 // vertex arrays.
-#define GL_GLEXT_PROTOTYPES 1
 #include <quorl/platform/gl.h>
 #include <quorl/surface/LBezierSurface.h>
 #include <quorl/surface/patch_mesh_p.h>
@@ -64,13 +63,7 @@ void LBezierSurface::DrawOpenGL(const LPoint* pTex) {
     glDisableClientState(GL_NORMAL_ARRAY);
   }
   glDisableClientState(GL_COLOR_ARRAY);
-  GLsizei counts[PatchMesh::kSteps];
-  const void* strips[PatchMesh::kSteps];
-  for (int j = 0; j < PatchMesh::kSteps; ++j) {
-    counts[j] = PatchMesh::kStripLength;
-    strips[j] = m_pMesh->Strip(j);
-  }
-  glMultiDrawElements(GL_TRIANGLE_STRIP, counts, GL_UNSIGNED_SHORT, strips, PatchMesh::kSteps);
+  glDrawElements(GL_TRIANGLE_STRIP, PatchMesh::kStripLength, GL_UNSIGNED_SHORT, PatchMesh::Strip());
   glPopClientAttrib();
   // Evaluation leaves the last grid point's normal and texture coordinate
   // current; flat passes drawn after the patch light with that normal.

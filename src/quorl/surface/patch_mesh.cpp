@@ -49,18 +49,23 @@ Evaluated de_casteljau(const float (&net)[16], float u, float v) {
 
 }  // namespace
 
-const std::vector<unsigned short>& PatchMesh::Indices() {
+const unsigned short* PatchMesh::Strip() {
   static const std::vector<unsigned short> indices = [] {
     std::vector<unsigned short> list;
-    list.reserve(static_cast<size_t>(kSteps) * kStripLength);
-    for (int j = 0; j < kSteps; ++j)
+    list.reserve(kStripLength);
+    for (int j = 0; j < kSteps; ++j) {
+      if (j > 0) {
+        list.push_back(list.back());
+        list.push_back(static_cast<unsigned short>(j * kRow));
+      }
       for (int i = 0; i < kRow; ++i) {
         list.push_back(static_cast<unsigned short>(j * kRow + i));
         list.push_back(static_cast<unsigned short>((j + 1) * kRow + i));
       }
+    }
     return list;
   }();
-  return indices;
+  return indices.data();
 }
 
 void PatchMesh::Update(const VertexMap& vertices, const TextureMap& texture) {

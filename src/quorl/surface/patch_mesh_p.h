@@ -16,8 +16,12 @@ class PatchMesh {
   // Mesh steps in each direction; (kSteps + 1)^2 grid points.
   static constexpr int kSteps = 20;
   static constexpr int kPoints = (kSteps + 1) * (kSteps + 1);
-  // One triangle strip per step of v, two points per step of u.
-  static constexpr int kStripLength = 2 * (kSteps + 1);
+  // The mesh as one triangle strip: per step of v the evaluators' strip,
+  // two points per step of u, joined to the next by two repeated points
+  // (triangles of no area), which keeps every row's triangles in the
+  // evaluators' order and facing.
+  static constexpr int kRowLength = 2 * (kSteps + 1);
+  static constexpr int kStripLength = kSteps * kRowLength + 2 * (kSteps - 1);
 
   // The vertex map as OpenGL holds it, in single precision: control point
   // (a, b), u index a and v index b, at map[3 * (4a + b)].
@@ -35,13 +39,11 @@ class PatchMesh {
   const float* Positions() const { return m_positions.data(); }
   const float* Normals() const { return m_normals.data(); }
   const float* TexCoords() const { return m_texCoords.data(); }
-  // The grid points of strip j: (i, j), (i, j + 1) for i = 0 ... kSteps.
-  const unsigned short* Strip(int j) const {
-    return &Indices()[static_cast<size_t>(j) * kStripLength];
-  }
+  // The strip's grid points: for each v step j, (i, j), (i, j + 1) for
+  // i = 0 ... kSteps.
+  static const unsigned short* Strip();
 
  private:
-  static const std::vector<unsigned short>& Indices();
   void EvaluateSurface();
   void EvaluateTexture();
 
