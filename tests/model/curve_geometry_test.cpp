@@ -41,6 +41,22 @@ TEST(CurveGeometry, StraightPointsAndParameters) {
   EXPECT_POINT_EQ(c->GetPt(0.25, from), LPoint(7.5, 0, 0));
 }
 
+TEST(CurveGeometry, RaisedNodesAreMeasuredInThePlane) {
+  LLayer layer;
+  LPoint* a = Node(layer, 0, 0, 30);
+  LPoint* b = Node(layer, 100, 0, 30);
+  LCurve* line = Curve(layer, a, b);
+  EXPECT_DOUBLE_EQ(line->GetT(LPoint(25, 5, 30), 0), 0.25);
+  EXPECT_DOUBLE_EQ(line->GetT(LPoint(25, 5, 0), 0), 0.25);
+
+  // Dragging an arc onto its own middle keeps its height.
+  LCurve* arc = Curve(layer, a, b, 1, LSize(20, 0, 0));
+  const LPoint middle = arc->GetPt(0.5);
+  EXPECT_POINT_NEAR(middle, LPoint(50, -20, 30), 1e-9);
+  arc->MoveAt(0.5, middle);
+  EXPECT_NEAR(arc->m_szStartOffset.cx, 20.0, 1e-9);
+}
+
 TEST(CurveGeometry, BezierFromItsEndIsTheSameCurveBackwards) {
   LLayer layer;
   LCurve* c = Curve(layer, Node(layer, 0, 0), Node(layer, 90, 30), 2, LSize(20, 40, 0), LSize(-10, 30, 0));
