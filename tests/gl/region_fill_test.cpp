@@ -124,6 +124,40 @@ INSTANTIATE_TEST_SUITE_P(Offsets, BackgroundHoleOffsets,
                          ::testing::Values(OffsetCase{0, 30}, OffsetCase{10, 40},
                                            OffsetCase{-5, 25}));
 
+// Into a device context no layer's offset moves the drawing, so the cut
+// lies at the background region's own coordinates (x 0 ... 30), whatever
+// the layers' offsets: the region (x 0 ... 60) shows from x 30.
+struct DcOffsetCase {
+  int bgOffset;
+  int layerOffset;
+};
+
+void PrintTo(const DcOffsetCase& c, std::ostream* os) {
+  *os << "background offset " << c.bgOffset << ", layer offset " << c.layerOffset;
+}
+
+class BackgroundHoleOffsetsOnADC : public RenderTest, public ::testing::WithParamInterface<DcOffsetCase> {};
+
+TEST_P(BackgroundHoleOffsetsOnADC, CutAtTheBackgroundRegionsOwnPlace) {
+  LLayer background;
+  background.m_ptOffset = CPoint(GetParam().bgOffset, 0);
+  SquareRegion(background, 0, 0, 30, 80, kBlue);
+  AfxTellDllBkgndLayer(&background);
+  m_layer.m_ptOffset = CPoint(GetParam().layerOffset, 0);
+  SquareRegion(m_layer, 0, 10, 60, 40, kRed);
+  Canvas target(m_screenW, m_screenH, kPaper);
+  RenderInto(target, m_layer, RECT{0, 0, m_screenW, m_screenH});
+  for (int x = 1; x < 59; ++x) {
+    if (std::abs(x - 30) <= 1) continue;
+    const Rgb want = RgbOf(x > 30 ? kRed : kPaper);
+    EXPECT_TRUE(Near(RgbOf(target.At(x, 25)), want, kLitTolerance)) << "x " << x << ": " << RgbOf(target.At(x, 25));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, BackgroundHoleOffsetsOnADC,
+                         ::testing::Values(DcOffsetCase{0, 0}, DcOffsetCase{25, 0}, DcOffsetCase{0, -15},
+                                           DcOffsetCase{10, 10}));
+
 class DyePasses : public RenderTest {};
 
 // The second pass is drawn over the first with its transparency: half of
