@@ -1,7 +1,7 @@
 // Measurement values: the display forms of the six kinds and their parsing.
 #include <quorl/sizing/LData.h>
 
-#include "number_text_p.h"
+#include <quorl/sizing/number_text_p.h>
 
 #include <climits>
 #include <cmath>

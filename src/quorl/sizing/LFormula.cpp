@@ -4,7 +4,7 @@
 #include <quorl/platform/messages.h>
 #include <quorl/sizing/LSizeTable.h>
 
-#include "number_text_p.h"
+#include <quorl/sizing/number_text_p.h>
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Numbers as text without the host's locale: std::from_chars and
 // std::to_chars, with the white space, sign and range rules of atof.
-#include "number_text_p.h"
+#include <quorl/sizing/number_text_p.h>
 
 #include <charconv>
 #include <climits>
