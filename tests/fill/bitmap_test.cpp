@@ -159,7 +159,8 @@ TEST(Bitmap, DecodesGif) {
 // is refused like a file that is no image, whatever its name says.
 TEST(Bitmap, OnlyPatternFormatsAreDecoded) {
   const std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' width='3' height='2'><rect width='3' height='2' fill='red'/></svg>";
+      "<svg xmlns='http://www.w3.org/2000/svg' width='3' height='2'><rect width='3' height='2' "
+      "fill='red'/></svg>";
   const std::string xpm =
       "/* XPM */\nstatic char *p[] = {\n\"3 2 1 1\",\n\"r c #FF0000\",\n\"rrr\",\n\"rrr\"};\n";
   std::string pnm = "P6\n3 2\n255\n";
@@ -170,7 +171,10 @@ TEST(Bitmap, OnlyPatternFormatsAreDecoded) {
   const struct {
     const char* name;
     std::string bytes;
-  } others[] = {{"drawing.png", svg}, {"icon.xpm", xpm}, {"grey.pnm", pnm}, {"grey.tga", tga},
+  } others[] = {{"drawing.png", svg},
+                {"icon.xpm", xpm},
+                {"grey.pnm", pnm},
+                {"grey.tga", tga},
                 {"ico", std::string()}};
   for (const auto& other : others) {
     std::string path;
@@ -185,7 +189,8 @@ TEST(Bitmap, OnlyPatternFormatsAreDecoded) {
     if (error) g_error_free(error);
     if (decodable) g_object_unref(decodable);
     void* hMem = nullptr;
-    EXPECT_EQ(load(path, hMem), 0) << other.name << (decodable ? "" : " (not even the image library reads it)");
+    EXPECT_EQ(load(path, hMem), 0)
+        << other.name << (decodable ? "" : " (not even the image library reads it)");
     EXPECT_EQ(hMem, nullptr) << other.name;
     std::remove(path.c_str());
   }

@@ -128,7 +128,8 @@ TEST_P(BackgroundHoleOffsets, CutWhereTheBackgroundLayerShowsItsRegion) {
   for (int x = left + 1; x < left + 59; ++x) {
     if (std::abs(x - c.firstShownX) <= 1) continue;
     const Rgb got = c.target == Target::kWindow ? WindowAt(x, 25) : RgbOf(target.At(x, 25));
-    EXPECT_TRUE(Near(got, RgbOf(x > c.firstShownX ? kRed : kPaper), kLitTolerance)) << "x " << x << ": " << got;
+    EXPECT_TRUE(Near(got, RgbOf(x > c.firstShownX ? kRed : kPaper), kLitTolerance))
+        << "x " << x << ": " << got;
   }
 }
 
@@ -136,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, BackgroundHoleOffsets,
                          ::testing::Values(OffsetCase{Target::kWindow, 0, 10, 30},
                                            OffsetCase{Target::kWindow, 10, 10, 40},
                                            OffsetCase{Target::kWindow, -5, 10, 25},
-                                           OffsetCase{Target::kDC, 0, 0, 30}, OffsetCase{Target::kDC, 25, 0, 30},
+                                           OffsetCase{Target::kDC, 0, 0, 30},
+                                           OffsetCase{Target::kDC, 25, 0, 30},
                                            OffsetCase{Target::kDC, 0, -15, 30},
                                            OffsetCase{Target::kDC, 10, 10, 30}));
 

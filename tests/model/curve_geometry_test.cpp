@@ -325,7 +325,8 @@ TEST(CurveGeometry, ReleasingAJointNodeLeavesTheOuterHandlesAsTheyWere) {
     LPoint* n1 = Node(layer, 0, 0);
     LPoint* n2 = Node(layer, 100, 0);
     LPoint* n3 = Node(layer, 200, 0);
-    LCurve* b = bListedFirst ? Curve(layer, n2, n3, 2, LSize(30, 20, 0), LSize(-30, 10, 0)) : nullptr;
+    LCurve* b =
+        bListedFirst ? Curve(layer, n2, n3, 2, LSize(30, 20, 0), LSize(-30, 10, 0)) : nullptr;
     LCurve* a = Curve(layer, n1, n2, 2, LSize(30, -20, 0), LSize(-30, -20, 0));
     if (!b) b = Curve(layer, n2, n3, 2, LSize(30, 20, 0), LSize(-30, 10, 0));
     LCurve* z = Curve(layer, n0, n1, 2, LSize(40, 0, 0), LSize(-30, 20, 0));

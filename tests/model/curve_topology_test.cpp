@@ -102,7 +102,8 @@ class ArcDirect : public ::testing::TestWithParam<ArcDirectCase> {};
 TEST_P(ArcDirect, DirectionPointsFollowTheArcAwayFromEachEnd) {
   LLayer layer;
   const double z = GetParam().z;
-  LCurve* c = Curve(layer, Node(layer, 0, 0, z), Node(layer, 100, 0, z), 1, LSize(GetParam().height, 0, 0));
+  LCurve* c =
+      Curve(layer, Node(layer, 0, 0, z), Node(layer, 100, 0, z), 1, LSize(GetParam().height, 0, 0));
   // Each direction point lies along the arc's tangent, on the side of the
   // arc's first step away from that end, in the arc's plane.
   const struct {
@@ -124,7 +125,8 @@ TEST_P(ArcDirect, DirectionPointsFollowTheArcAwayFromEachEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, ArcDirect,
-                         ::testing::Values(ArcDirectCase{"right", 20, 0}, ArcDirectCase{"left", -20, 0},
+                         ::testing::Values(ArcDirectCase{"right", 20, 0},
+                                           ArcDirectCase{"left", -20, 0},
                                            ArcDirectCase{"right_most_of_a_turn", 80, 0},
                                            ArcDirectCase{"left_most_of_a_turn", -80, 0},
                                            ArcDirectCase{"right_raised", 20, 30},

@@ -429,7 +429,8 @@ TEST(EnvironmentRecord, LoadingKeepsTheLightsTheEnvironmentHas) {
     SCOPED_TRACE(count);
     LEnviroment source;
     SetEnvironment(source, count);
-    const auto bytes = Saved([&](HANDLE h) { return source.SaveToFile(h, kStamps.w1, kStamps.w2); });
+    const auto bytes =
+        Saved([&](HANDLE h) { return source.SaveToFile(h, kStamps.w1, kStamps.w2); });
     LEnviroment e;  // four lights
     std::vector<LLight*> before;
     for (int i = 0; i < e.m_aLights.GetSize(); ++i) before.push_back(e.m_aLights.GetAt(i));

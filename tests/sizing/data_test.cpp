@@ -140,7 +140,7 @@ TEST_F(LDataTest, SetDataParsesNumbersFractionsAndPercent) {
 // A host that sets a comma-decimal locale reads and shows the same values.
 TEST_F(LDataTest, TextsDoNotFollowTheHostsLocale) {
   quorl::test::CommaDecimalLocale comma;
-  QUORL_REQUIRE_COMMA_LOCALE(comma);
+  if (!comma.Active()) GTEST_SKIP() << comma.kMissing;
   const LData cm("12.5", 0);
   EXPECT_EQ(cm.m_dValue, 125.0);
   EXPECT_STREQ(cm.GetData(), "12.50cm");

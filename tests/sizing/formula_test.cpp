@@ -95,7 +95,7 @@ TEST_F(LFormulaTest, FactorsAreNumbersOrFractions) {
 // same values under another.
 TEST_F(LFormulaTest, FactorsReadTheSameUnderACommaDecimalLocale) {
   quorl::test::CommaDecimalLocale comma;
-  QUORL_REQUIRE_COMMA_LOCALE(comma);
+  if (!comma.Active()) GTEST_SKIP() << comma.kMissing;
   f.m_dataConst.m_dValue = 0;
   f.m_cMulOp[0] = 'x';
   f.m_strFactor[0] = "2.5";

@@ -6,8 +6,6 @@
 #include <clocale>
 #include <string>
 
-#include <gtest/gtest.h>
-
 namespace quorl::test {
 
 // The C library's locale is de_DE.UTF-8 while this lives, and the one
@@ -25,6 +23,9 @@ class CommaDecimalLocale {
   CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
 
   bool Active() const { return m_active && std::localeconv()->decimal_point == std::string(","); }
+  // Why a test that needs the locale skips when it is not Active().
+  static constexpr const char* kMissing =
+      "the locale de_DE.UTF-8 is not installed (scripts/setup-deps.sh)";
 
  private:
   std::string m_before;
@@ -32,7 +33,3 @@ class CommaDecimalLocale {
 };
 
 }  // namespace quorl::test
-
-// Skips the test when the comma-decimal locale is not installed.
-#define QUORL_REQUIRE_COMMA_LOCALE(guard) \
-  if (!(guard).Active()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (scripts/setup-deps.sh)"

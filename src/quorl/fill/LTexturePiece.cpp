@@ -107,7 +107,8 @@ void LTexturePiece::CreateTexturePiece(LPoint p1, LPoint p2, CDC*, LLayer* pLaye
   // A piece less than a step high or wide has teeth on its other two
   // sides only. The comparisons also refuse a rectangle with a coordinate
   // that is not a number.
-  if (!((across >= 1 || down >= 1) && across >= 0 && down >= 0 && 2 * (across + down) <= kTexturePieceMaxTeeth))
+  if (!((across >= 1 || down >= 1) && across >= 0 && down >= 0 &&
+        2 * (across + down) <= kTexturePieceMaxTeeth))
     return;
 
   const LPoint a(r.left, r.top, 0.0), b(r.right, r.top, 0.0);

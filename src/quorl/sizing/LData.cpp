@@ -69,7 +69,8 @@ const char* LData::GetData() const {
       format_inches(m_dValue, maxDenominator);
       break;
     case kChineseInch:
-      quorl::detail::WriteFixed(g_text, kTextBytes, m_dValue / kMillimetresPerChineseInch / Precision, 2, "寸");
+      quorl::detail::WriteFixed(g_text, kTextBytes,
+                                m_dValue / kMillimetresPerChineseInch / Precision, 2, "寸");
       break;
     case kDegree:
       std::snprintf(g_text, kTextBytes, "%d°", truncate_to_int(m_dValue));

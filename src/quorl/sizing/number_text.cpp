@@ -11,7 +11,9 @@
 
 namespace {
 
-bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_c_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 bool is_digit(char c, bool hex) {
   if (c >= '0' && c <= '9') return true;
@@ -44,7 +46,8 @@ bool beyond_largest(const char* first, const char* last, bool hex) {
     const bool negative = p < last && *p == '-';
     if (p < last && (*p == '-' || *p == '+')) ++p;
     // An exponent beyond long is far beyond any double either way.
-    if (std::from_chars(p, last, exponent).ec == std::errc::result_out_of_range) exponent = LONG_MAX / 2;
+    if (std::from_chars(p, last, exponent).ec == std::errc::result_out_of_range)
+      exponent = LONG_MAX / 2;
     if (negative) exponent = -exponent;
   }
   const long lead = whole > 0 ? whole * unit : -zeros * unit;
@@ -74,9 +77,11 @@ double quorl::detail::LeadingNumber(const char* text) {
   return negative ? -value : value;
 }
 
-void quorl::detail::WriteFixed(char* out, std::size_t size, double value, int decimals, const char* suffix) {
+void quorl::detail::WriteFixed(char* out, std::size_t size, double value, int decimals,
+                               const char* suffix) {
   if (size == 0) return;
-  const std::to_chars_result r = std::to_chars(out, out + size - 1, value, std::chars_format::fixed, decimals);
+  const std::to_chars_result r =
+      std::to_chars(out, out + size - 1, value, std::chars_format::fixed, decimals);
   const std::size_t used = static_cast<std::size_t>(r.ptr - out);
   const std::size_t extra = suffix ? std::strlen(suffix) : 0;
   if (r.ec != std::errc() || used + extra >= size) {

@@ -19,6 +19,7 @@ QUORL_API double LeadingNumber(const char* text);
 // writes it in the "C" locale, followed by suffix; into out, which holds
 // size bytes, the terminating NUL included. An empty text when it does
 // not fit.
-QUORL_API void WriteFixed(char* out, std::size_t size, double value, int decimals, const char* suffix);
+QUORL_API void WriteFixed(char* out, std::size_t size, double value, int decimals,
+                          const char* suffix);
 
 }  // namespace quorl::detail

@@ -3,11 +3,11 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
-#include <sys/stat.h>
 
 namespace quorl::detail {
 namespace {
@@ -77,8 +77,12 @@ struct PatternFormat {
   std::size_t magicBytes;
 };
 constexpr PatternFormat kPatternFormats[] = {
-    {"png", "\x89PNG\r\n\x1a\n", 8}, {"jpeg", "\xff\xd8", 2}, {"gif", "GIF8", 4},
-    {"bmp", "BM", 2},                    {"tiff", "MM\0*", 4},    {"tiff", "II*\0", 4},
+    {"png", "\x89PNG\r\n\x1a\n", 8},
+    {"jpeg", "\xff\xd8", 2},
+    {"gif", "GIF8", 4},
+    {"bmp", "BM", 2},
+    {"tiff", "MM\0*", 4},
+    {"tiff", "II*\0", 4},
 };
 constexpr std::size_t kLongestMagic = 8;
 
@@ -134,9 +138,11 @@ GdkPixbuf* decode_with(GdkPixbufLoader* loader, const char* path, std::int64_t b
   if (!file) return nullptr;
   std::vector<guchar> chunk(kReadChunkBytes);
   bool clean = true;
-  for (std::size_t n; clean && !check.refused && (n = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0;)
+  for (std::size_t n;
+       clean && !check.refused && (n = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0;)
     clean = gdk_pixbuf_loader_write(loader, chunk.data(), n, nullptr) != FALSE;
-  clean = clean && !check.refused && !std::ferror(file.get()) && gdk_pixbuf_loader_close(loader, nullptr);
+  clean = clean && !check.refused && !std::ferror(file.get()) &&
+          gdk_pixbuf_loader_close(loader, nullptr);
   return clean && check.seen ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
 }
 
@@ -152,7 +158,8 @@ bool DecodeImageFile(const char* path, RgbImage& out) {
   if (!loader) return false;  // that module is not installed
   GdkPixbuf* pixbuf = decode_with(loader.get(), path, bytes);
   if (!pixbuf) return false;
-  if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8)
+  if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
+      gdk_pixbuf_get_bits_per_sample(pixbuf) != 8)
     return false;
 
   const int w = gdk_pixbuf_get_width(pixbuf);
