@@ -21,14 +21,7 @@ LCurve* Stroke(LLayer& layer, double x0, double x1, double y, double alpha) {
 }
 
 LTextBlock* Text(LLayer& layer, double left, double top, COLORREF colour) {
-  auto* block = new LTextBlock;
-  block->m_strText = "HH";
-  block->m_lfFont.lfHeight = -20;
-  block->m_crText = colour;
-  block->m_rcBound = LRect(left, top, left, top);
-  block->AdjBound();
-  layer.m_aTextBlocks.Add(block);
-  return block;
+  return rendertest::AddTextBlock(layer, "HH", 20, colour, left, top);
 }
 
 // How many pixels of the rectangle are near colour c, by read.

@@ -3,7 +3,6 @@
 // holes, patterns, surfaces, curves and text blocks; rows arrive in order
 // and progress counts the tiles.
 #include <quorl/gl/tiled_render.h>
-#include <quorl/model/LTextBlock.h>
 
 #include "render_fixture.h"
 
@@ -79,13 +78,7 @@ class TiledRender : public ::testing::Test {
     // A curve over it all and a text block across a seam.
     quorl::test::Curve(m_layer, quorl::test::Node(m_layer, 2, 72),
                        quorl::test::Node(m_layer, 98, 3));
-    auto* text = new LTextBlock;
-    text->m_strText = "Seam";
-    text->m_lfFont.lfHeight = -14;
-    text->m_crText = RGB(10, 120, 40);
-    text->m_rcBound = LRect(14, 48, 14, 48);
-    text->AdjBound();
-    m_layer.m_aTextBlocks.Add(text);
+    rendertest::AddTextBlock(m_layer, "Seam", 14, RGB(10, 120, 40), 14, 48);
   }
 
   quorl::TiledPicture Picture() const {
