@@ -1,12 +1,12 @@
 // Size table and formula sections through CArchive over in-memory files.
-#include "design_sizing.h"
+#include "sizing_archive_p.h"
 
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/file.h>
 
 #include <functional>
 
-namespace quorl::design {
+namespace quorl::design_format {
 namespace {
 
 // The fewest bytes a stored formula takes: five empty strings, four
@@ -110,4 +110,4 @@ bool DecodeFormulas(const std::vector<BYTE>& bytes, std::vector<LFormula>& formu
   return true;
 }
 
-}  // namespace quorl::design
+}  // namespace quorl::design_format
