@@ -4,10 +4,10 @@
 // exactly. The new design replaces the old only when every section loaded.
 #include <quorl/design/Design.h>
 
-#include "design_format_p.h"
-#include "sizing_archive_p.h"
+#include <quorl/design/design_format_p.h>
+#include <quorl/design/sizing_archive_p.h>
 
-#include <quorl/module/out_of_memory_p.h>
+#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/persist/layer_section_p.h>
 #include <quorl/persist/load_fault_p.h>
 #include <quorl/platform/file.h>

@@ -2,10 +2,10 @@
 // design, each written by the library's own record writers.
 #include <quorl/design/Design.h>
 
-#include "design_format_p.h"
-#include "sizing_archive_p.h"
+#include <quorl/design/design_format_p.h>
+#include <quorl/design/sizing_archive_p.h>
 
-#include <quorl/module/out_of_memory_p.h>
+#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/persist/layer_section_p.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/whole_file.h>

@@ -1,5 +1,5 @@
 // Size table and formula sections through CArchive over in-memory files.
-#include "sizing_archive_p.h"
+#include <quorl/design/sizing_archive_p.h>
 
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/file.h>

@@ -1,8 +1,8 @@
 // The layer section of a design file: the class list, the extended layer
 // stream without registry indices, the text blocks.
-#include "layer_section_p.h"
+#include <quorl/persist/layer_section_p.h>
 
-#include "records_p.h"
+#include <quorl/persist/class_records_p.h>
 
 #include <quorl/fill/LTexturePiece.h>
 #include <quorl/model/LButton.h>
