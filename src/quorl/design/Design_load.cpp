@@ -7,11 +7,11 @@
 #include <quorl/design/design_format_p.h>
 #include <quorl/design/sizing_archive_p.h>
 
-#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/persist/layer_section_p.h>
 #include <quorl/persist/load_fault_p.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/memory.h>
+#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/platform/whole_file.h>
 
 #include <cmath>
@@ -42,7 +42,8 @@ bool is(const BYTE* tag, const char (&expected)[4]) { return std::memcmp(tag, ex
 
 std::string tag_text(const BYTE* tag) {
   std::string text;
-  for (int i = 0; i < 4; ++i) text += (tag[i] >= 0x20 && tag[i] < 0x7F) ? static_cast<char>(tag[i]) : '?';
+  for (int i = 0; i < 4; ++i)
+    text += (tag[i] >= 0x20 && tag[i] < 0x7F) ? static_cast<char>(tag[i]) : '?';
   return text;
 }
 
@@ -59,7 +60,8 @@ class SectionFile {
   bool UsedUp() const {
     const DWORD at = SetFilePointer(m_handle, 0, nullptr, FILE_CURRENT);
     if (at == m_size) return true;
-    detail::note_load_fault("", at, std::to_string(m_size - at) + " bytes follow the section's last record");
+    detail::note_load_fault(
+        "", at, std::to_string(m_size - at) + " bytes follow the section's last record");
     return false;
   }
 
@@ -95,8 +97,9 @@ bool load_archive(bool loaded) {
 
 bool load_unit(const BYTE* body, std::size_t size, double& mm) {
   if (size != kUnitBodyBytes) {
-    detail::note_load_fault("", 0, "the unit takes " + std::to_string(kUnitBodyBytes) + " bytes, not " +
-                                       std::to_string(size));
+    detail::note_load_fault(
+        "", 0,
+        "the unit takes " + std::to_string(kUnitBodyBytes) + " bytes, not " + std::to_string(size));
     return false;
   }
   const double value = field_at<double>(body);
@@ -131,8 +134,10 @@ const char* part_of(const BYTE* tag, Sections& s, bool*& seen, std::string& laye
 bool load_section(const BYTE* tag, const BYTE* body, std::size_t size, Design& design,
                   std::unique_ptr<LLayer>& background, double& mm) {
   if (is(tag, kTagEnvironment)) return load_environment(body, size, design.Environment());
-  if (is(tag, kTagSizeTable)) return load_archive(DecodeSizeTable({body, body + size}, design.SizeTable()));
-  if (is(tag, kTagFormulas)) return load_archive(DecodeFormulas({body, body + size}, design.Formulas()));
+  if (is(tag, kTagSizeTable))
+    return load_archive(DecodeSizeTable({body, body + size}, design.SizeTable()));
+  if (is(tag, kTagFormulas))
+    return load_archive(DecodeFormulas({body, body + size}, design.Formulas()));
   if (is(tag, kTagUnit)) return load_unit(body, size, mm);
   std::unique_ptr<LLayer> layer = load_layer(body, size);
   if (!layer) return false;
@@ -148,8 +153,9 @@ bool load_design(const BYTE* bytes, std::size_t size, Design& design) {
     return framing_fault("header", 0, "this is not a design file");
   const WORD major = field_at<WORD>(bytes + kVersionAt);
   if (major != kMajor)
-    return framing_fault("header", kVersionAt,
-                         "format version " + std::to_string(major) + " is not one this library reads");
+    return framing_fault(
+        "header", kVersionAt,
+        "format version " + std::to_string(major) + " is not one this library reads");
   const DWORD count = field_at<DWORD>(bytes + kSectionCountAt);
   std::uint64_t at = kFileHeaderBytes;
   Sections sections;
@@ -162,11 +168,13 @@ bool load_design(const BYTE* bytes, std::size_t size, Design& design) {
     const DWORD bodyBytes = field_at<DWORD>(tag + 4);
     const std::uint64_t body = at + kSectionHeaderBytes;
     if (size - body < bodyBytes)
-      return framing_fault("section table", at, "section \"" + tag_text(tag) + "\" runs past the end");
+      return framing_fault("section table", at,
+                           "section \"" + tag_text(tag) + "\" runs past the end");
     bool* seen = nullptr;
     std::string layerPart;
     const char* part = part_of(tag, sections, seen, layerPart);
-    if (!part) return framing_fault("section table", at, "unknown section \"" + tag_text(tag) + "\"");
+    if (!part)
+      return framing_fault("section table", at, "unknown section \"" + tag_text(tag) + "\"");
     if (seen && *seen) return framing_fault(part, at, "the design holds a second one");
     if (seen) *seen = true;
     if (!load_section(tag, bytes + body, bodyBytes, design, background, mm)) {
@@ -176,7 +184,8 @@ bool load_design(const BYTE* bytes, std::size_t size, Design& design) {
     at = body + bodyBytes;
   }
   if (at != size)
-    return framing_fault("section table", at, std::to_string(size - at) + " bytes follow the last section");
+    return framing_fault("section table", at,
+                         std::to_string(size - at) + " bytes follow the last section");
   design.SetBackground(std::move(background));
   design.SetMillimetresPerUnit(mm);
   return true;
@@ -223,7 +232,8 @@ int Design::Load(HANDLE file) {
   std::vector<BYTE> bytes;
   BYTE chunk[64 * 1024];
   for (DWORD got = 1; got > 0;) {
-    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) return file_fault("the file cannot be read");
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr))
+      return file_fault("the file cannot be read");
     bytes.insert(bytes.end(), chunk, chunk + got);
     if (bytes.size() > kMaxFileBytes) return file_fault("it is larger than a design file can be");
   }

@@ -5,9 +5,9 @@
 #include <quorl/design/design_format_p.h>
 #include <quorl/design/sizing_archive_p.h>
 
-#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/persist/layer_section_p.h>
 #include <quorl/platform/file.h>
+#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/platform/whole_file.h>
 
 #include <cstring>
@@ -68,7 +68,8 @@ class DesignWriter {
 };
 
 bool layer_body(const LLayer& layer, std::vector<BYTE>& body) {
-  return section_body(body, [&](HANDLE f) { return detail::save_layer_section(f, layer, kStamp1, kStamp2); });
+  return section_body(
+      body, [&](HANDLE f) { return detail::save_layer_section(f, layer, kStamp1, kStamp2); });
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ int Design::Encode(std::vector<BYTE>& bytes, std::string* why) {
     out.Section(kTagBackground, body);
   }
   for (std::size_t i = 0; i < m_layers.size(); ++i) {
-    if (!layer_body(*m_layers[i], body)) return fail(why, "cannot store layer " + std::to_string(i + 1));
+    if (!layer_body(*m_layers[i], body))
+      return fail(why, "cannot store layer " + std::to_string(i + 1));
     out.Section(kTagLayer, body);
   }
   bytes = out.Finish();

@@ -63,7 +63,8 @@ bool Read(CArchive& ar, LFormula& f) {
   ar >> f.m_dataConst >> f.m_dataValue;
   DWORD adjustments = 0;
   ar >> adjustments;
-  if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(adjustments) * kDataBytes)) return false;
+  if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(adjustments) * kDataBytes))
+    return false;
   f.m_aAdjust.SetSize(static_cast<int>(adjustments));
   for (DWORD i = 0; i < adjustments; ++i) ar >> f.m_aAdjust[static_cast<int>(i)];
   ar >> f.m_bNegate >> f.m_nItemNum >> f.m_nActive;
@@ -95,7 +96,8 @@ bool DecodeFormulas(const std::vector<BYTE>& bytes, std::vector<LFormula>& formu
   if (!Load(bytes, [&](CArchive& ar) {
         DWORD n = 0;
         ar >> n;
-        if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(n) * kLeastFormulaBytes)) return false;
+        if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(n) * kLeastFormulaBytes))
+          return false;
         // Each formula is kept only once read whole, so a damaged count
         // costs no more memory than the bytes that follow it.
         for (DWORD i = 0; i < n; ++i) {

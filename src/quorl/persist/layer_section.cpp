@@ -95,13 +95,14 @@ bool apply_classes(LLayer& layer, const std::vector<DWORD>& classes, std::uint64
     return false;
   };
   if (classes.size() != static_cast<std::size_t>(layer.m_aRgns.GetSize()))
-    return fail("the layer has " + std::to_string(layer.m_aRgns.GetSize()) + " regions, its class list " +
-                std::to_string(classes.size()));
+    return fail("the layer has " + std::to_string(layer.m_aRgns.GetSize()) +
+                " regions, its class list " + std::to_string(classes.size()));
   for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
     const bool piece = dynamic_cast<LTexturePiece*>(layer.m_aRgns[i]) != nullptr;
     if (piece != (classes[i] == kClassTexturePiece))
-      return fail("region " + std::to_string(i) + (piece ? " is a texture piece, its class says not"
-                                                         : " is listed as a texture piece but has no piece's tail"));
+      return fail("region " + std::to_string(i) +
+                  (piece ? " is a texture piece, its class says not"
+                         : " is listed as a texture piece but has no piece's tail"));
   }
   for (int i = 0; i < layer.m_aRgns.GetSize(); ++i)
     if (classes[i] == kClassButton) make_button(layer, i);
@@ -112,7 +113,8 @@ bool load_text_blocks(RecordReader& in, LLayer& layer) {
   in.BeginRecord("");
   DWORD n = 0;
   if (!in.Get(n)) return in.Fail("the number of text blocks is missing");
-  if (!in.CanHold(n, sizeof(DWORD) + kTextHeaderBytes)) return in.Fail("the text blocks it counts run past the end");
+  if (!in.CanHold(n, sizeof(DWORD) + kTextHeaderBytes))
+    return in.Fail("the text blocks it counts run past the end");
   for (DWORD i = 0; i < n; ++i) {
     in.BeginRecord("TEXT");
     DWORD flag = 0;
@@ -128,7 +130,8 @@ bool load_section(RecordReader& in, LLayer& layer) {
   std::vector<DWORD> classes;
   if (!load_classes(in, classes)) return false;
   const std::uint64_t layerAt = in.Offset();
-  return load_extended_layer(in, layer) && apply_classes(layer, classes, layerAt) && load_text_blocks(in, layer);
+  return load_extended_layer(in, layer) && apply_classes(layer, classes, layerAt) &&
+         load_text_blocks(in, layer);
 }
 
 }  // namespace
@@ -138,7 +141,8 @@ int save_layer_section(HANDLE h, const LLayer& layer, WORD stamp1, WORD stamp2) 
 }
 
 int load_layer_section(HANDLE h, LLayer& layer) {
-  return run_load(h, RecordReader::ReadAhead::kChunked, [&](RecordReader& in) { return load_section(in, layer); });
+  return run_load(h, RecordReader::ReadAhead::kChunked,
+                  [&](RecordReader& in) { return load_section(in, layer); });
 }
 
 }  // namespace quorl::detail

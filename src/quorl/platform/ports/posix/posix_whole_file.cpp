@@ -2,15 +2,15 @@
 // opening it, and replacements through mkstemp, fsync and rename.
 #include <quorl/platform/whole_file.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,12 +26,18 @@ bool fail(std::string* why, std::string reason) {
 // errno in words; the common ones as a user would say them.
 std::string system_reason(int err = errno) {
   switch (err) {
-    case ENOENT: return "no such file";
-    case EACCES: return "permission denied";
-    case ENOTDIR: return "a folder on its path is not a folder";
-    case ENOSPC: return "the disk is full";
-    case EFBIG: return "the file would be too large";
-    default: return std::strerror(err);
+    case ENOENT:
+      return "no such file";
+    case EACCES:
+      return "permission denied";
+    case ENOTDIR:
+      return "a folder on its path is not a folder";
+    case ENOSPC:
+      return "the disk is full";
+    case EFBIG:
+      return "the file would be too large";
+    default:
+      return std::strerror(err);
   }
 }
 
@@ -91,7 +97,8 @@ bool replaceable(const std::string& target, struct stat& st, bool& exists, std::
   if (errno != ENOENT) return fail(why, system_reason());
   const std::string folder = folder_of(target);
   struct stat dir;
-  if (::stat(folder.c_str(), &dir) != 0) return fail(why, "the folder " + folder + " does not exist");
+  if (::stat(folder.c_str(), &dir) != 0)
+    return fail(why, "the folder " + folder + " does not exist");
   return S_ISDIR(dir.st_mode) || fail(why, folder + " is not a folder");
 }
 
@@ -119,7 +126,8 @@ bool write_all(int fd, const void* bytes, std::size_t size) {
 
 }  // namespace
 
-BOOL quorl::ReadWholeFile(const char* path, std::uint64_t maxBytes, std::vector<BYTE>& bytes, std::string* why) {
+BOOL quorl::ReadWholeFile(const char* path, std::uint64_t maxBytes, std::vector<BYTE>& bytes,
+                          std::string* why) {
   if (!path) return fail(why, "no file named");
   // Opened without blocking, so that a FIFO without a writer is refused
   // rather than waited on; what the path is comes from the descriptor.
@@ -128,7 +136,8 @@ BOOL quorl::ReadWholeFile(const char* path, std::uint64_t maxBytes, std::vector<
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return fail(why, system_reason());
   if (!S_ISREG(st.st_mode)) return fail(why, not_regular(st));
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail(why, "is larger than such a file can be");
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    return fail(why, "is larger than such a file can be");
   std::vector<BYTE> read(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   while (got < read.size()) {
@@ -151,7 +160,8 @@ BOOL quorl::CanReplaceFile(const char* path, std::string* why) {
   return replaced_file(path, target, why) && replaceable(target, st, exists, why);
 }
 
-BOOL quorl::ReplaceWholeFile(const char* path, const void* bytes, std::size_t size, std::string* why) {
+BOOL quorl::ReplaceWholeFile(const char* path, const void* bytes, std::size_t size,
+                             std::string* why) {
   if (!path || !*path) return fail(why, "no file named");
   std::string target;
   struct stat st;
@@ -162,7 +172,8 @@ BOOL quorl::ReplaceWholeFile(const char* path, const void* bytes, std::size_t si
   Descriptor fd(::mkstemp(temporary.data()));
   if (fd.get() < 0) return fail(why, "cannot create a file in " + folder + ": " + system_reason());
   const mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
-  const bool written = ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes, size) && ::fsync(fd.get()) == 0;
+  const bool written =
+      ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes, size) && ::fsync(fd.get()) == 0;
   const int writeError = errno;
   if (!written || !fd.Close() || ::rename(temporary.c_str(), target.c_str()) != 0) {
     const std::string reason = system_reason(written ? errno : writeError);
