@@ -4,15 +4,15 @@
 #include <quorl/platform/png.h>
 #include <quorl/platform/whole_file.h>
 
+#include <support/file_size_limit.h>
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quorl::test::FileSizeLimit;
 
 class WholeFile : public ::testing::Test {
  protected:
@@ -152,27 +153,6 @@ TEST_F(WholeFile, RefusesWhatIsNoRegularFile) {
 // Writes fail part way (the process may write no more than a few bytes to
 // any file): the old file is as it was, no temporary file stays, the
 // reason is told.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit m_old;
-  void (*m_oldHandler)(int);
-};
-
 TEST_F(WholeFile, AFailedWriteLeavesTheOldFile) {
   const std::string old(4096, 'o');
   Put(Path("a.txt"), old);
