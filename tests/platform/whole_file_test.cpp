@@ -5,6 +5,7 @@
 #include <quorl/platform/whole_file.h>
 
 #include <support/file_size_limit.h>
+#include <support/scratch_folder.h>
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,6 @@ using quorl::test::FileSizeLimit;
 
 class WholeFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorl-whole-file-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,7 +45,8 @@ class WholeFile : public ::testing::Test {
     return names;
   }
 
-  fs::path m_dir;
+  quorl::test::ScratchFolder m_scratch{"quorl-whole-file"};
+  const fs::path& m_dir = m_scratch.path();
 };
 
 TEST_F(WholeFile, ReplacesAFileAndLeavesNoTemporaryFile) {
