@@ -351,7 +351,8 @@ TEST_F(DesignFile, UnitIsStoredWhenNotTheDefault) {
   EXPECT_FALSE(m_sample.SetMillimetresPerUnit(std::nan("")));
   EXPECT_EQ(m_sample.MillimetresPerUnit(), 25.4);
 
-  const std::size_t unit = std::search(saved.begin(), saved.end(), "UNIT", "UNIT" + 4) - saved.begin();
+  const std::string tag = "UNIT";
+  const std::size_t unit = std::search(saved.begin(), saved.end(), tag.begin(), tag.end()) - saved.begin();
   ASSERT_LT(unit, saved.size());
   for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
     std::vector<BYTE> damaged = saved;
