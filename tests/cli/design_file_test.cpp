@@ -12,6 +12,7 @@
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
+#include <quorl/module/module.h>
 #include <quorl/persist/load_fault.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/whole_file.h>
@@ -317,6 +318,24 @@ TEST_F(DesignFile, LoadsFromAHandleAtItsPosition) {
   EXPECT_EQ(Describe(quorl::LastLoadFault()), "header, byte 0: this is not a design file");
   EXPECT_EQ(d.Layers().size(), 1u) << "a failed load keeps the design";
   CloseHandle(file);
+}
+
+// A design the module was told of tells it again when a load replaces its
+// layers, and the module forgets it when it goes.
+TEST_F(DesignFile, ALoadIntoAToldDesignTellsTheModuleAgain) {
+  auto d = std::make_unique<Design>();
+  ASSERT_TRUE(d->Load(m_bytes.data(), m_bytes.size()));
+  d->TellModule();
+  LLayer* first = d->Layers()[0].get();
+  EXPECT_EQ(GetLayerIndex(first), 0u);
+  ASSERT_TRUE(d->Load(m_bytes.data(), m_bytes.size()));
+  EXPECT_NE(d->Layers()[0].get(), first);
+  EXPECT_EQ(GetLayerIndex(d->Layers()[0].get()), 0u);
+  d.reset();
+  // A list still told would be read after it went (the sanitizer build
+  // catches that); an untold one lists nothing.
+  LLayer other;
+  EXPECT_EQ(GetLayerIndex(&other), 0xFFFFFFFFu);
 }
 
 // A file of format 1.0, as the previous release wrote it, loads and saves
