@@ -5,7 +5,6 @@
 #include <quorl/platform/whole_file.h>
 
 #include <support/file_size_limit.h>
-#include <support/scratch_folder.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +24,12 @@ using quorl::test::FileSizeLimit;
 
 class WholeFile : public ::testing::Test {
  protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quorl-whole-file-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,8 +50,7 @@ class WholeFile : public ::testing::Test {
     return names;
   }
 
-  quorl::test::ScratchFolder m_scratch{"quorl-whole-file"};
-  const fs::path& m_dir = m_scratch.path();
+  fs::path m_dir;
 };
 
 TEST_F(WholeFile, ReplacesAFileAndLeavesNoTemporaryFile) {
