@@ -1,8 +1,11 @@
 // `quorl render FILE...`: renders design files to PNG pictures.
 #include "cli_support.h"
 #include "commands.h"
-#include "design.h"
 #include "renderer.h"
+
+#include <quorl/design/Design.h>
+#include <quorl/persist/load_fault.h>
+#include <quorl/platform/whole_file.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,7 +31,8 @@ void PrintHelp() {
       "                 them into (made when missing), each named after its FILE.\n"
       "                 Without -o each PNG goes beside its FILE, as FILE.png with\n"
       "                 the design's extension replaced. Two FILEs that would\n"
-      "                 write one picture are refused.\n"
+      "                 write one picture are refused, and so is a picture that\n"
+      "                 would overwrite one of the FILEs.\n"
       "  --size WxH     picture size in pixels (default 800x600, at most %d each)\n"
       "  --scale S      pixels per drawing unit (default: the drawing fits the picture)\n"
       "  --origin X,Y   the drawing point, in whole units, at the top-left corner\n"
@@ -124,17 +128,36 @@ class ProgressLine {
   int m_percent = -1;
 };
 
+// The input that the picture would overwrite (the same file under another
+// spelling, through a link or a hard link), if any.
+const std::string* InputAt(const Job& job, const std::string& picture) {
+  for (const std::string& file : job.files) {
+    std::error_code ec, ec2;
+    if (fs::equivalent(file, picture, ec)) return &file;
+    const fs::path a = fs::weakly_canonical(file, ec), b = fs::weakly_canonical(picture, ec2);
+    if (!ec && !ec2 && a == b) return &file;
+  }
+  return nullptr;
+}
+
 bool RenderOne(const Job& job, const std::string& file) {
   ProgressLine progress(file);
-  std::unique_ptr<quorl::design::Design> design;
-  quorl::design::DesignFault fault;
-  if (!quorl::design::LoadDesign(file.c_str(), design, fault)) {
-    std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(), fault.Describe().c_str());
-    return false;
-  }
   const std::string png = PngFor(job, file);
   std::string error;
-  const bool rendered = RenderToPng(*design, job.options, png, error, [&](double done) { progress.Show(done); });
+  // Checked before the work, so a picture that cannot be written costs no
+  // rendering; the save checks again.
+  if (!quorl::CanReplaceFile(png.c_str(), &error)) {
+    std::fprintf(stderr, "quorl render: %s: cannot write %s: %s\n", file.c_str(), png.c_str(), error.c_str());
+    return false;
+  }
+  quorl::Design design;
+  if (!design.Load(file.c_str())) {
+    const quorl::LoadFault* fault = quorl::LastLoadFault();
+    std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(),
+                 fault ? fault->Describe().c_str() : "it cannot be read");
+    return false;
+  }
+  const bool rendered = RenderToPng(design, job.options, png, error, [&](double done) { progress.Show(done); });
   const double seconds = progress.Seconds();
   progress.Clear();
   if (!rendered) {
@@ -153,17 +176,17 @@ int RunRender(int argc, char** argv) {
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
   std::map<std::string, std::string> writers;  // picture -> the file that writes it
   for (const std::string& file : job.files) {
-    std::error_code ec;
-    if (fs::weakly_canonical(file, ec) == fs::weakly_canonical(PngFor(job, file), ec))
-      return UsageError("render", "the picture of " + file + " would be written over the file itself");
     const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
     if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
+    if (const std::string* input = InputAt(job, it->first))
+      return UsageError("render", "the picture " + it->first + " would overwrite the design file " + *input);
   }
   if (job.files.size() > 1 && !job.output.empty()) {
     std::error_code ec;
     fs::create_directories(job.output, ec);
     if (!fs::is_directory(job.output)) {
-      std::fprintf(stderr, "quorl render: cannot make the folder %s\n", job.output.c_str());
+      std::fprintf(stderr, "quorl render: cannot make the folder %s: %s\n", job.output.c_str(),
+                   fs::exists(job.output) ? "a file of that name is in the way" : ec.message().c_str());
       return kExitFailed;
     }
   }

@@ -52,10 +52,10 @@ bool GlSession::Open(int width, int height) {
   return m_open;
 }
 
-LRect DrawingBounds(quorl::design::Design& design) {
+LRect DrawingBounds(quorl::Design& design) {
   LRect box;
   bool any = false;
-  for (auto& layer : design.layers) {
+  for (auto& layer : design.Layers()) {
     for (int i = 0; i < layer->m_aPoints.GetSize(); ++i)
       if (const LPoint* p = layer->m_aPoints[i]) Include(box, any, p->x, p->y, p->x, p->y);
     for (int i = 0; i < layer->m_aTextBlocks.GetSize(); ++i)
@@ -65,7 +65,7 @@ LRect DrawingBounds(quorl::design::Design& design) {
   return box;
 }
 
-bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, const std::string& path,
+bool RenderToPng(quorl::Design& design, const RenderOptions& options, const std::string& path,
                  std::string& error, const RenderProgressFn& progress) {
   design.TellModule();
   const LRect box = DrawingBounds(design);
@@ -86,21 +86,27 @@ bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, co
   picture.origin = origin;
   picture.flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
   std::vector<LLayer*> layers;
-  for (auto& layer : design.layers) layers.push_back(layer.get());
+  for (auto& layer : design.Layers()) layers.push_back(layer.get());
 
   quorl::PngRowWriter png;
-  if (!png.Open(path.c_str(), options.width, options.height)) return error = "cannot write " + path, false;
-  bool written = true;
+  std::string why;
+  if (!png.Open(path.c_str(), options.width, options.height, &why))
+    return error = "cannot write " + path + ": " + why, false;
+  bool rowsLost = false;
   const auto rows = [&](const BYTE* bits, int stride, int, int count) {
-    return written = png.WriteRows(bits, stride, count);
+    rowsLost = !png.WriteRows(bits, stride, count);
+    return !rowsLost;
   };
   const auto told = [&](int done, int total) {
     if (progress) progress(static_cast<double>(done) / total);
     return true;
   };
-  if (!quorl::RenderTiled(layers.data(), static_cast<int>(layers.size()), picture, rows, told))
-    return error = written ? "no memory or OpenGL context for the tiles" : "cannot write " + path, false;
-  if (!png.Finish()) return error = "cannot write " + path, false;
+  // An unfinished picture never takes the path's name; finishing tells why
+  // rows could not be written.
+  if (!quorl::RenderTiled(layers.data(), static_cast<int>(layers.size()), picture, rows, told) &&
+      !rowsLost)
+    return error = "no memory or OpenGL context for the tiles", false;
+  if (!png.Finish(&why)) return error = "cannot write " + path + ": " + why, false;
   return true;
 }
 

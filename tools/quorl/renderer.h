@@ -3,7 +3,7 @@
 // by tile, and the finished rows are streamed into the PNG.
 #pragma once
 
-#include "design.h"
+#include <quorl/design/Design.h>
 
 #include <quorl/geometry/LRect.h>
 
@@ -56,12 +56,12 @@ class GlSession {
 
 // The box of everything the design draws: its layers' points and text
 // blocks (the background layer only cuts). Empty when there is nothing.
-LRect DrawingBounds(quorl::design::Design& design);
+LRect DrawingBounds(quorl::Design& design);
 
 // Renders the design (told to the module first) into a PNG at path with
 // the session's contexts, which must be open for TileFor(options). The
 // PNG takes the path's name only once it is complete.
-bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, const std::string& path,
+bool RenderToPng(quorl::Design& design, const RenderOptions& options, const std::string& path,
                  std::string& error, const RenderProgressFn& progress = {});
 
 }  // namespace quorl::cli
