@@ -17,6 +17,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
   # image decoding and PNG output
   libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+  # independent readers of the exported patterns (SVG, PDF, DXF) in the tests
+  librsvg2-bin poppler-utils python3-ezdxf
 )
 
 missing=()
