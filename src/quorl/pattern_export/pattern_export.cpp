@@ -7,6 +7,7 @@
 #include "vector_pages_p.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace quorl {
 namespace {
@@ -26,7 +27,26 @@ bool check_options(const ExportOptions& options, std::string& error) {
   return true;
 }
 
+bool write_through_temporary(const char* path, const std::vector<BYTE>& bytes, std::string& error) {
+  const std::string temporary = std::string(path) + ".part";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return error = "cannot create " + temporary, false;
+  const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!wrote || !closed || std::rename(temporary.c_str(), path) != 0) {
+    std::remove(temporary.c_str());
+    return error = "cannot write " + std::string(path), false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ExportLayersToFile(const std::vector<LLayer*>& layers, const ExportOptions& options, const char* path,
+                        std::string& error) {
+  std::vector<BYTE> bytes;
+  return ExportLayers(layers, options, bytes, error) && write_through_temporary(path, bytes, error);
+}
 
 bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& options, std::vector<BYTE>& bytes,
                   std::string& error) {

@@ -66,4 +66,10 @@ constexpr double kTestSquareMm = 100.0;
 QUORL_API bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& options,
                             std::vector<BYTE>& bytes, std::string& error);
 
+// The same written at path through a temporary file beside it that is
+// renamed over path only when the whole file is written, so a failed
+// export leaves what was there before.
+QUORL_API bool ExportLayersToFile(const std::vector<LLayer*>& layers, const ExportOptions& options,
+                                  const char* path, std::string& error);
+
 }  // namespace quorl
