@@ -19,25 +19,6 @@ using quorl::cli::kExitFailed;
 using quorl::cli::kExitOk;
 using quorl::cli::kExitUsage;
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-// Runs a command in this process with the arguments after its name.
-Outcome RunCommand(int (*command)(int, char**), std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int code = command(static_cast<int>(args.size()), argv.data());
-  std::fflush(stdout);
-  std::fflush(stderr);
-  Outcome o{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
-  return o;
-}
-
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class Commands : public SampleTest {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 
 namespace quorl::cli {
 namespace {
@@ -16,7 +18,45 @@ bool ParseInt(const std::string& text, long& value) {
   return errno == 0 && *end == '\0';
 }
 
+namespace fs = std::filesystem;
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) || fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
 }  // namespace
+
+std::string OutputPlan::For(const std::string& file) const {
+  if (output.empty()) return fs::path(file).replace_extension(extension).string();
+  if (files.size() == 1) return output;
+  return (fs::path(output) / fs::path(file).filename().replace_extension(extension)).string();
+}
+
+int OutputPlan::Prepare(const char* command) const {
+  std::map<std::string, std::string> writers;  // output -> the file that writes it
+  for (const std::string& file : files) {
+    const std::string out = For(file);
+    for (const std::string& input : files)
+      if (same_file(out, input)) return UsageError(command, file + " would write over " + input);
+    const auto [it, fresh] = writers.emplace(out, file);
+    if (!fresh) return UsageError(command, it->second + " and " + file + " would both write " + it->first);
+  }
+  if (files.size() > 1 && !output.empty()) {
+    std::error_code ec;
+    fs::create_directories(output, ec);
+    if (!fs::is_directory(output)) {
+      std::fprintf(stderr, "quorl %s: cannot make the folder %s\n", command, output.c_str());
+      return kExitFailed;
+    }
+  }
+  return 0;
+}
+
+int FinishRun(const char* command, int failed, std::size_t files) {
+  if (failed > 0 && files > 1) std::fprintf(stderr, "quorl %s: %d of %zu files failed\n", command, failed, files);
+  return failed ? kExitFailed : kExitOk;
+}
 
 int UsageError(const char* command, const std::string& message) {
   std::fprintf(stderr, "quorl %s: %s\nRun 'quorl %s --help' for how to use it.\n", command, message.c_str(),

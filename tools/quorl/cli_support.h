@@ -28,6 +28,24 @@ bool ParsePositive(const std::string& text, double& value);
 // "X,Y" of two whole numbers.
 bool ParseIntPair(const std::string& text, int& x, int& y);
 
+// Where a command writes what it makes of each input file: without -o
+// beside the file with `extension` for its own; with one file, the -o path
+// itself; with several, into the -o folder under each file's name.
+struct OutputPlan {
+  std::vector<std::string> files;
+  std::string output;     // the -o value, or empty
+  std::string extension;  // ".png", ".svg", ...
+
+  std::string For(const std::string& file) const;
+  // Refuses (a usage error) two files that would write one output and an
+  // output that is one of the files; makes the folder for several files.
+  // 0 when the outputs can be written, else the exit code.
+  int Prepare(const char* command) const;
+};
+
+// The exit code of a run over several files, saying how many failed.
+int FinishRun(const char* command, int failed, std::size_t files);
+
 // The library's message boxes as lines on standard error, installed for
 // the object's life.
 class ConsoleMessages : public quorl::MessageHandler {

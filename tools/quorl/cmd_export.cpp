@@ -8,15 +8,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace quorl::cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 void PrintHelp() {
   std::printf(
@@ -49,9 +46,7 @@ void PrintHelp() {
 }
 
 struct Job {
-  std::vector<std::string> files;
-  std::string output;
-  std::string extension;
+  OutputPlan plan;
   ExportOptions options;
 };
 
@@ -80,14 +75,14 @@ int Parse(int argc, char** argv, Job& job) {
                             arg == "--margin" || arg == "--tile" || arg == "--dxf" || arg == "--tolerance";
     if (!takesValue) {
       if (arg.size() > 1 && arg[0] == '-') return UsageError("export", "unknown option '" + arg + "'");
-      job.files.push_back(arg);
+      job.plan.files.push_back(arg);
       continue;
     }
     if (i + 1 >= argc) return UsageError("export", arg + " needs a value");
     const std::string value = argv[++i];
     ExportOptions& o = job.options;
     if (arg == "-o") {
-      job.output = value;
+      job.plan.output = value;
     } else if (arg == "--format") {
       if (value != "svg" && value != "pdf" && value != "dxf")
         return UsageError("export", "--format takes svg, pdf or dxf, not '" + value + "'");
@@ -120,27 +115,15 @@ int Parse(int argc, char** argv, Job& job) {
         return UsageError("export", "--tolerance takes millimetres above 0, not '" + value + "'");
     }
   }
-  if (job.files.empty()) return UsageError("export", "name at least one design file");
+  if (job.plan.files.empty()) return UsageError("export", "name at least one design file");
   if (format.empty()) return UsageError("export", "say which --format to write: svg, pdf or dxf");
   if (job.options.tile && format != "pdf") return UsageError("export", "--tile goes with --format pdf");
-  job.extension = "." + format;
+  job.plan.extension = "." + format;
   job.options.format = format == "svg"   ? ExportFormat::kSvg
                        : format == "pdf" ? ExportFormat::kPdf
                        : layout == "pieces" ? ExportFormat::kDxfPieces
                                             : ExportFormat::kDxfCurves;
   return 0;
-}
-
-std::string OutputFor(const Job& job, const std::string& file) {
-  if (job.output.empty()) return fs::path(file).replace_extension(job.extension).string();
-  if (job.files.size() == 1) return job.output;
-  return (fs::path(job.output) / fs::path(file).filename().replace_extension(job.extension)).string();
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
 bool ExportOne(const Job& job, const std::string& file) {
@@ -154,7 +137,7 @@ bool ExportOne(const Job& job, const std::string& file) {
   design->TellModule();
   std::vector<LLayer*> layers;
   for (auto& layer : design->layers) layers.push_back(layer.get());
-  const std::string out = OutputFor(job, file);
+  const std::string out = job.plan.For(file);
   std::string error;
   if (!ExportLayersToFile(layers, job.options, out.c_str(), error)) {
     std::fprintf(stderr, "quorl export: %s: cannot export it: %s\n", file.c_str(), error.c_str());
@@ -170,28 +153,11 @@ bool ExportOne(const Job& job, const std::string& file) {
 int RunExport(int argc, char** argv) {
   Job job;
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
-  std::map<std::string, std::string> writers;  // output -> the file that writes it
-  for (const std::string& file : job.files) {
-    const std::string out = OutputFor(job, file);
-    for (const std::string& input : job.files)
-      if (SameFile(out, input)) return UsageError("export", file + " would be written over " + input);
-    const auto [it, fresh] = writers.emplace(out, file);
-    if (!fresh) return UsageError("export", it->second + " and " + file + " would both write " + it->first);
-  }
-  if (job.files.size() > 1 && !job.output.empty()) {
-    std::error_code ec;
-    fs::create_directories(job.output, ec);
-    if (!fs::is_directory(job.output)) {
-      std::fprintf(stderr, "quorl export: cannot make the folder %s\n", job.output.c_str());
-      return kExitFailed;
-    }
-  }
+  if (const int code = job.plan.Prepare("export"); code != 0) return code;
   ConsoleMessages messages;
   int failed = 0;
-  for (const std::string& file : job.files) failed += !ExportOne(job, file);
-  if (failed > 0 && job.files.size() > 1)
-    std::fprintf(stderr, "quorl export: %d of %zu files failed\n", failed, job.files.size());
-  return failed ? kExitFailed : kExitOk;
+  for (const std::string& file : job.plan.files) failed += !ExportOne(job, file);
+  return FinishRun("export", failed, job.plan.files.size());
 }
 
 }  // namespace quorl::cli

@@ -6,15 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace quorl::cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 void PrintHelp() {
   std::printf(
@@ -40,8 +36,7 @@ void PrintHelp() {
 }
 
 struct Job {
-  std::vector<std::string> files;
-  std::string output;
+  OutputPlan plan{{}, {}, ".png"};
   RenderOptions options;
 };
 
@@ -55,7 +50,7 @@ int Parse(int argc, char** argv, Job& job) {
       if (!hasValue) return UsageError("render", arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "-o") {
-        job.output = value;
+        job.plan.output = value;
       } else if (arg == "--size") {
         if (!ParseSize(value, kMaxPictureSide, job.options.width, job.options.height))
           return UsageError("render", "--size takes WIDTHxHEIGHT in pixels, 1 to " +
@@ -76,17 +71,11 @@ int Parse(int argc, char** argv, Job& job) {
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError("render", "unknown option '" + arg + "'");
     } else {
-      job.files.push_back(arg);
+      job.plan.files.push_back(arg);
     }
   }
-  if (job.files.empty()) return UsageError("render", "name at least one design file");
+  if (job.plan.files.empty()) return UsageError("render", "name at least one design file");
   return 0;
-}
-
-std::string PngFor(const Job& job, const std::string& file) {
-  if (job.output.empty()) return fs::path(file).replace_extension(".png").string();
-  if (job.files.size() == 1) return job.output;
-  return (fs::path(job.output) / fs::path(file).filename().replace_extension(".png")).string();
 }
 
 bool RenderOne(const Job& job, const std::string& file) {
@@ -97,7 +86,7 @@ bool RenderOne(const Job& job, const std::string& file) {
     std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(), fault.Describe().c_str());
     return false;
   }
-  const std::string png = PngFor(job, file);
+  const std::string png = job.plan.For(file);
   std::string error;
   if (!RenderToPng(*design, job.options, png, error)) {
     std::fprintf(stderr, "quorl render: %s: cannot render it: %s\n", file.c_str(), error.c_str());
@@ -114,19 +103,7 @@ bool RenderOne(const Job& job, const std::string& file) {
 int RunRender(int argc, char** argv) {
   Job job;
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
-  std::map<std::string, std::string> writers;  // picture -> the file that writes it
-  for (const std::string& file : job.files) {
-    const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
-    if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
-  }
-  if (job.files.size() > 1 && !job.output.empty()) {
-    std::error_code ec;
-    fs::create_directories(job.output, ec);
-    if (!fs::is_directory(job.output)) {
-      std::fprintf(stderr, "quorl render: cannot make the folder %s\n", job.output.c_str());
-      return kExitFailed;
-    }
-  }
+  if (const int code = job.plan.Prepare("render"); code != 0) return code;
   ConsoleMessages messages;
   GlSession gl;
   if (!gl.Open(job.options.width, job.options.height)) {
@@ -135,10 +112,8 @@ int RunRender(int argc, char** argv) {
     return kExitFailed;
   }
   int failed = 0;
-  for (const std::string& file : job.files) failed += !RenderOne(job, file);
-  if (failed > 0 && job.files.size() > 1)
-    std::fprintf(stderr, "quorl render: %d of %zu files failed\n", failed, job.files.size());
-  return failed ? kExitFailed : kExitOk;
+  for (const std::string& file : job.plan.files) failed += !RenderOne(job, file);
+  return FinishRun("render", failed, job.plan.files.size());
 }
 
 }  // namespace quorl::cli

@@ -89,14 +89,18 @@ std::string DxfWriter::BeginBlock(const std::string& name) {
 
 void DxfWriter::EndBlock() { m_inBlock = false; }
 
-void DxfWriter::EntityStart(const char* type, const std::string& layer, const char* subclass) {
-  std::string& to = Target();
+void DxfWriter::ObjectStart(std::string& to, const char* type, const std::string& owner, const std::string& layer,
+                            const char* subclass) {
   Group(0, type, to);
   Group(5, Handle(), to);
-  Group(330, m_inBlock ? m_blocks.back().recordHandle : m_modelRecord, to);
+  Group(330, owner, to);
   Group(100, "AcDbEntity", to);
   Group(8, Layer(layer), to);
   Group(100, subclass, to);
+}
+
+void DxfWriter::EntityStart(const char* type, const std::string& layer, const char* subclass) {
+  ObjectStart(Target(), type, m_inBlock ? m_blocks.back().recordHandle : m_modelRecord, layer, subclass);
 }
 
 void DxfWriter::Line(const std::string& layer, const LPoint& a, const LPoint& b) {
@@ -219,24 +223,14 @@ std::string DxfWriter::Finish() {
 
   std::string blocks;
   for (const Block& b : all) {
-    Group(0, "BLOCK", blocks);
-    Group(5, Handle(), blocks);
-    Group(330, b.recordHandle, blocks);
-    Group(100, "AcDbEntity", blocks);
-    Group(8, "0", blocks);
-    Group(100, "AcDbBlockBegin", blocks);
+    ObjectStart(blocks, "BLOCK", b.recordHandle, "0", "AcDbBlockBegin");
     Group(2, b.name, blocks);
     Group(70, 0, blocks);
     Point(10, LPoint(0, 0), blocks);
     Group(3, b.name, blocks);
     Group(1, "", blocks);
     blocks += b.body;
-    Group(0, "ENDBLK", blocks);
-    Group(5, Handle(), blocks);
-    Group(330, b.recordHandle, blocks);
-    Group(100, "AcDbEntity", blocks);
-    Group(8, "0", blocks);
-    Group(100, "AcDbBlockEnd", blocks);
+    ObjectStart(blocks, "ENDBLK", b.recordHandle, "0", "AcDbBlockEnd");
   }
 
   std::string objects;

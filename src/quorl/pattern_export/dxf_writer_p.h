@@ -45,6 +45,9 @@ class DxfWriter {
   void Group(int code, double value, std::string& to);
   void Group(int code, int value, std::string& to);
   void Point(int code, const LPoint& p, std::string& to);
+  // An object's type, handle, owner, layer and subclass.
+  void ObjectStart(std::string& to, const char* type, const std::string& owner, const std::string& layer,
+                   const char* subclass);
   void EntityStart(const char* type, const std::string& layer, const char* subclass);
   std::string& Target();
 

@@ -20,15 +20,6 @@ namespace {
 
 constexpr double kBoldWeight = 600;  // LOGFONT weights from here on are bold
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct PatternDeleter {
-  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
-
 // cairo_save / cairo_restore around a scope.
 class SavedState {
  public:

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
 namespace quorl::detail {
 namespace {
@@ -25,15 +24,6 @@ constexpr double kLabelMm = 4.0;
 constexpr double kMarkArmMm = 4.0;
 constexpr double kTitleRoomMm = 12.0;
 constexpr double kDash[] = {2.0, 1.5};
-
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 // Maps millimetres of content (the drawing's extent scaled, from its
 // top-left corner) to drawing units.
