@@ -25,7 +25,8 @@ struct Ink {
   std::vector<bool> at;
   int left = 0, top = 0, right = -1, bottom = -1;
 
-  explicit Ink(const Picture& p) : width(p.width), height(p.height), at(static_cast<std::size_t>(p.width) * p.height) {
+  explicit Ink(const Picture& p)
+      : width(p.width), height(p.height), at(static_cast<std::size_t>(p.width) * p.height) {
     left = width, top = height;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
@@ -36,7 +37,8 @@ struct Ink {
       }
   }
   bool Inked(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && at[static_cast<std::size_t>(y) * width + x];
+    return x >= 0 && y >= 0 && x < width && y < height &&
+           at[static_cast<std::size_t>(y) * width + x];
   }
   static constexpr int kWhiteTolerance = 24;
 };
@@ -58,7 +60,9 @@ double UnmatchedShare(const Ink& a, const Ink& b, int reach) {
   return inked ? static_cast<double>(unmatched) / inked : 1.0;
 }
 
-bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 class ExportCommand : public SampleTest {
  protected:
@@ -72,18 +76,22 @@ class ExportCommand : public SampleTest {
 TEST_F(ExportCommand, SvgAndPdfPagesShowWhatRenderShowsAtTheSameScale) {
   // One pixel per drawing unit, and per millimetre at one millimetre a unit.
   const std::string rendered = Path("render.png");
-  const Outcome r = RunCommand(quorl::cli::RunRender, {m_design, "-o", rendered, "--size", "760x520", "--scale", "1"});
+  const Outcome r = RunCommand(quorl::cli::RunRender,
+                               {m_design, "-o", rendered, "--size", "760x520", "--scale", "1"});
   ASSERT_EQ(r.code, kExitOk) << r.err;
   const std::string svg = Path("page.svg"), pdf = Path("page.pdf");
   for (const std::string& out : {svg, pdf}) {
-    const Outcome e = RunCommand(quorl::cli::RunExport, {m_design, "-o", out, "--format", out.substr(out.size() - 3),
-                                                  "--fill", "colour", "--unit", "mm"});
+    const Outcome e = RunCommand(quorl::cli::RunExport,
+                                 {m_design, "-o", out, "--format", out.substr(out.size() - 3),
+                                  "--fill", "colour", "--unit", "mm"});
     ASSERT_EQ(e.code, kExitOk) << e.err;
     EXPECT_EQ(e.out.rfind(m_design + " -> " + out, 0), 0u) << e.out;
     EXPECT_EQ(std::count(e.out.begin(), e.out.end(), '\n'), 1) << e.out;
   }
-  ASSERT_TRUE(Shell(std::string(QUORL_RSVG_CONVERT) + " -b white -d 25.4 -p 25.4 -o " + Path("svg.png") + " " + svg));
-  ASSERT_TRUE(Shell(std::string(QUORL_PDFTOPPM) + " -png -singlefile -r 25.4 " + pdf + " " + Path("pdf")));
+  ASSERT_TRUE(Shell(std::string(QUORL_RSVG_CONVERT) + " -b white -d 25.4 -p 25.4 -o " +
+                    Path("svg.png") + " " + svg));
+  ASSERT_TRUE(
+      Shell(std::string(QUORL_PDFTOPPM) + " -png -singlefile -r 25.4 " + pdf + " " + Path("pdf")));
 
   Picture reference;
   ASSERT_TRUE(reference.Load(rendered));
@@ -115,7 +123,10 @@ TEST_F(ExportCommand, RefusesToWriteOverItsInputAndNamesWhatFailed) {
   };
   const std::string missing = Path("missing.quorl");
   const std::vector<Case> cases{
-      {"output is the input", {m_design, "-o", m_design, "--format", "svg"}, kExitUsage, "write over"},
+      {"output is the input",
+       {m_design, "-o", m_design, "--format", "svg"},
+       kExitUsage,
+       "write over"},
       {"no format", {m_design, "-o", Path("a.svg")}, kExitUsage, "--format"},
       {"unknown format", {m_design, "--format", "png"}, kExitUsage, "svg, pdf or dxf"},
       {"tiled svg", {m_design, "--format", "svg", "--tile", "a4"}, kExitUsage, "--tile"},
@@ -139,7 +150,8 @@ TEST_F(ExportCommand, RefusesToWriteOverItsInputAndNamesWhatFailed) {
 TEST_F(ExportCommand, SeveralDesignsGoIntoTheFolderOneLineEach) {
   const std::string second = Write("second.quorl", m_bytes);
   const std::string folder = Path("out");
-  const Outcome o = RunCommand(quorl::cli::RunExport, {m_design, second, "-o", folder, "--format", "pdf", "--tile", "letter"});
+  const Outcome o = RunCommand(quorl::cli::RunExport, {m_design, second, "-o", folder, "--format",
+                                                       "pdf", "--tile", "letter"});
   ASSERT_EQ(o.code, kExitOk) << o.err;
   EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 2) << o.out;
   EXPECT_TRUE(fs::exists(fs::path(folder) / "sample.pdf"));

@@ -64,7 +64,8 @@ class ExportTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_dir = pattern;
     m_layer.m_strName = "Front";
-    Closed({Node(m_layer, 10, 10), Node(m_layer, 110, 10), Node(m_layer, 110, 60), Node(m_layer, 10, 60)});
+    Closed({Node(m_layer, 10, 10), Node(m_layer, 110, 10), Node(m_layer, 110, 60),
+            Node(m_layer, 10, 60)});
     LPoint* west = Node(m_layer, 180, 40);
     LPoint* east = Node(m_layer, 220, 40);
     LCurve* upper = Curve(m_layer, west, east, 1, LSize(20, 0, 0));
@@ -76,7 +77,8 @@ class ExportTest : public ::testing::Test {
     Curve(m_layer, b, a, 2, LSize(0, 60, 0), LSize(0, 60, 0));
     Region(chord);
     Curve(m_layer, Node(m_layer, 20, 20), Node(m_layer, 60, 20));
-    Curve(m_layer, Node(m_layer, 300, 10), Node(m_layer, 350, 10), 2, LSize(0, 20, 0), LSize(0, 20, 0));
+    Curve(m_layer, Node(m_layer, 300, 10), Node(m_layer, 350, 10), 2, LSize(0, 20, 0),
+          LSize(0, 20, 0));
     auto* text = new LTextBlock();
     text->m_strText = "Front";
     text->m_lfFont.lfHeight = -8;
@@ -127,10 +129,10 @@ std::string pieces_json(double k) {
   // area, min x, min y, max x, max y in millimetres, DXF's y axis up.
   std::ostringstream json;
   json.precision(10);
-  json << "{\"Front 1\": [" << 5000 * k * k << ", " << 10 * k << ", " << -60 * k << ", " << 110 * k << ", "
-       << -10 * k << "], \"Front 2\": [" << 400 * kPi * k * k << ", " << 180 * k << ", " << -60 * k << ", "
-       << 220 * k << ", " << -20 * k << "], \"Front 3\": [" << 3600 * k * k << ", " << 10 * k << ", "
-       << -145 * k << ", " << 110 * k << ", " << -100 * k << "]}";
+  json << "{\"Front 1\": [" << 5000 * k * k << ", " << 10 * k << ", " << -60 * k << ", " << 110 * k
+       << ", " << -10 * k << "], \"Front 2\": [" << 400 * kPi * k * k << ", " << 180 * k << ", "
+       << -60 * k << ", " << 220 * k << ", " << -20 * k << "], \"Front 3\": [" << 3600 * k * k
+       << ", " << 10 * k << ", " << -145 * k << ", " << 110 * k << ", " << -100 * k << "]}";
   return json.str();
 }
 
@@ -143,9 +145,10 @@ TEST_F(ExportTest, DxfPiecesAreClosedBlocksMatchingTheRegionsAtEveryUnit) {
       options.toleranceMm = tolerance;
       const std::string dxf = Export(options, "pieces.dxf");
       const std::string expected = WriteText("pieces.json", pieces_json(mmPerUnit));
-      const Ran check = run(std::string(QUORL_PYTHON) + " " + QUORL_CHECK_DXF + " pieces " + dxf + " " + expected +
-                            " " + std::to_string(tolerance));
-      EXPECT_EQ(check.status, 0) << "unit " << mmPerUnit << " mm, tolerance " << tolerance << ":\n" << check.out;
+      const Ran check = run(std::string(QUORL_PYTHON) + " " + QUORL_CHECK_DXF + " pieces " + dxf +
+                            " " + expected + " " + std::to_string(tolerance));
+      EXPECT_EQ(check.status, 0) << "unit " << mmPerUnit << " mm, tolerance " << tolerance << ":\n"
+                                 << check.out;
     }
   }
 }
@@ -173,8 +176,10 @@ TEST_F(ExportTest, DxfCurvesWriteEveryCurveOnceByItsKind) {
   const std::string dxf = Export(options, "curves.dxf");
   // Lines: 4 of the rectangle, the chord and the free line; arcs: the two
   // halves of the circle; splines: the Bezier edge and the free Bezier.
-  const std::string expected = WriteText("curves.json", "{\"LINE\": 6, \"ARC\": 2, \"SPLINE\": 2, \"TEXT\": 1}");
-  const Ran check = run(std::string(QUORL_PYTHON) + " " + QUORL_CHECK_DXF + " curves " + dxf + " " + expected);
+  const std::string expected =
+      WriteText("curves.json", "{\"LINE\": 6, \"ARC\": 2, \"SPLINE\": 2, \"TEXT\": 1}");
+  const Ran check =
+      run(std::string(QUORL_PYTHON) + " " + QUORL_CHECK_DXF + " curves " + dxf + " " + expected);
   EXPECT_EQ(check.status, 0) << check.out;
 }
 
@@ -220,8 +225,8 @@ struct GreyPage {
 
 GreyPage render_page(const std::string& pdf, int page, int dpi, const fs::path& dir) {
   const std::string stem = (dir / "page").string();
-  run(std::string(QUORL_PDFTOPPM) + " -gray -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
-      " -l " + std::to_string(page) + " " + pdf + " " + stem);
+  run(std::string(QUORL_PDFTOPPM) + " -gray -singlefile -r " + std::to_string(dpi) + " -f " +
+      std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " " + stem);
   GreyPage g;
   std::ifstream in(stem + ".pgm", std::ios::binary);
   std::string magic;
@@ -287,8 +292,9 @@ TEST_F(ExportTest, UnusableOptionsAreRefusedWithAReason) {
   tiledSvg.tile = quorl::kSheetA4;
   smallSheet.format = ExportFormat::kPdf;
   smallSheet.tile = quorl::SheetSize{100, 100};
-  for (const Case& c : {Case{"zero unit", zeroUnit}, Case{"tolerance NaN", nanTolerance},
-                        Case{"tiled SVG", tiledSvg}, Case{"sheet too small for the square", smallSheet}}) {
+  for (const Case& c :
+       {Case{"zero unit", zeroUnit}, Case{"tolerance NaN", nanTolerance},
+        Case{"tiled SVG", tiledSvg}, Case{"sheet too small for the square", smallSheet}}) {
     std::vector<BYTE> bytes;
     std::string error;
     EXPECT_FALSE(quorl::ExportLayers({&m_layer}, c.options, bytes, error)) << c.name;

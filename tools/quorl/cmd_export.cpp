@@ -60,7 +60,8 @@ bool ParseSheet(const std::string& text, SheetSize& sheet) {
   if (text == "a4") return sheet = kSheetA4, true;
   if (text == "letter") return sheet = kSheetLetter, true;
   const std::size_t x = text.find('x');
-  if (x == std::string::npos || text.size() < x + 3 || text.compare(text.size() - 2, 2, "mm") != 0) return false;
+  if (x == std::string::npos || text.size() < x + 3 || text.compare(text.size() - 2, 2, "mm") != 0)
+    return false;
   return ParsePositive(text.substr(0, x), sheet.widthMm) &&
          ParsePositive(text.substr(x + 1, text.size() - x - 3), sheet.heightMm);
 }
@@ -71,10 +72,12 @@ int Parse(int argc, char** argv, Job& job) {
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (IsHelp(arg)) return PrintHelp(), -1;
-    const bool takesValue = arg == "-o" || arg == "--format" || arg == "--unit" || arg == "--fill" ||
-                            arg == "--margin" || arg == "--tile" || arg == "--dxf" || arg == "--tolerance";
+    const bool takesValue = arg == "-o" || arg == "--format" || arg == "--unit" ||
+                            arg == "--fill" || arg == "--margin" || arg == "--tile" ||
+                            arg == "--dxf" || arg == "--tolerance";
     if (!takesValue) {
-      if (arg.size() > 1 && arg[0] == '-') return UsageError("export", "unknown option '" + arg + "'");
+      if (arg.size() > 1 && arg[0] == '-')
+        return UsageError("export", "unknown option '" + arg + "'");
       job.plan.files.push_back(arg);
       continue;
     }
@@ -89,13 +92,17 @@ int Parse(int argc, char** argv, Job& job) {
       format = value;
     } else if (arg == "--unit") {
       if (!ParseUnit(value, o.mmPerUnit))
-        return UsageError("export", "--unit takes mm, cm, in or millimetres per unit above 0, not '" + value + "'");
+        return UsageError(
+            "export",
+            "--unit takes mm, cm, in or millimetres per unit above 0, not '" + value + "'");
     } else if (arg == "--fill") {
-      static const std::map<std::string, ExportFill> kFills{
-          {"none", ExportFill::kNone}, {"colour", ExportFill::kColour}, {"color", ExportFill::kColour},
-          {"pattern", ExportFill::kPattern}};
+      static const std::map<std::string, ExportFill> kFills{{"none", ExportFill::kNone},
+                                                            {"colour", ExportFill::kColour},
+                                                            {"color", ExportFill::kColour},
+                                                            {"pattern", ExportFill::kPattern}};
       const auto it = kFills.find(value);
-      if (it == kFills.end()) return UsageError("export", "--fill takes none, colour or pattern, not '" + value + "'");
+      if (it == kFills.end())
+        return UsageError("export", "--fill takes none, colour or pattern, not '" + value + "'");
       o.fill = it->second;
     } else if (arg == "--margin") {
       if (value != "0" && !ParsePositive(value, o.marginMm))
@@ -104,7 +111,8 @@ int Parse(int argc, char** argv, Job& job) {
     } else if (arg == "--tile") {
       SheetSize sheet;
       if (!ParseSheet(value, sheet))
-        return UsageError("export", "--tile takes a4, letter or WIDTHxHEIGHTmm, not '" + value + "'");
+        return UsageError("export",
+                          "--tile takes a4, letter or WIDTHxHEIGHTmm, not '" + value + "'");
       o.tile = sheet;
     } else if (arg == "--dxf") {
       if (value != "pieces" && value != "curves")
@@ -117,10 +125,11 @@ int Parse(int argc, char** argv, Job& job) {
   }
   if (job.plan.files.empty()) return UsageError("export", "name at least one design file");
   if (format.empty()) return UsageError("export", "say which --format to write: svg, pdf or dxf");
-  if (job.options.tile && format != "pdf") return UsageError("export", "--tile goes with --format pdf");
+  if (job.options.tile && format != "pdf")
+    return UsageError("export", "--tile goes with --format pdf");
   job.plan.extension = "." + format;
-  job.options.format = format == "svg"   ? ExportFormat::kSvg
-                       : format == "pdf" ? ExportFormat::kPdf
+  job.options.format = format == "svg"      ? ExportFormat::kSvg
+                       : format == "pdf"    ? ExportFormat::kPdf
                        : layout == "pieces" ? ExportFormat::kDxfPieces
                                             : ExportFormat::kDxfCurves;
   return 0;
@@ -131,7 +140,8 @@ bool ExportOne(const Job& job, const std::string& file) {
   std::unique_ptr<quorl::design::Design> design;
   quorl::design::DesignFault fault;
   if (!quorl::design::LoadDesign(file.c_str(), design, fault)) {
-    std::fprintf(stderr, "quorl export: %s: cannot load it: %s\n", file.c_str(), fault.Describe().c_str());
+    std::fprintf(stderr, "quorl export: %s: cannot load it: %s\n", file.c_str(),
+                 fault.Describe().c_str());
     return false;
   }
   design->TellModule();
@@ -143,7 +153,8 @@ bool ExportOne(const Job& job, const std::string& file) {
     std::fprintf(stderr, "quorl export: %s: cannot export it: %s\n", file.c_str(), error.c_str());
     return false;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s -> %s  %.2f s\n", file.c_str(), out.c_str(), seconds);
   return true;
 }

@@ -1,8 +1,8 @@
 // The DXF layouts of an export, in millimetres with the y axis turned up
 // as DXF has it.
-#include "dxf_export_p.h"
+#include <quorl/pattern_export/dxf_export_p.h>
 
-#include "dxf_writer_p.h"
+#include <quorl/pattern_export/dxf_writer_p.h>
 
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LRgn.h>
@@ -47,13 +47,16 @@ std::vector<LPoint> flattened(const PathSegment& s, double tolerance) {
 
 // The text block's lines, one TEXT each, from its top down: the baseline
 // of a line one text height below its top.
-void write_text_block(DxfWriter& dxf, const std::string& layer, const LTextBlock& b, const DxfMap& map) {
+void write_text_block(DxfWriter& dxf, const std::string& layer, const LTextBlock& b,
+                      const DxfMap& map) {
   const double height = std::fabs(static_cast<double>(b.m_lfFont.lfHeight));
   const std::string text = DecodeToUtf8(b.m_strText.GetString(), b.m_strText.GetLength());
   double y = b.m_rcBound.top + height;
   for (std::size_t at = 0; at <= text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
-    if (end > at) dxf.Text(layer, map(LPoint(b.m_rcBound.left, y)), map.Length(height), text.substr(at, end - at));
+    if (end > at)
+      dxf.Text(layer, map(LPoint(b.m_rcBound.left, y)), map.Length(height),
+               text.substr(at, end - at));
     y += height;
     at = end + 1;
   }
@@ -65,10 +68,12 @@ void write_arc(DxfWriter& dxf, const std::string& layer, const PathSegment& s, c
   const double a0 = -s.startAngle * kDegreesPerRadian;
   const double a1 = -(s.startAngle + s.sweep) * kDegreesPerRadian;
   const bool counterClockwise = s.sweep < 0;
-  dxf.Arc(layer, map(s.centre), map.Length(s.radius), counterClockwise ? a0 : a1, counterClockwise ? a1 : a0);
+  dxf.Arc(layer, map(s.centre), map.Length(s.radius), counterClockwise ? a0 : a1,
+          counterClockwise ? a1 : a0);
 }
 
-void write_segment(DxfWriter& dxf, const std::string& layer, const PathSegment& s, const DxfMap& map) {
+void write_segment(DxfWriter& dxf, const std::string& layer, const PathSegment& s,
+                   const DxfMap& map) {
   switch (s.kind) {
     case PathSegment::Kind::kLine:
       dxf.Line(layer, map(s.from), map(s.to));
@@ -101,13 +106,17 @@ std::string DxfPieces(const Scene& scene, const ExportOptions& options) {
       dxf.Text(kBoundaryLayer, map(centre), kPieceTextMm, "Piece Name: " + piece.name);
       for (std::size_t i = 0; i < layer.freeCurves.size(); ++i) {
         const LCurve& c = *layer.freeCurves[i];
-        if (curveUsed[i] || !PolygonContains(polygon, *c.m_pStart) || !PolygonContains(polygon, *c.m_pEnd)) continue;
+        if (curveUsed[i] || !PolygonContains(polygon, *c.m_pStart) ||
+            !PolygonContains(polygon, *c.m_pEnd))
+          continue;
         curveUsed[i] = true;
-        dxf.Polyline(kInternalLineLayer, map(flattened(CurveSegment(c, *c.m_pStart, *c.m_pEnd), tolerance)), false);
+        dxf.Polyline(kInternalLineLayer,
+                     map(flattened(CurveSegment(c, *c.m_pStart, *c.m_pEnd), tolerance)), false);
       }
       for (std::size_t i = 0; i < layer.texts.size(); ++i) {
         const LTextBlock& b = *layer.texts[i];
-        if (textUsed[i] || !PolygonContains(polygon, LPoint(b.m_rcBound.left, b.m_rcBound.top))) continue;
+        if (textUsed[i] || !PolygonContains(polygon, LPoint(b.m_rcBound.left, b.m_rcBound.top)))
+          continue;
         textUsed[i] = true;
         write_text_block(dxf, kAnnotationLayer, b, map);
       }
@@ -117,7 +126,8 @@ std::string DxfPieces(const Scene& scene, const ExportOptions& options) {
     for (std::size_t i = 0; i < layer.freeCurves.size(); ++i) {
       const LCurve& c = *layer.freeCurves[i];
       if (!curveUsed[i])
-        dxf.Polyline(layer.name, map(flattened(CurveSegment(c, *c.m_pStart, *c.m_pEnd), tolerance)), false);
+        dxf.Polyline(layer.name, map(flattened(CurveSegment(c, *c.m_pStart, *c.m_pEnd), tolerance)),
+                     false);
     }
     for (std::size_t i = 0; i < layer.texts.size(); ++i)
       if (!textUsed[i]) write_text_block(dxf, layer.name, *layer.texts[i], map);
@@ -130,7 +140,8 @@ std::string DxfCurves(const Scene& scene, const ExportOptions& options) {
   const DxfMap map(options.mmPerUnit);
   for (const SceneLayer& layer : scene.layers) {
     const std::string name = dxf.Layer(layer.name);
-    for (const LCurve* c : layer.curves) write_segment(dxf, name, CurveSegment(*c, *c->m_pStart, *c->m_pEnd), map);
+    for (const LCurve* c : layer.curves)
+      write_segment(dxf, name, CurveSegment(*c, *c->m_pStart, *c->m_pEnd), map);
     for (const LTextBlock* b : layer.texts) write_text_block(dxf, name, *b, map);
   }
   return dxf.Finish();

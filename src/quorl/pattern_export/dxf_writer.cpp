@@ -1,6 +1,6 @@
 // DXF's text form: pairs of lines, a group code and its value. Every
 // object carries a handle and names its owner, as AutoCAD 2000 files do.
-#include "dxf_writer_p.h"
+#include <quorl/pattern_export/dxf_writer_p.h>
 
 #include <quorl/platform/text_decode_p.h>
 
@@ -16,7 +16,9 @@ constexpr char kForbidden[] = "<>/\\\":;?*|=`,";
 std::string valid_name(const std::string& name) {
   std::string out = name.empty() ? std::string("_") : name;
   for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || std::string(kForbidden).find(c) != std::string::npos) c = '_';
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        std::string(kForbidden).find(c) != std::string::npos)
+      c = '_';
   return out;
 }
 
@@ -59,7 +61,9 @@ void DxfWriter::Group(int code, double value, std::string& to) {
   Group(code, std::string(text), to);
 }
 
-void DxfWriter::Group(int code, int value, std::string& to) { Group(code, std::to_string(value), to); }
+void DxfWriter::Group(int code, int value, std::string& to) {
+  Group(code, std::to_string(value), to);
+}
 
 void DxfWriter::Point(int code, const LPoint& p, std::string& to) {
   Group(code, p.x, to);
@@ -89,8 +93,8 @@ std::string DxfWriter::BeginBlock(const std::string& name) {
 
 void DxfWriter::EndBlock() { m_inBlock = false; }
 
-void DxfWriter::ObjectStart(std::string& to, const char* type, const std::string& owner, const std::string& layer,
-                            const char* subclass) {
+void DxfWriter::ObjectStart(std::string& to, const char* type, const std::string& owner,
+                            const std::string& layer, const char* subclass) {
   Group(0, type, to);
   Group(5, Handle(), to);
   Group(330, owner, to);
@@ -100,7 +104,8 @@ void DxfWriter::ObjectStart(std::string& to, const char* type, const std::string
 }
 
 void DxfWriter::EntityStart(const char* type, const std::string& layer, const char* subclass) {
-  ObjectStart(Target(), type, m_inBlock ? m_blocks.back().recordHandle : m_modelRecord, layer, subclass);
+  ObjectStart(Target(), type, m_inBlock ? m_blocks.back().recordHandle : m_modelRecord, layer,
+              subclass);
 }
 
 void DxfWriter::Line(const std::string& layer, const LPoint& a, const LPoint& b) {
@@ -131,8 +136,8 @@ void DxfWriter::Polyline(const std::string& layer, const std::vector<LPoint>& po
   }
 }
 
-void DxfWriter::Bezier(const std::string& layer, const LPoint& p0, const LPoint& p1, const LPoint& p2,
-                       const LPoint& p3) {
+void DxfWriter::Bezier(const std::string& layer, const LPoint& p0, const LPoint& p1,
+                       const LPoint& p2, const LPoint& p3) {
   // A cubic Bezier is the B-spline of degree 3 on the knots 0 0 0 0 1 1 1 1.
   constexpr int kDegree = 3, kKnots = 8, kControlPoints = 4, kPlanar = 8;
   EntityStart("SPLINE", layer, "AcDbSpline");
@@ -149,7 +154,8 @@ void DxfWriter::Bezier(const std::string& layer, const LPoint& p0, const LPoint&
   for (const LPoint* p : {&p0, &p1, &p2, &p3}) Point(10, *p, to);
 }
 
-void DxfWriter::Text(const std::string& layer, const LPoint& at, double height, const std::string& text) {
+void DxfWriter::Text(const std::string& layer, const LPoint& at, double height,
+                     const std::string& text) {
   EntityStart("TEXT", layer, "AcDbText");
   std::string& to = Target();
   Point(10, at, to);
@@ -179,8 +185,8 @@ std::string DxfWriter::Finish() {
     tables += entries;
     Group(0, "ENDTAB", tables);
   };
-  const auto record = [&](std::string& to, const char* type, const char* subclass, const std::string& handle,
-                          const std::string& name) {
+  const auto record = [&](std::string& to, const char* type, const char* subclass,
+                          const std::string& handle, const std::string& name) {
     Group(0, type, to);
     Group(5, handle, to);
     Group(100, "AcDbSymbolTableRecord", to);
@@ -215,10 +221,12 @@ std::string DxfWriter::Finish() {
   table("STYLE", 1, styles);
 
   // Model and paper space are blocks like the pieces, each with its record.
-  std::vector<Block> all{Block{"*Model_Space", m_modelRecord, {}}, Block{"*Paper_Space", m_paperRecord, {}}};
+  std::vector<Block> all{Block{"*Model_Space", m_modelRecord, {}},
+                         Block{"*Paper_Space", m_paperRecord, {}}};
   all.insert(all.end(), m_blocks.begin(), m_blocks.end());
   std::string records;
-  for (const Block& b : all) record(records, "BLOCK_RECORD", "AcDbBlockTableRecord", b.recordHandle, b.name);
+  for (const Block& b : all)
+    record(records, "BLOCK_RECORD", "AcDbBlockTableRecord", b.recordHandle, b.name);
   table("BLOCK_RECORD", static_cast<int>(all.size()), records);
 
   std::string blocks;

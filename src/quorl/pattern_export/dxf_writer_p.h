@@ -28,10 +28,12 @@ class DxfWriter {
 
   void Line(const std::string& layer, const LPoint& a, const LPoint& b);
   // Counter-clockwise from startDeg to endDeg, in degrees.
-  void Arc(const std::string& layer, const LPoint& centre, double radius, double startDeg, double endDeg);
+  void Arc(const std::string& layer, const LPoint& centre, double radius, double startDeg,
+           double endDeg);
   void Polyline(const std::string& layer, const std::vector<LPoint>& points, bool closed);
   // A cubic Bezier segment as a clamped B-spline of degree 3.
-  void Bezier(const std::string& layer, const LPoint& p0, const LPoint& p1, const LPoint& p2, const LPoint& p3);
+  void Bezier(const std::string& layer, const LPoint& p0, const LPoint& p1, const LPoint& p2,
+              const LPoint& p3);
   // One line of UTF-8 text, its baseline's start at `at`.
   void Text(const std::string& layer, const LPoint& at, double height, const std::string& text);
   void Insert(const std::string& block, const LPoint& at);
@@ -46,8 +48,8 @@ class DxfWriter {
   void Group(int code, int value, std::string& to);
   void Point(int code, const LPoint& p, std::string& to);
   // An object's type, handle, owner, layer and subclass.
-  void ObjectStart(std::string& to, const char* type, const std::string& owner, const std::string& layer,
-                   const char* subclass);
+  void ObjectStart(std::string& to, const char* type, const std::string& owner,
+                   const std::string& layer, const char* subclass);
   void EntityStart(const char* type, const std::string& layer, const char* subclass);
   std::string& Target();
 

@@ -2,9 +2,9 @@
 // the format's writer.
 #include <quorl/pattern_export/pattern_export.h>
 
-#include "dxf_export_p.h"
-#include "pattern_scene_p.h"
-#include "vector_pages_p.h"
+#include <quorl/pattern_export/dxf_export_p.h>
+#include <quorl/pattern_export/pattern_scene_p.h>
+#include <quorl/pattern_export/vector_pages_p.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +15,8 @@ namespace {
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 bool check_options(const ExportOptions& options, std::string& error) {
-  if (!positive(options.mmPerUnit)) return error = "the unit must be a number of millimetres above 0", false;
+  if (!positive(options.mmPerUnit))
+    return error = "the unit must be a number of millimetres above 0", false;
   if (!(std::isfinite(options.marginMm) && options.marginMm >= 0))
     return error = "the margin must be 0 or more millimetres", false;
   if (!positive(options.toleranceMm)) return error = "the tolerance must be above 0 mm", false;
@@ -42,18 +43,19 @@ bool write_through_temporary(const char* path, const std::vector<BYTE>& bytes, s
 
 }  // namespace
 
-bool ExportLayersToFile(const std::vector<LLayer*>& layers, const ExportOptions& options, const char* path,
-                        std::string& error) {
+bool ExportLayersToFile(const std::vector<LLayer*>& layers, const ExportOptions& options,
+                        const char* path, std::string& error) {
   std::vector<BYTE> bytes;
   return ExportLayers(layers, options, bytes, error) && write_through_temporary(path, bytes, error);
 }
 
-bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& options, std::vector<BYTE>& bytes,
-                  std::string& error) {
+bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& options,
+                  std::vector<BYTE>& bytes, std::string& error) {
   bytes.clear();
   if (!check_options(options, error)) return false;
   const detail::Scene scene = detail::GatherScene(layers);
-  if (scene.empty) return error = "there is nothing to export: no closed region, curve or text block", false;
+  if (scene.empty)
+    return error = "there is nothing to export: no closed region, curve or text block", false;
   switch (options.format) {
     case ExportFormat::kSvg:
       return detail::ExportVectorPage(scene, options, bytes, error);
@@ -62,8 +64,9 @@ bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& optio
                           : detail::ExportVectorPage(scene, options, bytes, error);
     case ExportFormat::kDxfPieces:
     case ExportFormat::kDxfCurves: {
-      const std::string text = options.format == ExportFormat::kDxfPieces ? detail::DxfPieces(scene, options)
-                                                                          : detail::DxfCurves(scene, options);
+      const std::string text = options.format == ExportFormat::kDxfPieces
+                                   ? detail::DxfPieces(scene, options)
+                                   : detail::DxfCurves(scene, options);
       bytes.assign(text.begin(), text.end());
       return true;
     }

@@ -1,6 +1,6 @@
 // Gathering a design's layers for export, and flattening outline segments
 // to a chord tolerance.
-#include "pattern_scene_p.h"
+#include <quorl/pattern_export/pattern_scene_p.h>
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
@@ -43,7 +43,8 @@ double distance_from_chord(const LPoint& p, const LPoint& a, const LPoint& b) {
 // in the hull of its control points.
 void flatten_bezier(const LPoint& p0, const LPoint& p1, const LPoint& p2, const LPoint& p3,
                     double tolerance, int depth, std::vector<LPoint>& points) {
-  const bool flat = std::max(distance_from_chord(p1, p0, p3), distance_from_chord(p2, p0, p3)) <= tolerance;
+  const bool flat =
+      std::max(distance_from_chord(p1, p0, p3), distance_from_chord(p2, p0, p3)) <= tolerance;
   if (flat || depth >= kMaxBezierDepth || !std::isfinite(p1.x + p1.y + p2.x + p2.y)) {
     points.push_back(p3);
     return;
@@ -148,11 +149,13 @@ void FlattenSegment(const PathSegment& s, double tolerance, std::vector<LPoint>&
       // A chord of angle a stands r (1 - cos(a/2)) off the circle.
       const double ratio = std::clamp(1 - tolerance / s.radius, -1.0, 1.0);
       const double step = 2 * std::acos(ratio);
-      int chords = step > 0 ? static_cast<int>(std::ceil(std::fabs(s.sweep) / step)) : kMaxArcChords;
+      int chords =
+          step > 0 ? static_cast<int>(std::ceil(std::fabs(s.sweep) / step)) : kMaxArcChords;
       chords = std::clamp(chords, 1, kMaxArcChords);
       for (int i = 1; i < chords; ++i) {
         const double a = s.startAngle + s.sweep * i / chords;
-        points.emplace_back(s.centre.x + s.radius * std::cos(a), s.centre.y + s.radius * std::sin(a));
+        points.emplace_back(s.centre.x + s.radius * std::cos(a),
+                            s.centre.y + s.radius * std::sin(a));
       }
       points.push_back(s.to);
       return;
@@ -184,7 +187,8 @@ bool PolygonContains(const std::vector<LPoint>& polygon, const LPoint& p) {
   for (std::size_t i = 0, n = polygon.size(), j = n - 1; i < n; j = i++) {
     const LPoint& a = polygon[i];
     const LPoint& b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
   }
   return inside;
 }

@@ -33,15 +33,15 @@ struct PathSegment {
 
 struct Piece {
   LRgn* region = nullptr;
-  std::string name;  // unique in the export
+  std::string name;                  // unique in the export
   std::vector<PathSegment> outline;  // closed: the last segment ends at the first's start
 };
 
 struct SceneLayer {
   std::string name;  // UTF-8, never empty
   std::vector<Piece> pieces;
-  std::vector<LCurve*> curves;       // every curve with both end points
-  std::vector<LCurve*> freeCurves;   // those that border no region
+  std::vector<LCurve*> curves;      // every curve with both end points
+  std::vector<LCurve*> freeCurves;  // those that border no region
   std::vector<LTextBlock*> texts;
 };
 

@@ -1,6 +1,6 @@
 // The scene on a cairo context: layers as groups, piece outlines as
 // lines, arcs and Beziers, fills of the first dye, free curves, text.
-#include "vector_draw_p.h"
+#include <quorl/pattern_export/vector_draw_p.h>
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/dye_image_p.h>
@@ -33,7 +33,8 @@ class SavedState {
 };
 
 void set_colour(cairo_t* cr, COLORREF c, double alpha = 1.0) {
-  cairo_set_source_rgba(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, alpha);
+  cairo_set_source_rgba(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0,
+                        alpha);
 }
 
 void add_segment(cairo_t* cr, const PathSegment& s) {
@@ -48,7 +49,8 @@ void add_segment(cairo_t* cr, const PathSegment& s) {
       if (s.sweep > 0)
         cairo_arc(cr, s.centre.x, s.centre.y, s.radius, s.startAngle, s.startAngle + s.sweep);
       else
-        cairo_arc_negative(cr, s.centre.x, s.centre.y, s.radius, s.startAngle, s.startAngle + s.sweep);
+        cairo_arc_negative(cr, s.centre.x, s.centre.y, s.radius, s.startAngle,
+                           s.startAngle + s.sweep);
       return;
   }
 }
@@ -86,8 +88,10 @@ PatternPtr pattern_source(LRgn& region, const LDye& dye) {
   cairo_surface_mark_dirty(image.get());
 
   const LRect box = region.GetBoundBox();
-  const double originX = dye.m_ptOrigin.x - static_cast<LONG>(dye.m_ptOffset.x * dye.m_dZoomX) + region.m_ptCenter.x;
-  const double originY = dye.m_ptOrigin.y - static_cast<LONG>(dye.m_ptOffset.y * dye.m_dZoomY) + region.m_ptCenter.y;
+  const double originX =
+      dye.m_ptOrigin.x - static_cast<LONG>(dye.m_ptOffset.x * dye.m_dZoomX) + region.m_ptCenter.x;
+  const double originY =
+      dye.m_ptOrigin.y - static_cast<LONG>(dye.m_ptOffset.y * dye.m_dZoomY) + region.m_ptCenter.y;
   double spanX = 0, spanY = 0;
   if (region.m_dwType == kRgnClosed || region.m_dwType == kRgnSurface) spanX = w * dye.m_dZoomX;
   if (region.m_dwType == kRgnClosed) spanY = h * dye.m_dZoomY;
@@ -109,7 +113,8 @@ PatternPtr pattern_source(LRgn& region, const LDye& dye) {
   m.y0 = h * (t0 - sn * perX * box.left + c * perY * box.top);
   PatternPtr pattern(cairo_pattern_create_for_surface(image.get()));
   cairo_pattern_set_matrix(pattern.get(), &m);
-  cairo_pattern_set_extend(pattern.get(), dye.m_bTileX || dye.m_bTileY ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+  cairo_pattern_set_extend(pattern.get(),
+                           dye.m_bTileX || dye.m_bTileY ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
   return pattern;
 }
@@ -132,8 +137,9 @@ void draw_text(cairo_t* cr, const LTextBlock& block) {
   const LOGFONTA& lf = block.m_lfFont;
   const std::shared_ptr<const TextFont> font = ResolveFont(lf);
   const std::string family = font->FamilyName();
-  cairo_select_font_face(cr, family.c_str(), lf.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         lf.lfWeight >= kBoldWeight ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(
+      cr, family.c_str(), lf.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+      lf.lfWeight >= kBoldWeight ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   // A negative height is the character height, the em; a positive one the
   // cell, ascent and descent together. The layout of the lines follows the
   // library's own font metrics, as its text drawing does.

@@ -1,9 +1,9 @@
 // SVG and PDF pages through cairo's SVG and PDF surfaces: one page of the
 // drawing's extent plus the margin, or a tiled PDF of printer sheets with
 // an overview and a test square first.
-#include "vector_pages_p.h"
+#include <quorl/pattern_export/vector_pages_p.h>
 
-#include "vector_draw_p.h"
+#include <quorl/pattern_export/vector_draw_p.h>
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -69,8 +69,8 @@ bool layout_tiles(const SheetSize& sheet, double contentW, double contentH, Tile
   // The printable area must hold the test square with its title.
   if (!(std::min(layout.printW, layout.printH - kTitleRoomMm) >= kTestSquareMm)) {
     error = "a sheet of " + format_mm(sheet.widthMm) + " x " + format_mm(sheet.heightMm) +
-            " mm is too small: after its " + format_mm(kTileMarginMm) + " mm margins it must hold the " +
-            format_mm(kTestSquareMm) + " mm test square";
+            " mm is too small: after its " + format_mm(kTileMarginMm) +
+            " mm margins it must hold the " + format_mm(kTestSquareMm) + " mm test square";
     return false;
   }
   layout.columns = sheets_for(contentW, layout.printW, layout.printW - kTileOverlapMm);
@@ -109,7 +109,8 @@ void draw_alignment_marks(cairo_t* cr, const TileLayout& t) {
     }
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    for (int i = 0; i < t.rows; ++i) stroke_cross(cr, band + kTileOverlapMm / 2, i * step_y(t) + t.printH / 2);
+    for (int i = 0; i < t.rows; ++i)
+      stroke_cross(cr, band + kTileOverlapMm / 2, i * step_y(t) + t.printH / 2);
   }
   for (int i = 1; i < t.rows; ++i) {
     const double band = i * step_y(t);
@@ -120,22 +121,26 @@ void draw_alignment_marks(cairo_t* cr, const TileLayout& t) {
     }
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    for (int j = 0; j < t.columns; ++j) stroke_cross(cr, j * step_x(t) + t.printW / 2, band + kTileOverlapMm / 2);
+    for (int j = 0; j < t.columns; ++j)
+      stroke_cross(cr, j * step_x(t) + t.printW / 2, band + kTileOverlapMm / 2);
   }
 }
 
 // The first sheet: the labelled test square and a map of the sheets.
-void draw_overview(cairo_t* cr, const Scene& scene, const ExportOptions& options, const TileLayout& t) {
+void draw_overview(cairo_t* cr, const Scene& scene, const ExportOptions& options,
+                   const TileLayout& t) {
   const double m = kTileMarginMm;
   cairo_set_source_rgb(cr, 0, 0, 0);
-  DrawLabel(cr, "Print at 100 % (no fitting to the page). The square must measure " +
-                    format_mm(kTestSquareMm) + " mm x " + format_mm(kTestSquareMm) + " mm.",
+  DrawLabel(cr,
+            "Print at 100 % (no fitting to the page). The square must measure " +
+                format_mm(kTestSquareMm) + " mm x " + format_mm(kTestSquareMm) + " mm.",
             m, m + kLabelMm, kLabelMm * 0.8);
   const double squareTop = m + kTitleRoomMm;
   cairo_set_line_width(cr, kOutlineWidthMm);
   cairo_rectangle(cr, m, squareTop, kTestSquareMm, kTestSquareMm);
   cairo_stroke(cr);
-  DrawLabel(cr, "Test square " + format_mm(kTestSquareMm) + " mm", m + 3, squareTop + 3 + kLabelMm, kLabelMm);
+  DrawLabel(cr, "Test square " + format_mm(kTestSquareMm) + " mm", m + 3, squareTop + 3 + kLabelMm,
+            kLabelMm);
   DrawLabel(cr, format_mm(kTestSquareMm) + " mm", m + kTestSquareMm / 2 - 2 * kLabelMm,
             squareTop + kTestSquareMm - 3, kLabelMm);
 
@@ -147,8 +152,10 @@ void draw_overview(cairo_t* cr, const Scene& scene, const ExportOptions& options
   const double totalH = (t.rows - 1) * step_y(t) + t.printH;
   if (availH <= 0) return;
   const double s = std::min(availW / totalW, availH / totalH);
-  DrawLabel(cr, std::to_string(t.rows) + " rows x " + std::to_string(t.columns) + " columns of sheets, " +
-                    std::to_string(t.rows * t.columns) + " pages after this one",
+  DrawLabel(cr,
+            std::to_string(t.rows) + " rows x " + std::to_string(t.columns) +
+                " columns of sheets, " + std::to_string(t.rows * t.columns) +
+                " pages after this one",
             m, top - kLabelMm, kLabelMm * 0.8);
   cairo_save(cr);
   cairo_translate(cr, m, top);
@@ -169,8 +176,8 @@ void draw_overview(cairo_t* cr, const Scene& scene, const ExportOptions& options
   cairo_restore(cr);
 }
 
-void draw_tile(cairo_t* cr, const Scene& scene, const ExportOptions& options, const TileLayout& t, int row,
-               int column, int page, int pages) {
+void draw_tile(cairo_t* cr, const Scene& scene, const ExportOptions& options, const TileLayout& t,
+               int row, int column, int page, int pages) {
   const double m = kTileMarginMm;
   cairo_set_source_rgb(cr, 0, 0, 0);
   DrawLabel(cr,
@@ -202,9 +209,10 @@ bool ExportVectorPage(const Scene& scene, const ExportOptions& options, std::vec
             " mm, more than PDF allows (" + format_mm(kMaxPdfSideMm) + " mm); tile it over sheets";
     return false;
   }
-  SurfacePtr surface(pdf ? cairo_pdf_surface_create_for_stream(AppendToBytes, &bytes, widthMm * kPointsPerMm,
-                                                               heightMm * kPointsPerMm)
-                         : cairo_svg_surface_create_for_stream(AppendToBytes, &bytes, widthMm, heightMm));
+  SurfacePtr surface(
+      pdf ? cairo_pdf_surface_create_for_stream(AppendToBytes, &bytes, widthMm * kPointsPerMm,
+                                                heightMm * kPointsPerMm)
+          : cairo_svg_surface_create_for_stream(AppendToBytes, &bytes, widthMm, heightMm));
   // In SVG the page's user unit is the millimetre; in PDF the point.
   if (!pdf) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
   {
@@ -224,8 +232,8 @@ bool ExportTiledPdf(const Scene& scene, const ExportOptions& options, std::vecto
   if (!layout_tiles(*options.tile, scene.extent.Width() * options.mmPerUnit,
                     scene.extent.Height() * options.mmPerUnit, t, error))
     return false;
-  SurfacePtr surface(cairo_pdf_surface_create_for_stream(AppendToBytes, &bytes, t.sheetW * kPointsPerMm,
-                                                         t.sheetH * kPointsPerMm));
+  SurfacePtr surface(cairo_pdf_surface_create_for_stream(
+      AppendToBytes, &bytes, t.sheetW * kPointsPerMm, t.sheetH * kPointsPerMm));
   {
     ContextPtr cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), kPointsPerMm, kPointsPerMm);

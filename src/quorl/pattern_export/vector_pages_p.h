@@ -3,7 +3,7 @@
 
 #include <quorl/pattern_export/pattern_export.h>
 
-#include "pattern_scene_p.h"
+#include <quorl/pattern_export/pattern_scene_p.h>
 
 #include <string>
 #include <vector>
