@@ -2,9 +2,12 @@
 // OpenGL contexts its pattern dyes and renderings need.
 #pragma once
 
-#include "design.h"
 #include "renderer.h"
 #include "sample.h"
+
+#include <quorl/design/Design.h>
+
+#include <support/scratch_folder.h>
 
 #include <quorl/fill/bitmap.h>
 #include <quorl/platform/memory.h>
@@ -27,18 +30,12 @@ namespace fs = std::filesystem;
 class SampleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorl-cli-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
+    ASSERT_FALSE(m_dir.empty()) << "no scratch folder";
     ASSERT_TRUE(m_gl.Open(64, 64)) << "no OpenGL: is Mesa's EGL installed?";
     std::vector<std::string> made;
     std::string error;
     ASSERT_TRUE(quorl::cli::BuildSample(m_sample, m_dir.string(), made, error)) << error;
-    ASSERT_TRUE(quorl::design::EncodeDesign(m_sample, m_bytes, error)) << error;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
+    ASSERT_TRUE(m_sample.Save(m_bytes, &error)) << error;
   }
 
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
@@ -62,9 +59,10 @@ class SampleTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path m_dir;
+  quorl::test::ScratchFolder m_scratch{"quorl-cli-test"};
+  const fs::path& m_dir = m_scratch.path();
   quorl::cli::GlSession m_gl;
-  quorl::design::Design m_sample;
+  quorl::Design m_sample;
   std::vector<BYTE> m_bytes;  // the sample's design file
 };
 
@@ -113,8 +111,11 @@ inline Outcome RunCommand(int (*command)(int, char**), std::vector<std::string> 
   const int code = command(static_cast<int>(args.size()), argv.data());
   std::fflush(stdout);
   std::fflush(stderr);
-  return Outcome{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  Outcome o{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  return o;
 }
+
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 inline bool Near(COLORREF a, COLORREF b, int tol) {
   return std::abs(GetRValue(a) - GetRValue(b)) <= tol && std::abs(GetGValue(a) - GetGValue(b)) <= tol &&

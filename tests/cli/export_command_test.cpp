@@ -5,6 +5,8 @@
 #include "cli_support.h"
 #include "commands.h"
 
+#include <quorl/platform/whole_file.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -142,8 +144,7 @@ TEST_F(ExportCommand, RefusesToWriteOverItsInputAndNamesWhatFailed) {
   // Rendering shares the rule.
   EXPECT_EQ(RunCommand(quorl::cli::RunRender, {m_design, "-o", m_design}).code, kExitUsage);
   std::vector<BYTE> after;
-  quorl::design::DesignFault fault;
-  ASSERT_TRUE(quorl::design::ReadWholeFile(m_design.c_str(), after, fault));
+  ASSERT_TRUE(quorl::ReadWholeFile(m_design.c_str(), m_bytes.size() + 1, after));
   EXPECT_EQ(after, m_bytes);
 }
 

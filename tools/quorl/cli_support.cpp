@@ -20,9 +20,13 @@ bool ParseInt(const std::string& text, long& value) {
 
 namespace fs = std::filesystem;
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return fs::equivalent(a, b, ec) || fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+// The input that the output would overwrite, if any.
+const std::string* input_at(const std::vector<std::string>& files, const std::string& output) {
+  for (const std::string& file : files) {
+    std::error_code ec;
+    if (fs::equivalent(file, output, ec)) return &file;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -36,17 +40,17 @@ std::string OutputPlan::For(const std::string& file) const {
 int OutputPlan::Prepare(const char* command) const {
   std::map<std::string, std::string> writers;  // output -> the file that writes it
   for (const std::string& file : files) {
-    const std::string out = For(file);
-    for (const std::string& input : files)
-      if (same_file(out, input)) return UsageError(command, file + " would write over " + input);
-    const auto [it, fresh] = writers.emplace(out, file);
+    const auto [it, fresh] = writers.emplace(For(file), file);
     if (!fresh) return UsageError(command, it->second + " and " + file + " would both write " + it->first);
+    if (const std::string* input = input_at(files, it->first))
+      return UsageError(command, std::string("the ") + noun + " " + it->first + " would overwrite the design file " + *input);
   }
   if (files.size() > 1 && !output.empty()) {
     std::error_code ec;
     fs::create_directories(output, ec);
     if (!fs::is_directory(output)) {
-      std::fprintf(stderr, "quorl %s: cannot make the folder %s\n", command, output.c_str());
+      std::fprintf(stderr, "quorl %s: cannot make the folder %s: %s\n", command, output.c_str(),
+                   fs::exists(output) ? "a file of that name is in the way" : ec.message().c_str());
       return kExitFailed;
     }
   }

@@ -35,10 +35,12 @@ struct OutputPlan {
   std::vector<std::string> files;
   std::string output;     // the -o value, or empty
   std::string extension;  // ".png", ".svg", ...
+  const char* noun;       // what is written: "picture", "export"
 
   std::string For(const std::string& file) const;
   // Refuses (a usage error) two files that would write one output and an
-  // output that is one of the files; makes the folder for several files.
+  // output that is one of the files (under another spelling, through a
+  // link or a hard link); makes the folder for several files.
   // 0 when the outputs can be written, else the exit code.
   int Prepare(const char* command) const;
 };

@@ -2,13 +2,16 @@
 // (tiled over printer sheets when asked) or as DXF.
 #include "cli_support.h"
 #include "commands.h"
-#include "design.h"
 
+#include <quorl/design/Design.h>
 #include <quorl/pattern_export/pattern_export.h>
+#include <quorl/persist/load_fault.h>
+#include <quorl/platform/whole_file.h>
 
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ void PrintHelp() {
       "                 Without -o each goes beside its FILE with the format's\n"
       "                 extension. A FILE is never written over.\n"
       "  --unit U       millimetres per drawing unit: a number, or mm, cm, in\n"
-      "                 (default mm: one drawing unit is one millimetre)\n"
+      "                 (default: the design's own unit)\n"
       "  --fill F       none (outlines), colour (the first dye's colour) or\n"
       "                 pattern (its pattern image where it has one); default none\n"
       "  --margin MM    blank paper around the drawing (default 10)\n"
@@ -46,14 +49,17 @@ void PrintHelp() {
 }
 
 struct Job {
-  OutputPlan plan;
+  OutputPlan plan{{}, {}, {}, "export"};
   ExportOptions options;
 };
 
-bool ParseUnit(const std::string& text, double& mmPerUnit) {
+bool ParseUnit(const std::string& text, std::optional<double>& mmPerUnit) {
   static const std::map<std::string, double> kNamed{{"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}};
   if (const auto it = kNamed.find(text); it != kNamed.end()) return mmPerUnit = it->second, true;
-  return ParsePositive(text, mmPerUnit);
+  double mm = 0;
+  if (!ParsePositive(text, mm)) return false;
+  mmPerUnit = mm;
+  return true;
 }
 
 bool ParseSheet(const std::string& text, SheetSize& sheet) {
@@ -137,19 +143,23 @@ int Parse(int argc, char** argv, Job& job) {
 
 bool ExportOne(const Job& job, const std::string& file) {
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<quorl::design::Design> design;
-  quorl::design::DesignFault fault;
-  if (!quorl::design::LoadDesign(file.c_str(), design, fault)) {
-    std::fprintf(stderr, "quorl export: %s: cannot load it: %s\n", file.c_str(),
-                 fault.Describe().c_str());
-    return false;
-  }
-  design->TellModule();
-  std::vector<LLayer*> layers;
-  for (auto& layer : design->layers) layers.push_back(layer.get());
   const std::string out = job.plan.For(file);
   std::string error;
-  if (!ExportLayersToFile(layers, job.options, out.c_str(), error)) {
+  // Checked before the work; the write checks again.
+  if (!quorl::CanReplaceFile(out.c_str(), &error)) {
+    std::fprintf(stderr, "quorl export: %s: cannot write %s: %s\n", file.c_str(), out.c_str(),
+                 error.c_str());
+    return false;
+  }
+  quorl::Design design;
+  if (!design.Load(file.c_str())) {
+    const quorl::LoadFault* fault = quorl::LastLoadFault();
+    std::fprintf(stderr, "quorl export: %s: cannot load it: %s\n", file.c_str(),
+                 fault ? fault->Describe().c_str() : "it cannot be read");
+    return false;
+  }
+  design.TellModule();
+  if (!ExportDesign(design, job.options, out.c_str(), error)) {
     std::fprintf(stderr, "quorl export: %s: cannot export it: %s\n", file.c_str(), error.c_str());
     return false;
   }

@@ -91,8 +91,8 @@ void write_segment(DxfWriter& dxf, const std::string& layer, const PathSegment& 
 
 std::string DxfPieces(const Scene& scene, const ExportOptions& options) {
   DxfWriter dxf;
-  const DxfMap map(options.mmPerUnit);
-  const double tolerance = options.toleranceMm / options.mmPerUnit;
+  const DxfMap map(scene.mmPerUnit);
+  const double tolerance = options.toleranceMm / scene.mmPerUnit;
   dxf.Layer(kBoundaryLayer);
   dxf.Layer(kInternalLineLayer);
   dxf.Layer(kAnnotationLayer);
@@ -135,9 +135,9 @@ std::string DxfPieces(const Scene& scene, const ExportOptions& options) {
   return dxf.Finish();
 }
 
-std::string DxfCurves(const Scene& scene, const ExportOptions& options) {
+std::string DxfCurves(const Scene& scene) {
   DxfWriter dxf;
-  const DxfMap map(options.mmPerUnit);
+  const DxfMap map(scene.mmPerUnit);
   for (const SceneLayer& layer : scene.layers) {
     const std::string name = dxf.Layer(layer.name);
     for (const LCurve* c : layer.curves)

@@ -20,6 +20,6 @@ std::string DxfPieces(const Scene& scene, const ExportOptions& options);
 
 // Every curve of every layer as a line, an arc or a cubic spline, and
 // every text block, each on a layer named after its own.
-std::string DxfCurves(const Scene& scene, const ExportOptions& options);
+std::string DxfCurves(const Scene& scene);
 
 }  // namespace quorl::detail

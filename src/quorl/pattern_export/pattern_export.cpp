@@ -6,8 +6,9 @@
 #include <quorl/pattern_export/pattern_scene_p.h>
 #include <quorl/pattern_export/vector_pages_p.h>
 
+#include <quorl/platform/whole_file.h>
+
 #include <cmath>
-#include <cstdio>
 
 namespace quorl {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 bool check_options(const ExportOptions& options, std::string& error) {
-  if (!positive(options.mmPerUnit))
+  if (options.mmPerUnit && !positive(*options.mmPerUnit))
     return error = "the unit must be a number of millimetres above 0", false;
   if (!(std::isfinite(options.marginMm) && options.marginMm >= 0))
     return error = "the margin must be 0 or more millimetres", false;
@@ -28,32 +29,33 @@ bool check_options(const ExportOptions& options, std::string& error) {
   return true;
 }
 
-bool write_through_temporary(const char* path, const std::vector<BYTE>& bytes, std::string& error) {
-  const std::string temporary = std::string(path) + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return error = "cannot create " + temporary, false;
-  const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!wrote || !closed || std::rename(temporary.c_str(), path) != 0) {
-    std::remove(temporary.c_str());
-    return error = "cannot write " + std::string(path), false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ExportLayersToFile(const std::vector<LLayer*>& layers, const ExportOptions& options,
                         const char* path, std::string& error) {
   std::vector<BYTE> bytes;
-  return ExportLayers(layers, options, bytes, error) && write_through_temporary(path, bytes, error);
+  if (!ExportLayers(layers, options, bytes, error)) return false;
+  std::string why;
+  if (!ReplaceWholeFile(path, bytes.data(), bytes.size(), &why))
+    return error = "cannot write " + std::string(path) + ": " + why, false;
+  return true;
+}
+
+bool ExportDesign(Design& design, const ExportOptions& options, const char* path,
+                  std::string& error) {
+  ExportOptions atUnit = options;
+  if (!atUnit.mmPerUnit) atUnit.mmPerUnit = design.MillimetresPerUnit();
+  std::vector<LLayer*> layers;
+  for (const std::unique_ptr<LLayer>& layer : design.Layers()) layers.push_back(layer.get());
+  return ExportLayersToFile(layers, atUnit, path, error);
 }
 
 bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& options,
                   std::vector<BYTE>& bytes, std::string& error) {
   bytes.clear();
   if (!check_options(options, error)) return false;
-  const detail::Scene scene = detail::GatherScene(layers);
+  detail::Scene scene = detail::GatherScene(layers);
+  scene.mmPerUnit = options.mmPerUnit.value_or(kDefaultMillimetresPerUnit);
   if (scene.empty)
     return error = "there is nothing to export: no closed region, curve or text block", false;
   switch (options.format) {
@@ -66,7 +68,7 @@ bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& optio
     case ExportFormat::kDxfCurves: {
       const std::string text = options.format == ExportFormat::kDxfPieces
                                    ? detail::DxfPieces(scene, options)
-                                   : detail::DxfCurves(scene, options);
+                                   : detail::DxfCurves(scene);
       bytes.assign(text.begin(), text.end());
       return true;
     }

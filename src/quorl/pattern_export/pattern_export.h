@@ -3,6 +3,7 @@
 // for cutting tables and CAD programs.
 #pragma once
 
+#include <quorl/design/Design.h>
 #include <quorl/export.h>
 #include <quorl/platform/win32.h>
 
@@ -39,8 +40,9 @@ constexpr SheetSize kSheetLetter{215.9, 279.4};
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::kSvg;
-  // Millimetres per drawing unit: 1 for a drawing in millimetres.
-  double mmPerUnit = 1.0;
+  // Millimetres per drawing unit; without it the design's own unit
+  // (ExportDesign) or kDefaultMillimetresPerUnit (ExportLayers).
+  std::optional<double> mmPerUnit;
   ExportFill fill = ExportFill::kNone;
   // Blank paper around the drawing on an untiled page, in millimetres.
   double marginMm = 10.0;
@@ -66,10 +68,15 @@ constexpr double kTestSquareMm = 100.0;
 QUORL_API bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& options,
                             std::vector<BYTE>& bytes, std::string& error);
 
-// The same written at path through a temporary file beside it that is
-// renamed over path only when the whole file is written, so a failed
+// The same written at path through quorl::ReplaceWholeFile, so a failed
 // export leaves what was there before.
 QUORL_API bool ExportLayersToFile(const std::vector<LLayer*>& layers, const ExportOptions& options,
                                   const char* path, std::string& error);
+
+// The design's layers at the design's unit (unless the options name one)
+// written at path as ExportLayersToFile writes them. The background layer,
+// which only cuts in rendering, is not exported.
+QUORL_API bool ExportDesign(Design& design, const ExportOptions& options, const char* path,
+                            std::string& error);
 
 }  // namespace quorl

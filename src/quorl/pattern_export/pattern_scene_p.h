@@ -49,6 +49,7 @@ struct Scene {
   std::vector<SceneLayer> layers;
   // The box of everything drawn: outlines, free curves, text rectangles.
   LRect extent;
+  double mmPerUnit = 1.0;  // the drawing unit on paper
   bool empty = true;
 };
 

@@ -172,7 +172,7 @@ cairo_status_t AppendToBytes(void* closure, const unsigned char* data, unsigned 
 }
 
 void DrawScene(cairo_t* cr, const Scene& scene, const ExportOptions& options) {
-  const double lineWidth = kOutlineWidthMm / options.mmPerUnit;
+  const double lineWidth = kOutlineWidthMm / scene.mmPerUnit;
   for (const SceneLayer& layer : scene.layers) {
     cairo_push_group(cr);
     {

@@ -27,8 +27,8 @@ constexpr double kDash[] = {2.0, 1.5};
 
 // Maps millimetres of content (the drawing's extent scaled, from its
 // top-left corner) to drawing units.
-void map_content_to_drawing(cairo_t* cr, const Scene& scene, const ExportOptions& options) {
-  cairo_scale(cr, options.mmPerUnit, options.mmPerUnit);
+void map_content_to_drawing(cairo_t* cr, const Scene& scene) {
+  cairo_scale(cr, scene.mmPerUnit, scene.mmPerUnit);
   cairo_translate(cr, -scene.extent.left, -scene.extent.top);
 }
 
@@ -161,7 +161,7 @@ void draw_overview(cairo_t* cr, const Scene& scene, const ExportOptions& options
   cairo_translate(cr, m, top);
   cairo_scale(cr, s, s);
   cairo_save(cr);
-  map_content_to_drawing(cr, scene, options);
+  map_content_to_drawing(cr, scene);
   DrawScene(cr, scene, options);
   cairo_restore(cr);
   cairo_set_line_width(cr, kMarkWidthMm / s);
@@ -190,7 +190,7 @@ void draw_tile(cairo_t* cr, const Scene& scene, const ExportOptions& options, co
   cairo_clip(cr);
   cairo_translate(cr, m - column * step_x(t), m - row * step_y(t));
   cairo_save(cr);
-  map_content_to_drawing(cr, scene, options);
+  map_content_to_drawing(cr, scene);
   DrawScene(cr, scene, options);
   cairo_restore(cr);
   draw_alignment_marks(cr, t);
@@ -201,8 +201,8 @@ void draw_tile(cairo_t* cr, const Scene& scene, const ExportOptions& options, co
 
 bool ExportVectorPage(const Scene& scene, const ExportOptions& options, std::vector<BYTE>& bytes,
                       std::string& error) {
-  const double widthMm = scene.extent.Width() * options.mmPerUnit + 2 * options.marginMm;
-  const double heightMm = scene.extent.Height() * options.mmPerUnit + 2 * options.marginMm;
+  const double widthMm = scene.extent.Width() * scene.mmPerUnit + 2 * options.marginMm;
+  const double heightMm = scene.extent.Height() * scene.mmPerUnit + 2 * options.marginMm;
   const bool pdf = options.format == ExportFormat::kPdf;
   if (pdf && std::max(widthMm, heightMm) > kMaxPdfSideMm) {
     error = "the page would be " + format_mm(widthMm) + " x " + format_mm(heightMm) +
@@ -219,7 +219,7 @@ bool ExportVectorPage(const Scene& scene, const ExportOptions& options, std::vec
     ContextPtr cr(cairo_create(surface.get()));
     if (pdf) cairo_scale(cr.get(), kPointsPerMm, kPointsPerMm);
     cairo_translate(cr.get(), options.marginMm, options.marginMm);
-    map_content_to_drawing(cr.get(), scene, options);
+    map_content_to_drawing(cr.get(), scene);
     DrawScene(cr.get(), scene, options);
   }
   if (pdf) add_layer_outline(surface.get(), scene, 1);
@@ -229,8 +229,8 @@ bool ExportVectorPage(const Scene& scene, const ExportOptions& options, std::vec
 bool ExportTiledPdf(const Scene& scene, const ExportOptions& options, std::vector<BYTE>& bytes,
                     std::string& error) {
   TileLayout t;
-  if (!layout_tiles(*options.tile, scene.extent.Width() * options.mmPerUnit,
-                    scene.extent.Height() * options.mmPerUnit, t, error))
+  if (!layout_tiles(*options.tile, scene.extent.Width() * scene.mmPerUnit,
+                    scene.extent.Height() * scene.mmPerUnit, t, error))
     return false;
   SurfacePtr surface(cairo_pdf_surface_create_for_stream(
       AppendToBytes, &bytes, t.sheetW * kPointsPerMm, t.sheetH * kPointsPerMm));
