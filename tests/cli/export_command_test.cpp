@@ -128,7 +128,7 @@ TEST_F(ExportCommand, RefusesToWriteOverItsInputAndNamesWhatFailed) {
       {"output is the input",
        {m_design, "-o", m_design, "--format", "svg"},
        kExitUsage,
-       "write over"},
+       "would overwrite the design file"},
       {"no format", {m_design, "-o", Path("a.svg")}, kExitUsage, "--format"},
       {"unknown format", {m_design, "--format", "png"}, kExitUsage, "svg, pdf or dxf"},
       {"tiled svg", {m_design, "--format", "svg", "--tile", "a4"}, kExitUsage, "--tile"},
