@@ -148,6 +148,43 @@ TEST_F(ExportCommand, RefusesToWriteOverItsInputAndNamesWhatFailed) {
   EXPECT_EQ(after, m_bytes);
 }
 
+// The first page's width and height in millimetres, as pdfinfo reads them.
+std::pair<double, double> PageSizeMm(const std::string& pdf) {
+  std::FILE* pipe = popen((std::string(QUORL_PDFINFO) + " " + pdf + " 2>/dev/null").c_str(), "r");
+  double w = 0, h = 0;
+  char line[512];
+  while (pipe && std::fgets(line, sizeof line, pipe))
+    if (std::sscanf(line, "Page size: %lf x %lf", &w, &h) == 2) break;
+  if (pipe) pclose(pipe);
+  return {w * 25.4 / 72, h * 25.4 / 72};
+}
+
+TEST_F(ExportCommand, PagesTakeTheDesignsUnitUnlessToldAnother) {
+  // A design of 2.5 mm a unit: the sample's 638 units make 1595 mm, which
+  // one PDF page still holds.
+  constexpr double kUnit = 2.5;
+  const std::string inMm = Path("mm.pdf"), inCm = Path("scaled.pdf"), told = Path("told.pdf");
+  ASSERT_EQ(RunCommand(quorl::cli::RunExport, {m_design, "-o", inMm, "--format", "pdf"}).code,
+            kExitOk);
+  ASSERT_TRUE(m_sample.SetMillimetresPerUnit(kUnit));
+  std::vector<BYTE> bytes;
+  std::string error;
+  ASSERT_TRUE(m_sample.Save(bytes, &error)) << error;
+  const std::string cm = Write("scaled.quorl", bytes);
+  ASSERT_EQ(RunCommand(quorl::cli::RunExport, {cm, "-o", inCm, "--format", "pdf"}).code, kExitOk);
+  ASSERT_EQ(
+      RunCommand(quorl::cli::RunExport, {cm, "-o", told, "--format", "pdf", "--unit", "mm"}).code,
+      kExitOk);
+  // The drawing grows by the unit inside the same 10 mm margins.
+  constexpr double kMargins = 20;
+  const auto [mmW, mmH] = PageSizeMm(inMm);
+  const auto [cmW, cmH] = PageSizeMm(inCm);
+  ASSERT_GT(mmW, kMargins);
+  EXPECT_NEAR(cmW - kMargins, kUnit * (mmW - kMargins), 0.1);
+  EXPECT_NEAR(cmH - kMargins, kUnit * (mmH - kMargins), 0.1);
+  EXPECT_NEAR(PageSizeMm(told).first, mmW, 0.05);
+}
+
 TEST_F(ExportCommand, SeveralDesignsGoIntoTheFolderOneLineEach) {
   const std::string second = Write("second.quorl", m_bytes);
   const std::string folder = Path("out");
