@@ -5,7 +5,13 @@
 #include "cli_support.h"
 #include "commands.h"
 
+#include <quorl/fill/LDye.h>
+#include <quorl/fill/LTexture.h>
+#include <quorl/model/LRgn.h>
 #include <quorl/platform/whole_file.h>
+
+#include "fill/fill_fixtures.h"
+#include "support/graph_support.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +152,73 @@ TEST_F(ExportCommand, RefusesToWriteOverItsInputAndNamesWhatFailed) {
   std::vector<BYTE> after;
   ASSERT_TRUE(quorl::ReadWholeFile(m_design.c_str(), m_bytes.size() + 1, after));
   EXPECT_EQ(after, m_bytes);
+}
+
+// The colour a pixel shows most of: 'r', 'g', 'b', 'y' (red and green), or
+// '?' when no channel leads.
+char Hue(COLORREF c) {
+  const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+  constexpr int kLead = 40;
+  if (r > b + kLead && g > b + kLead) return 'y';
+  if (r > g + kLead && r > b + kLead) return 'r';
+  if (g > r + kLead && g > b + kLead) return 'g';
+  if (b > r + kLead && b > g + kLead) return 'b';
+  return '?';
+}
+
+TEST_F(ExportCommand, PatternFillLiesWhereRenderingLaysThePattern) {
+  // A 100 x 40 rectangle from the origin in a pattern of 2 x 2 pixels, red
+  // and blue over green and yellow, ten units a pixel: tiles of 20 x 20
+  // from the region's centre (50, 20), so that a pattern turned over in x
+  // or in y would show other colours at the points below.
+  quorl::Design d;
+  d.Layers().push_back(std::make_unique<LLayer>());
+  LLayer& layer = *d.Layers().back();
+  using quorl::test::Curve;
+  using quorl::test::Node;
+  LPoint* corners[] = {Node(layer, 0, 0), Node(layer, 100, 0), Node(layer, 100, 40),
+                       Node(layer, 0, 40)};
+  LCurve* first = Curve(layer, corners[0], corners[1]);
+  for (int i = 1; i < 4; ++i) Curve(layer, corners[i], corners[(i + 1) % 4]);
+  auto* region = new LRgn(&layer, 0);
+  ASSERT_EQ(region->AddBorderLine(first), 1);
+  auto* dye = static_cast<LDye*>(region->m_pTexture->GetAt(0));
+  filltest::SetPattern(*dye, 2, 2, [](int x, int y) {
+    const Rgb top[2] = {{230, 20, 20}, {20, 20, 230}}, bottom[2] = {{20, 230, 20}, {230, 230, 20}};
+    return y == 0 ? top[x] : bottom[x];
+  });
+  dye->m_dZoomX = dye->m_dZoomY = 10;
+  ASSERT_EQ(dye->PrepareOpenGLPattern(), 1);
+  std::vector<BYTE> bytes;
+  std::string error;
+  ASSERT_TRUE(d.Save(bytes, &error)) << error;
+  const std::string design = Write("pattern.quorl", bytes);
+
+  const std::string rendered = Path("pattern.png"), pdf = Path("pattern.pdf");
+  ASSERT_EQ(RunCommand(quorl::cli::RunRender, {design, "-o", rendered, "--size", "100x40",
+                                               "--scale", "1", "--origin", "0,0"})
+                .code,
+            kExitOk);
+  ASSERT_EQ(RunCommand(quorl::cli::RunExport,
+                       {design, "-o", pdf, "--format", "pdf", "--fill", "pattern", "--margin", "0"})
+                .code,
+            kExitOk);
+  ASSERT_TRUE(
+      Shell(std::string(QUORL_PDFTOPPM) + " -png -singlefile -r 25.4 " + pdf + " " + Path("pdf")));
+  Picture want, got;
+  ASSERT_TRUE(want.Load(rendered));
+  ASSERT_TRUE(got.Load(Path("pdf.png")));
+  // Points inside tiles, away from their edges, on both sides of the
+  // region's centre.
+  const std::pair<int, int> points[] = {{55, 15}, {65, 15}, {55, 25}, {65, 25},
+                                        {45, 15}, {35, 35}, {85, 5}};
+  std::string wantHues, gotHues;
+  for (const auto& [x, y] : points) {
+    wantHues += Hue(want.At(x, y));
+    gotHues += Hue(got.At(x, y));
+  }
+  EXPECT_EQ(wantHues, "rbgybry");
+  EXPECT_EQ(gotHues, wantHues);
 }
 
 // The first page's width and height in millimetres, as pdfinfo reads them.

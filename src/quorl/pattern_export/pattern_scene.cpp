@@ -234,8 +234,12 @@ Scene GatherScene(const std::vector<LLayer*>& layers) {
       LTextBlock* b = layer->m_aTextBlocks[i];
       if (!b || b->m_strText.GetLength() == 0) continue;
       out.texts.push_back(b);
-      include(scene.extent, scene.empty, LPoint(b->m_rcBound.left, b->m_rcBound.top));
-      include(scene.extent, scene.empty, LPoint(b->m_rcBound.right, b->m_rcBound.bottom));
+      // A block whose extent was never measured has right and bottom at
+      // zero: its corner alone counts.
+      const LRect& r = b->m_rcBound;
+      include(scene.extent, scene.empty, LPoint(r.left, r.top));
+      include(scene.extent, scene.empty,
+              LPoint(std::max(r.right, r.left), std::max(r.bottom, r.top)));
     }
     scene.layers.push_back(std::move(out));
   }
