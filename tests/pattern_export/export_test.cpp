@@ -285,20 +285,34 @@ TEST_F(ExportTest, UnusableOptionsAreRefusedWithAReason) {
   struct Case {
     const char* name;
     ExportOptions options;
+    const char* says;
   };
-  ExportOptions zeroUnit, nanTolerance, tiledSvg, smallSheet;
+  ExportOptions zeroUnit, nanTolerance, tiledSvg, smallSheet, endlessSheets, endlessPage, hugePdf;
   zeroUnit.mmPerUnit = 0;
   nanTolerance.toleranceMm = std::nan("");
   tiledSvg.tile = quorl::kSheetA4;
   smallSheet.format = ExportFormat::kPdf;
   smallSheet.tile = quorl::SheetSize{100, 100};
-  for (const Case& c :
-       {Case{"zero unit", zeroUnit}, Case{"tolerance NaN", nanTolerance},
-        Case{"tiled SVG", tiledSvg}, Case{"sheet too small for the square", smallSheet}}) {
+  // 340 km of drawing over A4: millions of sheets.
+  endlessSheets.format = ExportFormat::kPdf;
+  endlessSheets.tile = quorl::kSheetA4;
+  endlessSheets.mmPerUnit = 1e6;
+  endlessPage.mmPerUnit = 1e308;
+  hugePdf.format = ExportFormat::kPdf;
+  hugePdf.mmPerUnit = 100;
+  const Case cases[] = {{"zero unit", zeroUnit, "unit"},
+                        {"tolerance NaN", nanTolerance, "tolerance"},
+                        {"tiled SVG", tiledSvg, "only PDF"},
+                        {"sheet too small for the square", smallSheet, "test square"},
+                        {"a million sheets", endlessSheets, "sheets"},
+                        {"a page beyond any number", endlessPage, "larger than any number"},
+                        {"a PDF page of 34 m", hugePdf, "tile it"}};
+  for (const Case& c : cases) {
     std::vector<BYTE> bytes;
     std::string error;
     EXPECT_FALSE(quorl::ExportLayers({&m_layer}, c.options, bytes, error)) << c.name;
-    EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    EXPECT_TRUE(bytes.empty()) << c.name;
   }
   LLayer empty;
   std::vector<BYTE> bytes;

@@ -9,6 +9,7 @@
 #include <quorl/platform/whole_file.h>
 
 #include <cmath>
+#include <new>
 
 namespace quorl {
 namespace {
@@ -27,6 +28,30 @@ bool check_options(const ExportOptions& options, std::string& error) {
       return error = "a sheet needs a width and a height above 0 mm", false;
   }
   return true;
+}
+
+bool export_in_memory(const std::vector<LLayer*>& layers, const ExportOptions& options,
+                      std::vector<BYTE>& bytes, std::string& error) {
+  detail::Scene scene = detail::GatherScene(layers);
+  scene.mmPerUnit = options.mmPerUnit.value_or(kDefaultMillimetresPerUnit);
+  if (scene.empty)
+    return error = "there is nothing to export: no closed region, curve or text block", false;
+  switch (options.format) {
+    case ExportFormat::kSvg:
+      return detail::ExportVectorPage(scene, options, bytes, error);
+    case ExportFormat::kPdf:
+      return options.tile ? detail::ExportTiledPdf(scene, options, bytes, error)
+                          : detail::ExportVectorPage(scene, options, bytes, error);
+    case ExportFormat::kDxfPieces:
+    case ExportFormat::kDxfCurves: {
+      const std::string text = options.format == ExportFormat::kDxfPieces
+                                   ? detail::DxfPieces(scene, options)
+                                   : detail::DxfCurves(scene);
+      bytes.assign(text.begin(), text.end());
+      return true;
+    }
+  }
+  return error = "unknown format", false;
 }
 
 }  // namespace
@@ -54,26 +79,13 @@ bool ExportLayers(const std::vector<LLayer*>& layers, const ExportOptions& optio
                   std::vector<BYTE>& bytes, std::string& error) {
   bytes.clear();
   if (!check_options(options, error)) return false;
-  detail::Scene scene = detail::GatherScene(layers);
-  scene.mmPerUnit = options.mmPerUnit.value_or(kDefaultMillimetresPerUnit);
-  if (scene.empty)
-    return error = "there is nothing to export: no closed region, curve or text block", false;
-  switch (options.format) {
-    case ExportFormat::kSvg:
-      return detail::ExportVectorPage(scene, options, bytes, error);
-    case ExportFormat::kPdf:
-      return options.tile ? detail::ExportTiledPdf(scene, options, bytes, error)
-                          : detail::ExportVectorPage(scene, options, bytes, error);
-    case ExportFormat::kDxfPieces:
-    case ExportFormat::kDxfCurves: {
-      const std::string text = options.format == ExportFormat::kDxfPieces
-                                   ? detail::DxfPieces(scene, options)
-                                   : detail::DxfCurves(scene);
-      bytes.assign(text.begin(), text.end());
-      return true;
-    }
+  // The file is built in memory; no exception leaves the library.
+  try {
+    return export_in_memory(layers, options, bytes, error);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+    return error = "out of memory", false;
   }
-  return error = "unknown format", false;
 }
 
 }  // namespace quorl

@@ -23,6 +23,8 @@ constexpr double kMaxPdfSideMm = 5080.0;
 constexpr double kLabelMm = 4.0;
 constexpr double kMarkArmMm = 4.0;
 constexpr double kTitleRoomMm = 12.0;
+// More sheets than this is a drawing at the wrong unit, not a print job.
+constexpr int kMaxSheets = 1000;
 constexpr double kDash[] = {2.0, 1.5};
 
 // Maps millimetres of content (the drawing's extent scaled, from its
@@ -55,9 +57,9 @@ struct TileLayout {
   int rows = 1, columns = 1;
 };
 
-int sheets_for(double content, double printable, double step) {
+double sheets_for(double content, double printable, double step) {
   if (content <= printable) return 1;
-  return static_cast<int>(std::ceil((content - printable) / step - 1e-9)) + 1;
+  return std::ceil((content - printable) / step - 1e-9) + 1;
 }
 
 bool layout_tiles(const SheetSize& sheet, double contentW, double contentH, TileLayout& layout,
@@ -73,8 +75,15 @@ bool layout_tiles(const SheetSize& sheet, double contentW, double contentH, Tile
             " mm margins it must hold the " + format_mm(kTestSquareMm) + " mm test square";
     return false;
   }
-  layout.columns = sheets_for(contentW, layout.printW, layout.printW - kTileOverlapMm);
-  layout.rows = sheets_for(contentH, layout.printH, layout.printH - kTileOverlapMm);
+  const double columns = sheets_for(contentW, layout.printW, layout.printW - kTileOverlapMm);
+  const double rows = sheets_for(contentH, layout.printH, layout.printH - kTileOverlapMm);
+  if (!(rows * columns <= kMaxSheets)) {
+    error = "the drawing would need " + format_mm(rows) + " x " + format_mm(columns) +
+            " sheets, more than " + std::to_string(kMaxSheets) + "; check the unit";
+    return false;
+  }
+  layout.columns = static_cast<int>(columns);
+  layout.rows = static_cast<int>(rows);
   return true;
 }
 
@@ -204,6 +213,8 @@ bool ExportVectorPage(const Scene& scene, const ExportOptions& options, std::vec
   const double widthMm = scene.extent.Width() * scene.mmPerUnit + 2 * options.marginMm;
   const double heightMm = scene.extent.Height() * scene.mmPerUnit + 2 * options.marginMm;
   const bool pdf = options.format == ExportFormat::kPdf;
+  if (!std::isfinite(widthMm) || !std::isfinite(heightMm))
+    return error = "the page would be larger than any number: check the unit", false;
   if (pdf && std::max(widthMm, heightMm) > kMaxPdfSideMm) {
     error = "the page would be " + format_mm(widthMm) + " x " + format_mm(heightMm) +
             " mm, more than PDF allows (" + format_mm(kMaxPdfSideMm) + " mm); tile it over sheets";
