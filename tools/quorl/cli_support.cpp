@@ -1,5 +1,8 @@
 #include "cli_support.h"
 
+#include <quorl/persist/load_fault.h>
+#include <quorl/platform/whole_file.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +58,22 @@ int OutputPlan::Prepare(const char* command) const {
     }
   }
   return 0;
+}
+
+bool OutputPlan::Open(const char* command, const std::string& file, quorl::Design& design) const {
+  const std::string out = For(file);
+  std::string error;
+  if (!quorl::CanReplaceFile(out.c_str(), &error)) {
+    std::fprintf(stderr, "quorl %s: %s: cannot write %s: %s\n", command, file.c_str(), out.c_str(), error.c_str());
+    return false;
+  }
+  if (!design.Load(file.c_str())) {
+    const quorl::LoadFault* fault = quorl::LastLoadFault();
+    std::fprintf(stderr, "quorl %s: %s: cannot load it: %s\n", command, file.c_str(),
+                 fault ? fault->Describe().c_str() : "it cannot be read");
+    return false;
+  }
+  return true;
 }
 
 int FinishRun(const char* command, int failed, std::size_t files) {

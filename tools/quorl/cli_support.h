@@ -3,6 +3,7 @@
 // shown on standard error.
 #pragma once
 
+#include <quorl/design/Design.h>
 #include <quorl/platform/messages.h>
 
 #include <string>
@@ -43,6 +44,11 @@ struct OutputPlan {
   // link or a hard link); makes the folder for several files.
   // 0 when the outputs can be written, else the exit code.
   int Prepare(const char* command) const;
+  // Before the work on one file: whether its output can be written
+  // (checked first, so an output that cannot be written costs no work;
+  // the write checks again) and the design read from it. False after
+  // saying why on standard error.
+  bool Open(const char* command, const std::string& file, quorl::Design& design) const;
 };
 
 // The exit code of a run over several files, saying how many failed.

@@ -5,8 +5,6 @@
 
 #include <quorl/design/Design.h>
 #include <quorl/pattern_export/pattern_export.h>
-#include <quorl/persist/load_fault.h>
-#include <quorl/platform/whole_file.h>
 
 #include <chrono>
 #include <cstdio>
@@ -144,20 +142,9 @@ int Parse(int argc, char** argv, Job& job) {
 bool ExportOne(const Job& job, const std::string& file) {
   const auto start = std::chrono::steady_clock::now();
   const std::string out = job.plan.For(file);
-  std::string error;
-  // Checked before the work; the write checks again.
-  if (!quorl::CanReplaceFile(out.c_str(), &error)) {
-    std::fprintf(stderr, "quorl export: %s: cannot write %s: %s\n", file.c_str(), out.c_str(),
-                 error.c_str());
-    return false;
-  }
   quorl::Design design;
-  if (!design.Load(file.c_str())) {
-    const quorl::LoadFault* fault = quorl::LastLoadFault();
-    std::fprintf(stderr, "quorl export: %s: cannot load it: %s\n", file.c_str(),
-                 fault ? fault->Describe().c_str() : "it cannot be read");
-    return false;
-  }
+  if (!job.plan.Open("export", file, design)) return false;
+  std::string error;
   design.TellModule();
   if (!ExportDesign(design, job.options, out.c_str(), error)) {
     std::fprintf(stderr, "quorl export: %s: cannot export it: %s\n", file.c_str(), error.c_str());

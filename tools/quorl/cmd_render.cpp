@@ -4,8 +4,6 @@
 #include "renderer.h"
 
 #include <quorl/design/Design.h>
-#include <quorl/persist/load_fault.h>
-#include <quorl/platform/whole_file.h>
 
 #include <chrono>
 #include <cstdio>
@@ -85,20 +83,9 @@ int Parse(int argc, char** argv, Job& job) {
 bool RenderOne(const Job& job, const std::string& file) {
   const auto start = std::chrono::steady_clock::now();
   const std::string png = job.plan.For(file);
-  std::string error;
-  // Checked before the work, so a picture that cannot be written costs no
-  // rendering; the save checks again.
-  if (!quorl::CanReplaceFile(png.c_str(), &error)) {
-    std::fprintf(stderr, "quorl render: %s: cannot write %s: %s\n", file.c_str(), png.c_str(), error.c_str());
-    return false;
-  }
   quorl::Design design;
-  if (!design.Load(file.c_str())) {
-    const quorl::LoadFault* fault = quorl::LastLoadFault();
-    std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(),
-                 fault ? fault->Describe().c_str() : "it cannot be read");
-    return false;
-  }
+  if (!job.plan.Open("render", file, design)) return false;
+  std::string error;
   if (!RenderToPng(design, job.options, png, error)) {
     std::fprintf(stderr, "quorl render: %s: cannot render it: %s\n", file.c_str(), error.c_str());
     return false;
