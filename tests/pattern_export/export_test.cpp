@@ -281,6 +281,20 @@ TEST_F(ExportTest, TiledPdfHasA4SheetsAndATestSquareOf100Millimetres) {
   EXPECT_NEAR(span(cx, cy, 0, 1), 100.3, 0.3);
 }
 
+TEST_F(ExportTest, PdfBookmarksNameEveryLayer) {
+  LLayer back;
+  back.m_strName = "Back \xe8\x83\x8c";  // UTF-8 for the character of the back
+  Curve(back, Node(back, 0, 0), Node(back, 30, 40));
+  const std::string pdf = (m_dir / "layers.pdf").string();
+  ExportOptions options;
+  options.format = ExportFormat::kPdf;
+  std::string error;
+  ASSERT_TRUE(quorl::ExportLayersToFile({&m_layer, &back}, options, pdf.c_str(), error)) << error;
+  const Ran r = run(std::string(QUORL_PDFTOHTML) + " -xml -stdout -i " + pdf);
+  EXPECT_NE(r.out.find("<item page=\"1\">Front</item>"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("<item page=\"1\">Back \xe8\x83\x8c</item>"), std::string::npos) << r.out;
+}
+
 TEST_F(ExportTest, UnusableOptionsAreRefusedWithAReason) {
   struct Case {
     const char* name;
