@@ -12,6 +12,7 @@
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
+#include <quorl/module/module.h>
 #include <quorl/persist/load_fault.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/whole_file.h>
@@ -276,6 +277,38 @@ TEST_F(DamageTable, FlippedBitsAndNamedDamageGiveOneVerdict) {
   }
 }
 
+// Each record kind with its tag damaged where it first stands: the fault
+// names that record at its offset, and `quorl info` says the same.
+TEST_F(DamageTable, EachRecordKindIsNamedWhereItStands) {
+  for (const char* tag : {"ENV", "LIGHT", "LAYER", "TEXTURE", "DYE", "GRAD", "POINT", "CURVE", "REGION", "TEXT"}) {
+    std::vector<BYTE> bytes = m_bytes;
+    const std::size_t at = FindTag(tag);
+    bytes[at + 1] ^= 0x20;
+    Design d;
+    ASSERT_FALSE(d.Load(bytes.data(), bytes.size())) << tag;
+    const LoadFault* fault = quorl::LastLoadFault();
+    ASSERT_TRUE(fault) << tag;
+    EXPECT_EQ(fault->record, tag) << fault->Describe();
+    EXPECT_EQ(fault->offset, at) << fault->Describe();
+    ExpectAgreement(bytes, tag);
+  }
+  // The size table and formulas are archives: a damaged one is named by
+  // its section.
+  for (const char* section : {"SIZE", "FORM"}) {
+    std::vector<BYTE> bytes = m_bytes;
+    const std::size_t at = std::search(bytes.begin(), bytes.end(), section, section + 4) - bytes.begin();
+    DWORD shorter = 0;
+    std::memcpy(&shorter, bytes.data() + at + 4, sizeof shorter);
+    shorter -= 1;  // the body ends a byte early: its last byte is read as the next section's
+    std::memcpy(bytes.data() + at + 4, &shorter, sizeof shorter);
+    Design d;
+    ASSERT_FALSE(d.Load(bytes.data(), bytes.size())) << section;
+    EXPECT_EQ(quorl::LastLoadFault()->part, std::string(section) == "SIZE" ? "size table" : "formulas")
+        << quorl::LastLoadFault()->Describe();
+    ExpectAgreement(bytes, section);
+  }
+}
+
 // Counts far larger than the file: each refused, the same by both.
 TEST_F(DamageTable, CountsTooLargeAreRefused) {
   const std::size_t layer = FindTag("LAYER", 0, 1);
@@ -319,6 +352,24 @@ TEST_F(DesignFile, LoadsFromAHandleAtItsPosition) {
   CloseHandle(file);
 }
 
+// A design the module was told of tells it again when a load replaces its
+// layers, and the module forgets it when it goes.
+TEST_F(DesignFile, ALoadIntoAToldDesignTellsTheModuleAgain) {
+  auto d = std::make_unique<Design>();
+  ASSERT_TRUE(d->Load(m_bytes.data(), m_bytes.size()));
+  d->TellModule();
+  LLayer* first = d->Layers()[0].get();
+  EXPECT_EQ(GetLayerIndex(first), 0u);
+  ASSERT_TRUE(d->Load(m_bytes.data(), m_bytes.size()));
+  EXPECT_NE(d->Layers()[0].get(), first);
+  EXPECT_EQ(GetLayerIndex(d->Layers()[0].get()), 0u);
+  d.reset();
+  // A list still told would be read after it went (the sanitizer build
+  // catches that); an untold one lists nothing.
+  LLayer other;
+  EXPECT_EQ(GetLayerIndex(&other), 0xFFFFFFFFu);
+}
+
 // A file of format 1.0, as the previous release wrote it, loads and saves
 // to the same bytes but for the minor version, which is now 1.
 TEST_F(DesignFile, Format10FilesLoadUnchanged) {
@@ -351,7 +402,8 @@ TEST_F(DesignFile, UnitIsStoredWhenNotTheDefault) {
   EXPECT_FALSE(m_sample.SetMillimetresPerUnit(std::nan("")));
   EXPECT_EQ(m_sample.MillimetresPerUnit(), 25.4);
 
-  const std::size_t unit = std::search(saved.begin(), saved.end(), "UNIT", "UNIT" + 4) - saved.begin();
+  const std::string tag = "UNIT";
+  const std::size_t unit = std::search(saved.begin(), saved.end(), tag.begin(), tag.end()) - saved.begin();
   ASSERT_LT(unit, saved.size());
   for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
     std::vector<BYTE> damaged = saved;

@@ -6,6 +6,7 @@
 #include <quorl/design/Design.h>
 #include <quorl/platform/messages.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,22 @@ struct OutputPlan {
 
 // The exit code of a run over several files, saying how many failed.
 int FinishRun(const char* command, int failed, std::size_t files);
+
+// A fresh folder of its own under the system's temporary folder, removed
+// with everything in it when the object goes.
+class ScratchFolder {
+ public:
+  // prefix: the start of the folder's name.
+  explicit ScratchFolder(const std::string& prefix);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  // Empty when no folder could be made.
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
 
 // The library's message boxes as lines on standard error, installed for
 // the object's life.
