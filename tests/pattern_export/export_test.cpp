@@ -7,6 +7,8 @@
 #include <quorl/model/LTextBlock.h>
 #include <quorl/pattern_export/pattern_export.h>
 
+#include "cli_support.h"
+#include "support/comma_locale.h"
 #include "support/graph_support.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +62,7 @@ Ran run(const std::string& command) {
 class ExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorl-export-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
+    ASSERT_FALSE(m_dir.empty()) << "no scratch folder";
     m_layer.m_strName = "Front";
     Closed({Node(m_layer, 10, 10), Node(m_layer, 110, 10), Node(m_layer, 110, 60),
             Node(m_layer, 10, 60)});
@@ -85,11 +85,6 @@ class ExportTest : public ::testing::Test {
     text->m_rcBound = LRect(20, 30, 60, 40);
     m_layer.m_aTextBlocks.Add(text);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
-
   void Closed(const std::vector<LPoint*>& corners) {
     LCurve* first = nullptr;
     for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -121,9 +116,12 @@ class ExportTest : public ::testing::Test {
     return path;
   }
 
-  fs::path m_dir;
+  quorl::cli::ScratchFolder m_scratch{"quorl-export-test"};
+  const fs::path& m_dir = m_scratch.path();
   LLayer m_layer;
 };
+
+std::vector<std::pair<double, double>> page_sizes_mm(const std::string& pdf);
 
 std::string pieces_json(double k) {
   // area, min x, min y, max x, max y in millimetres, DXF's y axis up.
@@ -151,6 +149,22 @@ TEST_F(ExportTest, DxfPiecesAreClosedBlocksMatchingTheRegionsAtEveryUnit) {
                                  << check.out;
     }
   }
+}
+
+TEST_F(ExportTest, FilesKeepTheirDecimalPointUnderACommaLocale) {
+  quorl::test::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << quorl::test::CommaDecimalLocale::kMissing;
+  ExportOptions options;
+  options.format = ExportFormat::kDxfPieces;
+  const std::string dxf = Export(options, "pieces.dxf");
+  const std::string expected = WriteText("pieces.json", pieces_json(1));
+  const Ran check = run(std::string(QUORL_PYTHON) + " " + QUORL_CHECK_DXF + " pieces " + dxf + " " +
+                        expected + " 0.1");
+  EXPECT_EQ(check.status, 0) << check.out;
+  options.format = ExportFormat::kPdf;
+  const auto sizes = page_sizes_mm(Export(options, "page.pdf"));
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_NEAR(sizes[0].first, 360, 0.05);
 }
 
 TEST_F(ExportTest, DxfPiecesHoldTheirInternalLineAndText) {
@@ -183,17 +197,20 @@ TEST_F(ExportTest, DxfCurvesWriteEveryCurveOnceByItsKind) {
   EXPECT_EQ(check.status, 0) << check.out;
 }
 
-// Page width and height in millimetres from pdfinfo's points.
+// Page width and height in millimetres from pdfinfo's points, read with
+// a stream of the classic locale (pdfinfo writes a decimal point whatever
+// locale the test has set).
 std::vector<std::pair<double, double>> page_sizes_mm(const std::string& pdf) {
   const Ran r = run(std::string(QUORL_PDFINFO) + " -f 1 -l 999 " + pdf);
   std::vector<std::pair<double, double>> sizes;
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) {
-    double w = 0, h = 0;
     const std::size_t at = line.find("size:");
-    if (line.rfind("Page", 0) == 0 && at != std::string::npos &&
-        std::sscanf(line.c_str() + at + 5, "%lf x %lf", &w, &h) == 2)
-      sizes.emplace_back(w * 25.4 / 72, h * 25.4 / 72);
+    if (line.rfind("Page", 0) != 0 || at == std::string::npos) continue;
+    std::istringstream numbers(line.substr(at + 5));
+    double w = 0, h = 0;
+    std::string by;
+    if (numbers >> w >> by >> h && by == "x") sizes.emplace_back(w * 25.4 / 72, h * 25.4 / 72);
   }
   return sizes;
 }

@@ -4,6 +4,7 @@
 
 #include <quorl/platform/text_decode_p.h>
 
+#include <charconv>
 #include <cstdio>
 #include <set>
 
@@ -56,9 +57,13 @@ void DxfWriter::Group(int code, const std::string& value, std::string& to) {
 }
 
 void DxfWriter::Group(int code, double value, std::string& to) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  Group(code, std::string(text), to);
+  // DXF numbers have a decimal point whatever locale the host has set:
+  // to_chars does not follow the locale, as printf would.
+  constexpr int kDecimals = 6;
+  char text[400];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kDecimals);
+  Group(code, std::string(text, r.ec == std::errc() ? r.ptr : text), to);
 }
 
 void DxfWriter::Group(int code, int value, std::string& to) {
