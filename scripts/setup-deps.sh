@@ -17,6 +17,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
   # image decoding, and PNG output row by row
   libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin libpng-dev
+  # independent readers of the exported patterns (SVG, PDF, DXF) in the tests
+  librsvg2-bin poppler-utils python3-ezdxf
   # locale data: the tests read and write number texts under a comma-decimal locale
   locales
 )

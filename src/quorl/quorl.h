@@ -69,3 +69,4 @@
 #include <quorl/persist/load_fault.h>
 #include <quorl/platform/whole_file.h>
 #include <quorl/design/Design.h>
+#include <quorl/pattern_export/pattern_export.h>

@@ -4,21 +4,15 @@
 #include "renderer.h"
 
 #include <quorl/design/Design.h>
-#include <quorl/persist/load_fault.h>
-#include <quorl/platform/whole_file.h>
 
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace quorl::cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 void PrintHelp() {
   std::printf(
@@ -45,8 +39,7 @@ void PrintHelp() {
 }
 
 struct Job {
-  std::vector<std::string> files;
-  std::string output;
+  OutputPlan plan{{}, {}, ".png", "picture"};
   RenderOptions options;
 };
 
@@ -60,7 +53,7 @@ int Parse(int argc, char** argv, Job& job) {
       if (!hasValue) return UsageError("render", arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "-o") {
-        job.output = value;
+        job.plan.output = value;
       } else if (arg == "--size") {
         if (!ParseSize(value, kMaxPictureSide, job.options.width, job.options.height))
           return UsageError("render", "--size takes WIDTHxHEIGHT in pixels, 1 to " +
@@ -81,17 +74,11 @@ int Parse(int argc, char** argv, Job& job) {
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError("render", "unknown option '" + arg + "'");
     } else {
-      job.files.push_back(arg);
+      job.plan.files.push_back(arg);
     }
   }
-  if (job.files.empty()) return UsageError("render", "name at least one design file");
+  if (job.plan.files.empty()) return UsageError("render", "name at least one design file");
   return 0;
-}
-
-std::string PngFor(const Job& job, const std::string& file) {
-  if (job.output.empty()) return fs::path(file).replace_extension(".png").string();
-  if (job.files.size() == 1) return job.output;
-  return (fs::path(job.output) / fs::path(file).filename().replace_extension(".png")).string();
 }
 
 // Shows how far a picture is on a terminal, once it has taken longer than
@@ -128,35 +115,12 @@ class ProgressLine {
   int m_percent = -1;
 };
 
-// The input that the picture would overwrite (the same file under another
-// spelling, through a link or a hard link), if any.
-const std::string* InputAt(const Job& job, const std::string& picture) {
-  for (const std::string& file : job.files) {
-    std::error_code ec, ec2;
-    if (fs::equivalent(file, picture, ec)) return &file;
-    const fs::path a = fs::weakly_canonical(file, ec), b = fs::weakly_canonical(picture, ec2);
-    if (!ec && !ec2 && a == b) return &file;
-  }
-  return nullptr;
-}
-
 bool RenderOne(const Job& job, const std::string& file) {
   ProgressLine progress(file);
-  const std::string png = PngFor(job, file);
-  std::string error;
-  // Checked before the work, so a picture that cannot be written costs no
-  // rendering; the save checks again.
-  if (!quorl::CanReplaceFile(png.c_str(), &error)) {
-    std::fprintf(stderr, "quorl render: %s: cannot write %s: %s\n", file.c_str(), png.c_str(), error.c_str());
-    return false;
-  }
+  const std::string png = job.plan.For(file);
   quorl::Design design;
-  if (!design.Load(file.c_str())) {
-    const quorl::LoadFault* fault = quorl::LastLoadFault();
-    std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(),
-                 fault ? fault->Describe().c_str() : "it cannot be read");
-    return false;
-  }
+  if (!job.plan.Open("render", file, design)) return false;
+  std::string error;
   const bool rendered = RenderToPng(design, job.options, png, error, [&](double done) { progress.Show(done); });
   const double seconds = progress.Seconds();
   progress.Clear();
@@ -174,22 +138,7 @@ bool RenderOne(const Job& job, const std::string& file) {
 int RunRender(int argc, char** argv) {
   Job job;
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
-  std::map<std::string, std::string> writers;  // picture -> the file that writes it
-  for (const std::string& file : job.files) {
-    const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
-    if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
-    if (const std::string* input = InputAt(job, it->first))
-      return UsageError("render", "the picture " + it->first + " would overwrite the design file " + *input);
-  }
-  if (job.files.size() > 1 && !job.output.empty()) {
-    std::error_code ec;
-    fs::create_directories(job.output, ec);
-    if (!fs::is_directory(job.output)) {
-      std::fprintf(stderr, "quorl render: cannot make the folder %s: %s\n", job.output.c_str(),
-                   fs::exists(job.output) ? "a file of that name is in the way" : ec.message().c_str());
-      return kExitFailed;
-    }
-  }
+  if (const int code = job.plan.Prepare("render"); code != 0) return code;
   ConsoleMessages messages;
   GlSession gl;
   const SIZE tile = TileFor(job.options);
@@ -199,10 +148,8 @@ int RunRender(int argc, char** argv) {
     return kExitFailed;
   }
   int failed = 0;
-  for (const std::string& file : job.files) failed += !RenderOne(job, file);
-  if (failed > 0 && job.files.size() > 1)
-    std::fprintf(stderr, "quorl render: %d of %zu files failed\n", failed, job.files.size());
-  return failed ? kExitFailed : kExitOk;
+  for (const std::string& file : job.plan.files) failed += !RenderOne(job, file);
+  return FinishRun("render", failed, job.plan.files.size());
 }
 
 }  // namespace quorl::cli
