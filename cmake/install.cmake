@@ -4,8 +4,7 @@ include(CMakePackageConfigHelpers)
 install(TARGETS quorl EXPORT quorlTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Public headers keep their folder layout; private headers (*_p.h) stay behind.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/quorl
@@ -17,11 +16,22 @@ install(EXPORT quorlTargets NAMESPACE quorl:: DESTINATION ${QUORL_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/quorlConfig.cmake.in
         ${PROJECT_BINARY_DIR}/quorlConfig.cmake
         INSTALL_DESTINATION ${QUORL_CMAKE_DIR})
+# Before 1.0 every minor version may change the interface.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(QUORL_COMPATIBILITY SameMinorVersion)
+else()
+  set(QUORL_COMPATIBILITY SameMajorVersion)
+endif()
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/quorlConfigVersion.cmake
-        COMPATIBILITY SameMajorVersion)
+        COMPATIBILITY ${QUORL_COMPATIBILITY})
 install(FILES ${PROJECT_BINARY_DIR}/quorlConfig.cmake
               ${PROJECT_BINARY_DIR}/quorlConfigVersion.cmake
         DESTINATION ${QUORL_CMAKE_DIR})
 
+# quorl.pc finds the prefix from its own place, so an install moved
+# elsewhere (a package unpacked under another root) still describes itself.
+file(RELATIVE_PATH QUORL_PC_PREFIX_FROM_PCFILEDIR
+     /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" QUORL_PC_PREFIX_FROM_PCFILEDIR "${QUORL_PC_PREFIX_FROM_PCFILEDIR}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/quorl.pc.in ${PROJECT_BINARY_DIR}/quorl.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/quorl.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
