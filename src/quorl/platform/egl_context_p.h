@@ -3,7 +3,7 @@
 // the copies between a device context's pixels and that colour buffer.
 #pragma once
 
-#include <quorl/platform/dc_surface_p.h>
+#include <quorl/platform/raster/dc_surface_p.h>
 #include <quorl/platform/wgl.h>
 
 #include <memory>
