@@ -17,6 +17,10 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
   # image decoding and PNG output
   libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+  # the Debian packages (cpack -G DEB computes dependencies with dpkg-shlibdeps)
+  dpkg-dev file
+  # the API reference (scripts/docs.sh)
+  doxygen
 )
 
 missing=()
