@@ -6,8 +6,8 @@
 #include <string>
 
 int main() {
-  // Values are held in tenths of a millimetre times LData::Precision;
-  // their kind says how they print.
+  // Lengths are held in millimetres times LData::Precision, whatever
+  // unit they print in; a value's kind says how it prints.
   const auto cm = [](double v) { return LData(v * 10 * LData::Precision, LData::kCentimetre); };
   LSizeTable chart;
   for (const char* size : {"S", "M", "L"}) chart.AddGroup(size);

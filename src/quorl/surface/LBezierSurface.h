@@ -15,6 +15,7 @@ class QUORL_API LBezierSurface {
   static constexpr int kMeshSteps = 20;
 
   LBezierSurface() = default;
+  // Copies the control net and the mesh.
   LBezierSurface(const LBezierSurface& s);
   LBezierSurface& operator=(const LBezierSurface& s);
   ~LBezierSurface() = default;
