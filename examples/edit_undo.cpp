@@ -10,8 +10,8 @@ namespace {
 // A closed square of four straight curves from (0, 0) to (side, side);
 // returns its region.
 LRgn* Square(LLayer& layer, double side) {
-  LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, side, 0), new LPoint(&layer, side, side),
-                       new LPoint(&layer, 0, side)};
+  LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, side, 0),
+                       new LPoint(&layer, side, side), new LPoint(&layer, 0, side)};
   LCurve* first = nullptr;
   for (int i = 0; i < 4; ++i) {
     LCurve* edge = new LCurve(&layer, 0);
@@ -45,7 +45,8 @@ int main() {
     std::printf("under (98, 2): the point at (%.0f, %.0f)\n", corner->x, corner->y);
     std::printf("under (50, 1): a curve from (%.0f, %.0f) to (%.0f, %.0f)\n", edge->m_pStart->x,
                 edge->m_pStart->y, edge->m_pEnd->x, edge->m_pEnd->y);
-    std::printf("under (50, 50): %s\n", layer.IsOnRgn(LPoint(50, 50), kRgnClosed) == pocket ? "the pocket" : "nothing");
+    std::printf("under (50, 50): %s\n",
+                layer.IsOnRgn(LPoint(50, 50), kRgnClosed) == pocket ? "the pocket" : "nothing");
 
     // Moving a point: offset it, mark what hangs on it dirty, rebuild.
     corner->OffsetBy(LSize(20, 0));

@@ -39,8 +39,11 @@ int main() {
               layer.m_aCurves.GetSize(), layer.m_aRgns.GetSize());
   std::printf("top %.1f long, bottom arc %.1f long\n", top->GetLength(), bottom->GetLength());
   const LRect box = pocket->GetBoundBox();
-  std::printf("pocket spans x %.0f..%.0f, y %.0f..%.0f\n", box.left, box.right, box.top, box.bottom);
-  std::printf("(50, 110) is %s the pocket\n", layer.IsOnRgn(LPoint(50, 110), kRgnClosed) ? "in" : "outside");
-  std::printf("(50, 130) is %s the pocket\n", layer.IsOnRgn(LPoint(50, 130), kRgnClosed) ? "in" : "outside");
+  std::printf("pocket spans x %.0f..%.0f, y %.0f..%.0f\n", box.left, box.right, box.top,
+              box.bottom);
+  std::printf("(50, 110) is %s the pocket\n",
+              layer.IsOnRgn(LPoint(50, 110), kRgnClosed) ? "in" : "outside");
+  std::printf("(50, 130) is %s the pocket\n",
+              layer.IsOnRgn(LPoint(50, 130), kRgnClosed) ? "in" : "outside");
   return 0;
 }

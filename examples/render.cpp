@@ -35,7 +35,8 @@ struct Picture {
 // part of the drawing the picture shows; its top-left corner lands on the
 // picture's top-left pixel. ptOrg only places a drawing in the window.
 void Render(LLayer& layer, Picture& picture, UINT flags, double scale) {
-  RECT shown{-10, -10, -10 + static_cast<LONG>(kWidth / scale), -10 + static_cast<LONG>(kHeight / scale)};
+  RECT shown{-10, -10, -10 + static_cast<LONG>(kWidth / scale),
+             -10 + static_cast<LONG>(kHeight / scale)};
   CDC dc;
   dc.Attach(picture.dc);
   layer.DrawOpenGL(CPoint(0, 0), scale, &shown, flags, &dc);
@@ -56,8 +57,8 @@ int main() {
   if (OpenGLInit(nullptr, screen) != 1) return std::puts("no OpenGL context"), 1;
   {
     LLayer layer;
-    LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 120, 0), new LPoint(&layer, 120, 80),
-                         new LPoint(&layer, 0, 80)};
+    LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 120, 0),
+                         new LPoint(&layer, 120, 80), new LPoint(&layer, 0, 80)};
     LCurve* first = nullptr;
     for (int i = 0; i < 4; ++i) {
       LCurve* edge = new LCurve(&layer, 0);
@@ -111,7 +112,8 @@ int main() {
     std::printf("curves at alpha 0.9: %s\n", outlined.Inked() > 0 ? "drawn" : "missing");
 
     Render(layer, picture, kRegions | kCurves, 1.0);
-    std::printf("picture.png %s\n", quorl::SaveDCAsPng(picture.dc, "picture.png") ? "written" : "not written");
+    std::printf("picture.png %s\n",
+                quorl::SaveDCAsPng(picture.dc, "picture.png") ? "written" : "not written");
     AfxTellDllEnviroment(nullptr);
   }
   OpenGLClose(nullptr);

@@ -12,7 +12,8 @@ constexpr unsigned short kStamp1 = 1, kStamp2 = 0;
 
 // A triangle in a named fabric.
 void Draw(LLayer& layer) {
-  LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 60, 0), new LPoint(&layer, 30, 40)};
+  LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 60, 0),
+                       new LPoint(&layer, 30, 40)};
   LCurve* first = nullptr;
   for (int i = 0; i < 3; ++i) {
     LCurve* edge = new LCurve(&layer, 0);
@@ -31,7 +32,8 @@ void Draw(LLayer& layer) {
 bool Save(LLayer& layer, const char* path) {
   char temporary[256];
   std::snprintf(temporary, sizeof temporary, "%s.part", path);
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool written = layer.SaveToFileEx(file, kStamp1, kStamp2) != 0;
   // CloseHandle reports a write that failed after the last call returned.
@@ -41,8 +43,8 @@ bool Save(LLayer& layer, const char* path) {
 }
 
 bool Load(LLayer& layer, const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool loaded = layer.LoadFromFileEx(file) != 0;
   CloseHandle(file);
@@ -64,7 +66,7 @@ int main() {
   LRgn* r = loaded.m_aRgns[0];
   std::printf("loaded: points %d, curves %d, regions %d\n", loaded.m_aPoints.GetSize(),
               loaded.m_aCurves.GetSize(), loaded.m_aRgns.GetSize());
-  std::printf("its region wears '%s'; textures registered: %d\n", r->m_pTexture->m_strName.GetString(),
-              LLayer::DBTexture.GetSize());
+  std::printf("its region wears '%s'; textures registered: %d\n",
+              r->m_pTexture->m_strName.GetString(), LLayer::DBTexture.GetSize());
   return 0;
 }

@@ -75,11 +75,13 @@ int main() {
   fabric->Add(checks);  // the texture owns its dyes
   const int prepared = checks->PrepareOpenGLPattern();
 
-  std::printf("texture '%s': %d dyes\n", fabric->m_strName.GetString(), static_cast<int>(fabric->GetSize()));
-  std::printf("dye 0: plain RGB(%d, %d, %d)\n", GetRValue(ground->m_crColor), GetGValue(ground->m_crColor),
-              GetBValue(ground->m_crColor));
-  std::printf("dye 1: pattern %ldx%ld, OpenGL image %s\n", static_cast<long>(checks->m_szPattern.cx),
-              static_cast<long>(checks->m_szPattern.cy), prepared ? "prepared" : "missing");
+  std::printf("texture '%s': %d dyes\n", fabric->m_strName.GetString(),
+              static_cast<int>(fabric->GetSize()));
+  std::printf("dye 0: plain RGB(%d, %d, %d)\n", GetRValue(ground->m_crColor),
+              GetGValue(ground->m_crColor), GetBValue(ground->m_crColor));
+  std::printf("dye 1: pattern %ldx%ld, OpenGL image %s\n",
+              static_cast<long>(checks->m_szPattern.cx), static_cast<long>(checks->m_szPattern.cy),
+              prepared ? "prepared" : "missing");
   std::printf("registered textures: %d\n", LLayer::DBTexture.GetSize());
 
   OpenGLClose(nullptr);
