@@ -27,6 +27,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/quorlConfigVersion.cmake
         COMPATIBILITY ${QUORL_COMPATIBILITY})
 install(FILES ${PROJECT_BINARY_DIR}/quorlConfig.cmake
               ${PROJECT_BINARY_DIR}/quorlConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/quorlGLU.cmake
         DESTINATION ${QUORL_CMAKE_DIR} COMPONENT dev)
 
 # quorl.pc finds the prefix from its own place, so an install moved
