@@ -21,7 +21,7 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERAT
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${link_flags}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-expect_output("quorl consumer ok" ${WORK_DIR}/build/consumer)
+expect_output("quorl consumer ok" ${WORK_DIR}/build/consumer ${SAMPLE_DESIGN} ${WORK_DIR}/edited.quorl)
 
 # A plain compiler command with what pkg-config says, as a Makefile has it.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
@@ -30,4 +30,4 @@ separate_arguments(pc_flags UNIX_COMMAND "${last_output}")
 separate_arguments(san_flags UNIX_COMMAND "${link_flags}")
 run(${CXX_COMPILER} -std=c++17 ${CONSUMER_SOURCE_DIR}/main.cpp -o ${WORK_DIR}/consumer_pc
     ${pc_flags} ${san_flags} -Wl,-rpath,${prefix}/${LIBDIR})
-expect_output("quorl consumer ok" ${WORK_DIR}/consumer_pc)
+expect_output("quorl consumer ok" ${WORK_DIR}/consumer_pc ${SAMPLE_DESIGN} ${WORK_DIR}/edited_pc.quorl)

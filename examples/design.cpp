@@ -1,0 +1,74 @@
+// A whole design in one file: its layers, lighting environment, size
+// table and formulas saved together, and loaded back.
+#include <quorl/quorl.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A square region of side units on its own layer.
+std::unique_ptr<LLayer> SquareLayer(const char* name, double side) {
+  auto layer = std::make_unique<LLayer>();
+  layer->m_strName = name;
+  LPoint* corners[] = {new LPoint(layer.get(), 0, 0), new LPoint(layer.get(), side, 0),
+                       new LPoint(layer.get(), side, side), new LPoint(layer.get(), 0, side)};
+  LCurve* first = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    LCurve* edge = new LCurve(layer.get(), 0);
+    edge->SetStartPoint(corners[i]);
+    edge->SetEndPoint(corners[(i + 1) % 4]);
+    if (!first) first = edge;
+  }
+  LRgn* r = new LRgn(layer.get(), kRgnClosed);
+  r->AddBorderLine(first);
+  r->Build();
+  return layer;
+}
+
+}  // namespace
+
+int main() {
+  {
+    quorl::Design design;  // owns its layers, environment, size table and formulas
+    design.Layers().push_back(SquareLayer("front", 100));
+    design.Layers().push_back(SquareLayer("pocket", 30));
+    design.Environment().m_crAmbient = RGB(0, 0, 0);
+    LSizeTable& sizes = design.SizeTable();
+    sizes.AddGroup("M");
+    sizes.AddItem("bust", 1);
+    sizes.SetData(LData(900 * LData::Precision, LData::kCentimetre), 0, 0);
+    design.Formulas().emplace_back("front width");
+    design.TellModule();  // the formulas read this design's size table from now on
+    design.Formulas()[0].AddItem();
+    design.SetMillimetresPerUnit(0.5);
+
+    std::string why;
+    if (!design.Save("shirt.quorl", &why)) return std::printf("the save failed: %s\n", why.c_str()), 1;
+  }
+
+  quorl::Design loaded;
+  if (!loaded.Load("shirt.quorl")) {
+    std::printf("the load failed: %s\n", quorl::LastLoadFault()->Describe().c_str());
+    return 1;
+  }
+  loaded.TellModule();  // layer list, background layer, environment, size table
+  std::printf("layers:");
+  for (const auto& layer : loaded.Layers())
+    std::printf(" %s (%d regions)", layer->m_strName.GetString(), layer->m_aRgns.GetSize());
+  std::printf("\none unit is %.1f mm; ambient light RGB(%d, %d, %d)\n", loaded.MillimetresPerUnit(),
+              GetRValue(loaded.Environment().m_crAmbient), GetGValue(loaded.Environment().m_crAmbient),
+              GetBValue(loaded.Environment().m_crAmbient));
+  LFormula& front = loaded.Formulas()[0];
+  const std::string width = front.Value(-1, 0).GetData();
+  std::printf("%s for size %s: %s\n", front.m_strName.GetString(), loaded.SizeTable().GetGroupName(0),
+              width.c_str());
+
+  // A damaged file is refused as a whole, and the fault says where.
+  const BYTE garbage[] = {'Q', 'U', 'O', 'R', 'L', 'D', 'S', 'N', 9, 0};
+  quorl::Design damaged;
+  if (!damaged.Load(garbage, sizeof garbage))
+    std::printf("refused: %s\n", quorl::LastLoadFault()->Describe().c_str());
+  return 0;
+}
