@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +46,8 @@ int main() {
     design.SetMillimetresPerUnit(0.5);
 
     std::string why;
-    if (!design.Save("shirt.quorl", &why)) return std::printf("the save failed: %s\n", why.c_str()), 1;
+    if (!design.Save("shirt.quorl", &why))
+      return std::printf("the save failed: %s\n", why.c_str()), 1;
   }
 
   quorl::Design loaded;
@@ -58,17 +60,20 @@ int main() {
   for (const auto& layer : loaded.Layers())
     std::printf(" %s (%d regions)", layer->m_strName.GetString(), layer->m_aRgns.GetSize());
   std::printf("\none unit is %.1f mm; ambient light RGB(%d, %d, %d)\n", loaded.MillimetresPerUnit(),
-              GetRValue(loaded.Environment().m_crAmbient), GetGValue(loaded.Environment().m_crAmbient),
+              GetRValue(loaded.Environment().m_crAmbient),
+              GetGValue(loaded.Environment().m_crAmbient),
               GetBValue(loaded.Environment().m_crAmbient));
   LFormula& front = loaded.Formulas()[0];
   const std::string width = front.Value(-1, 0).GetData();
-  std::printf("%s for size %s: %s\n", front.m_strName.GetString(), loaded.SizeTable().GetGroupName(0),
-              width.c_str());
+  std::printf("%s for size %s: %s\n", front.m_strName.GetString(),
+              loaded.SizeTable().GetGroupName(0), width.c_str());
 
   // A damaged file is refused as a whole, and the fault says where.
-  const BYTE garbage[] = {'Q', 'U', 'O', 'R', 'L', 'D', 'S', 'N', 9, 0};
+  std::vector<BYTE> bytes;
+  loaded.Save(bytes);
+  bytes.resize(bytes.size() - 10);  // cut short
   quorl::Design damaged;
-  if (!damaged.Load(garbage, sizeof garbage))
+  if (!damaged.Load(bytes.data(), bytes.size()))
     std::printf("refused: %s\n", quorl::LastLoadFault()->Describe().c_str());
   return 0;
 }
