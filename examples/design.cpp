@@ -2,6 +2,8 @@
 // table and formulas saved together, and loaded back.
 #include <quorl/quorl.h>
 
+#include "polygon.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,18 +15,7 @@ namespace {
 std::unique_ptr<LLayer> SquareLayer(const char* name, double side) {
   auto layer = std::make_unique<LLayer>();
   layer->m_strName = name;
-  LPoint* corners[] = {new LPoint(layer.get(), 0, 0), new LPoint(layer.get(), side, 0),
-                       new LPoint(layer.get(), side, side), new LPoint(layer.get(), 0, side)};
-  LCurve* first = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    LCurve* edge = new LCurve(layer.get(), 0);
-    edge->SetStartPoint(corners[i]);
-    edge->SetEndPoint(corners[(i + 1) % 4]);
-    if (!first) first = edge;
-  }
-  LRgn* r = new LRgn(layer.get(), kRgnClosed);
-  r->AddBorderLine(first);
-  r->Build();
+  Polygon(*layer, {{0, 0}, {side, 0}, {side, side}, {0, side}});
   return layer;
 }
 

@@ -3,29 +3,9 @@
 // to a region's relief through the host's undo list.
 #include <quorl/quorl.h>
 
+#include "polygon.h"
+
 #include <cstdio>
-
-namespace {
-
-// A closed square of four straight curves from (0, 0) to (side, side);
-// returns its region.
-LRgn* Square(LLayer& layer, double side) {
-  LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, side, 0),
-                       new LPoint(&layer, side, side), new LPoint(&layer, 0, side)};
-  LCurve* first = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    LCurve* edge = new LCurve(&layer, 0);
-    edge->SetStartPoint(corners[i]);
-    edge->SetEndPoint(corners[(i + 1) % 4]);
-    if (!first) first = edge;
-  }
-  LRgn* r = new LRgn(&layer, kRgnClosed);
-  r->AddBorderLine(first);
-  r->Build();
-  return r;
-}
-
-}  // namespace
 
 int main() {
   // The host's lists: its layers and its undo records with the index of
@@ -37,7 +17,7 @@ int main() {
   {
     LLayer layer;
     layers.Add(&layer);
-    LRgn* pocket = Square(layer, 100);
+    LRgn* pocket = Polygon(layer, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
 
     // Hit tests take a point in drawing units and a tolerance.
     LPoint* corner = layer.IsOnPoint(LPoint(98, 2), 3);

@@ -3,6 +3,8 @@
 #include <quorl/platform/gl.h>
 #include <quorl/quorl.h>
 
+#include "polygon.h"
+
 #include <cstdio>
 
 namespace {
@@ -57,20 +59,11 @@ int main() {
   if (OpenGLInit(nullptr, screen) != 1) return std::puts("no OpenGL context"), 1;
   {
     LLayer layer;
-    LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 120, 0),
-                         new LPoint(&layer, 120, 80), new LPoint(&layer, 0, 80)};
-    LCurve* first = nullptr;
-    for (int i = 0; i < 4; ++i) {
-      LCurve* edge = new LCurve(&layer, 0);
-      edge->SetStartPoint(corners[i]);
-      edge->SetEndPoint(corners[(i + 1) % 4]);
-      edge->m_crColor = RGB(0, 0, 0);
-      edge->m_dWidth = 2;
-      if (!first) first = edge;
+    LRgn* panel = Polygon(layer, {{0, 0}, {120, 0}, {120, 80}, {0, 80}});
+    for (int i = 0; i < layer.m_aCurves.GetSize(); ++i) {
+      layer.m_aCurves[i]->m_crColor = RGB(0, 0, 0);
+      layer.m_aCurves[i]->m_dWidth = 2;
     }
-    LRgn* panel = new LRgn(&layer, kRgnClosed);
-    panel->AddBorderLine(first);
-    panel->Build();
     static_cast<LDye*>(panel->m_pTexture->GetAt(0))->m_crColor = kFabric;
     PrintColour("the dye", kFabric);
 

@@ -3,6 +3,8 @@
 // surfaces they wear, through a file handle the host opened.
 #include <quorl/quorl.h>
 
+#include "polygon.h"
+
 #include <cstdio>
 
 namespace {
@@ -12,19 +14,7 @@ constexpr unsigned short kStamp1 = 1, kStamp2 = 0;
 
 // A triangle in a named fabric.
 void Draw(LLayer& layer) {
-  LPoint* corners[] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 60, 0),
-                       new LPoint(&layer, 30, 40)};
-  LCurve* first = nullptr;
-  for (int i = 0; i < 3; ++i) {
-    LCurve* edge = new LCurve(&layer, 0);
-    edge->SetStartPoint(corners[i]);
-    edge->SetEndPoint(corners[(i + 1) % 3]);
-    if (!first) first = edge;
-  }
-  LRgn* r = new LRgn(&layer, kRgnClosed);
-  r->AddBorderLine(first);
-  r->Build();
-  r->m_pTexture->m_strName = "denim";
+  Polygon(layer, {{0, 0}, {60, 0}, {30, 40}})->m_pTexture->m_strName = "denim";
 }
 
 // Writes the layer to a new file beside path and renames it over path

@@ -4,6 +4,8 @@
 #include <quorl/platform/gl.h>
 #include <quorl/quorl.h>
 
+#include "polygon.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -23,29 +25,11 @@ bool WriteChecks(const char* path) {
   return quorl::SavePixelsAsPng(bgrx.data(), kPatternSide, kPatternSide, kPatternSide * 4, path);
 }
 
-}  // namespace
-
-int main() {
-  // The memory context is as large as the screen: set its size first.
-  quorl::SetScreenSize(200, 200);
-  HDC screen = CreateCompatibleDC(nullptr);
-  if (OpenGLInit(nullptr, screen) != 1) return std::puts("no OpenGL context"), 1;
-
+// A patch in a fabric of two dyes; 0 when every step worked. The layer,
+// and with it the texture and its OpenGL image, goes before the contexts.
+int DressPatch() {
   LLayer layer;
-  LPoint* a = new LPoint(&layer, 0, 0);
-  LPoint* b = new LPoint(&layer, 80, 0);
-  LPoint* c = new LPoint(&layer, 40, 60);
-  LCurve* first = nullptr;
-  LPoint* corners[] = {a, b, c};
-  for (int i = 0; i < 3; ++i) {
-    LCurve* edge = new LCurve(&layer, 0);
-    edge->SetStartPoint(corners[i]);
-    edge->SetEndPoint(corners[(i + 1) % 3]);
-    if (!first) first = edge;
-  }
-  LRgn* patch = new LRgn(&layer, kRgnClosed);
-  patch->AddBorderLine(first);
-  patch->Build();
+  LRgn* patch = Polygon(layer, {{0, 0}, {80, 0}, {40, 60}});
 
   // A new region comes with a texture of one plain dye.
   LTexture* fabric = patch->m_pTexture;
@@ -60,12 +44,12 @@ int main() {
   char path[] = "checks.png";
   void* image = nullptr;
   if (!AfxLoadImgToMem(path, image)) return std::puts("cannot load checks.png"), 1;
-  auto* checks = new LDye;
   void* bits = nullptr;
   tagSIZE size{};
   const int got = AfxGetBmpBitsEx(image, bits, size);
   GlobalFree(image);
   if (!got) return std::puts("no pixels"), 1;
+  auto* checks = new LDye;
   checks->m_hBits = bits;
   checks->m_bPattern = 1;
   checks->m_szPattern = CSize(size.cx, size.cy);
@@ -83,8 +67,18 @@ int main() {
               static_cast<long>(checks->m_szPattern.cx), static_cast<long>(checks->m_szPattern.cy),
               prepared ? "prepared" : "missing");
   std::printf("registered textures: %d\n", LLayer::DBTexture.GetSize());
+  return 0;
+}
 
+}  // namespace
+
+int main() {
+  // The memory context is as large as the screen: set its size first.
+  quorl::SetScreenSize(200, 200);
+  HDC screen = CreateCompatibleDC(nullptr);
+  if (OpenGLInit(nullptr, screen) != 1) return std::puts("no OpenGL context"), 1;
+  const int failed = DressPatch();
   OpenGLClose(nullptr);
   DeleteDC(screen);
-  return 0;
+  return failed;
 }
