@@ -8,7 +8,7 @@ run(cpack -G DEB --config ${QUORL_BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/pa
 
 # Each package, a dependency it must state (the system libraries come from
 # dpkg-shlibdeps reading the binaries) and a file it must hold.
-set(packages "libquorl0|libfreetype6|usr/lib/libquorl.so.0"
+set(packages "libquorl0|libfreetype6|usr/${LIBDIR}/libquorl.so.0"
              "libquorl-dev|libquorl0 (= ${version})|usr/include/quorl/quorl.h"
              "quorl|libquorl0 (= ${version})|usr/bin/quorl")
 set(root ${WORK_DIR}/root)
@@ -32,7 +32,7 @@ foreach(entry IN LISTS packages)
   endif()
 endforeach()
 
-set(ENV{LD_LIBRARY_PATH} ${root}/usr/lib)
+set(ENV{LD_LIBRARY_PATH} ${root}/usr/${LIBDIR})
 expect_output("^quorl ${version}\n$" ${root}/usr/bin/quorl --version)
 run(${CMAKE_COMMAND} -DEXAMPLES_DIR=${EXAMPLES_DIR} -DPREFIX=${root}/usr -DWORK_DIR=${WORK_DIR}/examples
     -DGENERATOR=${GENERATOR} -DCXX_COMPILER=${CXX_COMPILER}
