@@ -19,6 +19,10 @@ packages=(
   libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin libpng-dev
   # independent readers of the exported patterns (SVG, PDF, DXF) in the tests
   librsvg2-bin poppler-utils python3-ezdxf
+  # the Debian packages (cpack -G DEB computes dependencies with dpkg-shlibdeps)
+  dpkg-dev file
+  # the API reference (scripts/docs.sh)
+  doxygen
   # locale data: the tests read and write number texts under a comma-decimal locale
   locales
 )

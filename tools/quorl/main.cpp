@@ -19,7 +19,8 @@ void PrintHelp() {
       "  info     show the record structure of a design file\n"
       "  export   write design files as true-scale SVG, PDF or DXF\n"
       "\n"
-      "Run 'quorl COMMAND --help' for a command's arguments.\n");
+      "Run 'quorl COMMAND --help' for a command's arguments, 'quorl --version'\n"
+      "for the version.\n");
 }
 
 }  // namespace
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   if (IsHelp(command)) return PrintHelp(), kExitOk;
+  if (command == "--version") return std::printf("quorl %s\n", QUORL_VERSION_TEXT), kExitOk;
   if (command == "demo") return RunDemo(argc - 2, argv + 2);
   if (command == "render") return RunRender(argc - 2, argv + 2);
   if (command == "info") return RunInfo(argc - 2, argv + 2);

@@ -25,6 +25,8 @@ namespace quorl {
 // What a drawing unit measures when no unit is stored: one millimetre.
 constexpr double kDefaultMillimetresPerUnit = 1.0;
 
+// The design document: the parts of a drawing above, owned, with their
+// loading and saving as one design file.
 class QUORL_API Design {
  public:
   // No layers, no background layer, the default environment, an empty size

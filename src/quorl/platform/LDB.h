@@ -14,9 +14,11 @@
 // needs arguments.
 template <class T>
 struct LDBElementFactory {
+  // A new element to assign a source element into.
   static T* Create() { return new T(); }
 };
 
+// A typed list of T pointers, owning its elements or not.
 template <class T>
 class LDB : public CTypedPtrArray<CPtrArray, T*> {
  public:
@@ -76,7 +78,7 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
     return -1;
   }
 
-  int m_bAutoDelete = 0;
+  int m_bAutoDelete = 0;  // 1: the list owns its elements
 
  private:
   static void DeleteElement(T* p) { delete p; }
