@@ -36,6 +36,11 @@ class Design {
   // environment, and points the formulas at the size table.
   void TellModule();
 
+  // The undo list told to the module and the index of its current record
+  // (-1: none), which a host that edits the design moves to undo and redo.
+  CTypedPtrArray<CPtrArray, LObjRecord*>& records() { return m_records; }
+  int& currentRecord() { return m_curRecord; }
+
   std::vector<std::unique_ptr<LLayer>> layers;
   std::unique_ptr<LLayer> background;           // may be null
   std::unique_ptr<LEnviroment> environment;     // never null
