@@ -108,6 +108,9 @@ void EditSession::ToggleOverlay(HDC hdc) {
   AttachedDC dc(hdc);
   const int saved = dc->SaveDC();
   m_view.ApplyTo(hdc);
+  // The node mark takes the DC's raster operation; the curves and handles
+  // set their own exclusive-or.
+  dc->SetROP2(R2_NOT);
   switch (m_selection.target) {
     case Target::kPoint:
       if (Dragging()) m_selection.point->DrawLink(dc.get());

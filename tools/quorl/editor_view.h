@@ -12,7 +12,8 @@ namespace quorl::edit {
 
 class EditorView {
  public:
-  static constexpr double kMinScale = 1.0 / 64, kMaxScale = 256;
+  // Limits of the zoom; both whole in the ten-thousandths the mapping keeps.
+  static constexpr double kMinScale = 0.02, kMaxScale = 256;
 
   double scale() const { return m_scale; }
   // The window pixel (from its top-left corner) of the drawing's origin,
