@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <support/gdi_canvas.h>
+#include <support/graph_support.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 using quorl::design::Design;
 using quorl::edit::EditSession;
 using quorl::edit::Target;
+using quorl::test::Curve;
+using quorl::test::Node;
 
 constexpr int kWidth = 400, kHeight = 200;
 
@@ -37,8 +40,7 @@ class SessionTest : public ::testing::Test {
     auto design = std::make_unique<Design>();
     auto layer = std::make_unique<LLayer>();
     LLayer& l = *layer;
-    LPoint* corners[4] = {new LPoint(&l, 0, 0), new LPoint(&l, 100, 0), new LPoint(&l, 100, 100),
-                          new LPoint(&l, 0, 100)};
+    LPoint* corners[4] = {Node(l, 0, 0), Node(l, 100, 0), Node(l, 100, 100), Node(l, 0, 100)};
     LCurve* first = nullptr;
     for (int i = 0; i < 4; ++i) {
       LCurve* side = Curve(l, corners[i], corners[(i + 1) % 4], 0);
@@ -48,9 +50,9 @@ class SessionTest : public ::testing::Test {
     m_square = new LRgn(&l, 1);
     m_square->AddBorderLine(first);
     ASSERT_EQ(m_square->Build(), 1);
-    m_b = new LPoint(&l, 300, 50);
-    m_left = Curve(l, new LPoint(&l, 200, 50), m_b, 2, LSize(30, -20), LSize(-30, -20));
-    m_right = Curve(l, m_b, new LPoint(&l, 400, 50), 2, LSize(30, 20), LSize(-30, 20));
+    m_b = Node(l, 300, 50);
+    m_left = Curve(l, Node(l, 200, 50), m_b, 2, LSize(30, -20), LSize(-30, -20));
+    m_right = Curve(l, m_b, Node(l, 400, 50), 2, LSize(30, 20), LSize(-30, 20));
     m_left->SetEndLine(m_right);
     m_right->SetStartLine(m_left);
     m_layer = layer.get();
@@ -62,15 +64,6 @@ class SessionTest : public ::testing::Test {
     m_session.reset();
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
-  }
-
-  static LCurve* Curve(LLayer& l, LPoint* a, LPoint* b, int style, LSize start = LSize(), LSize end = LSize()) {
-    auto* c = new LCurve(&l, style);
-    c->SetStartPoint(a);
-    c->SetEndPoint(b);
-    c->m_szStartOffset = start;
-    c->m_szEndOffset = end;
-    return c;
   }
 
   std::string Path() const { return (m_dir / "edited.quorl").string(); }

@@ -5,6 +5,7 @@
 #include "design.h"
 #include "editor_canvas.h"
 #include "editor_view.h"
+#include "memory_canvas.h"
 #include "renderer.h"
 
 #include <quorl/geometry/LPoint.h>
@@ -283,26 +284,12 @@ class EditorWindow : public ::testing::Test {
   // context of the library.
   void SavePicture(const Framebuffer& screen, const char* path) const {
     const int height = kPictureHeight + quorl::edit::kStatusHeight;
-    Canvas picture(kPictureWidth, height);
+    quorl::cli::MemoryCanvas picture(kPictureWidth, height);
+    ASSERT_TRUE(picture.ok());
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < kPictureWidth; ++x) SetPixel(picture.dc, x, y, Screen(screen, {x, y}));
-    EXPECT_TRUE(quorl::SaveDCAsPng(picture.dc, path)) << path;
+      for (int x = 0; x < kPictureWidth; ++x) SetPixel(picture.dc(), x, y, Screen(screen, {x, y}));
+    EXPECT_TRUE(quorl::SaveDCAsPng(picture.dc(), path)) << path;
   }
-
-  struct Canvas {
-    Canvas(int w, int h) : dc(CreateCompatibleDC(nullptr)) {
-      bitmap = CreateCompatibleBitmap(dc, w, h);
-      old = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-      SelectObject(dc, old);
-      DeleteObject(bitmap);
-      DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-  };
 
   fs::path m_dir, m_original, m_edited;
   std::string m_display, m_window;

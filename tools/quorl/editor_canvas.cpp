@@ -39,9 +39,6 @@ EditorCanvas::~EditorCanvas() {
   else if (m_dc) ReleaseDC(m_window, m_dc);
   if (m_window) DestroyWindow(m_window);
   if (m_font) DeleteObject(m_font);
-  if (m_statusOld) SelectObject(m_statusDC, m_statusOld);
-  if (m_statusBitmap) DeleteObject(m_statusBitmap);
-  if (m_statusDC) DeleteDC(m_statusDC);
 }
 
 bool EditorCanvas::Open(int width, int height, std::string& error) {
@@ -55,17 +52,8 @@ bool EditorCanvas::Open(int width, int height, std::string& error) {
   if (OpenGLInit(m_window, m_dc) != 1) return error = "no OpenGL context for the shaded view", false;
   m_glOpen = true;
 
-  BITMAPINFO bmi = {};
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -kStatusHeight;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  m_statusDC = CreateCompatibleDC(nullptr);
-  m_statusBitmap = m_statusDC ? CreateDIBSection(m_statusDC, &bmi, DIB_RGB_COLORS, &m_statusBits, nullptr, 0)
-                              : nullptr;
-  if (!m_statusBitmap) return error = "no memory for the status line", false;
-  m_statusOld = SelectObject(m_statusDC, m_statusBitmap);
+  m_status = std::make_unique<quorl::cli::MemoryCanvas>(width, kStatusHeight);
+  if (!m_status->ok()) return error = "no memory for the status line", false;
   LOGFONTA font{};
   font.lfHeight = -kStatusFontPixels;
   std::strncpy(font.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
@@ -98,25 +86,27 @@ void EditorCanvas::Render(quorl::design::Design& design, const EditorView& view,
 }
 
 void EditorCanvas::SetStatus(const std::string& text) {
-  const int saved = SaveDC(m_statusDC);
+  if (!m_status) return;
+  const HDC dc = m_status->dc();
+  const int saved = SaveDC(dc);
   HBRUSH paper = CreateSolidBrush(kStatusPaper);
   RECT all{0, 0, m_width, kStatusHeight};
-  FillRect(m_statusDC, &all, paper);
+  FillRect(dc, &all, paper);
   DeleteObject(paper);
-  if (m_font) SelectObject(m_statusDC, m_font);
-  SetBkMode(m_statusDC, TRANSPARENT);
-  SetTextColor(m_statusDC, kStatusInk);
+  if (m_font) SelectObject(dc, m_font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kStatusInk);
   // The line's box is centred on the strip, one font height tall.
   const int top = (kStatusHeight - kStatusFontPixels) / 2 - 1;
   RECT line{kStatusIndent, top, m_width - kStatusIndent, kStatusHeight};
-  DrawTextA(m_statusDC, text.c_str(), static_cast<int>(text.size()), &line, DT_LEFT | DT_SINGLELINE);
-  RestoreDC(m_statusDC, saved);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &line, DT_LEFT | DT_SINGLELINE);
+  RestoreDC(dc, saved);
 }
 
 const void* EditorCanvas::PicturePixels(int& pitch) const {
   return BitmapPixels(quorl::GetWindowBitmap(m_window), pitch);
 }
 
-const void* EditorCanvas::StatusPixels(int& pitch) const { return BitmapPixels(m_statusBitmap, pitch); }
+const void* EditorCanvas::StatusPixels(int& pitch) const { return BitmapPixels(m_status ? m_status->bitmap() : nullptr, pitch); }
 
 }  // namespace quorl::edit

@@ -6,9 +6,11 @@
 
 #include "design.h"
 #include "editor_view.h"
+#include "memory_canvas.h"
 
 #include <quorl/platform/gdi.h>
 
+#include <memory>
 #include <string>
 
 namespace quorl::edit {
@@ -49,10 +51,7 @@ class EditorCanvas {
   HWND m_window = nullptr;
   HDC m_dc = nullptr;
   bool m_glOpen = false;
-  HDC m_statusDC = nullptr;
-  HBITMAP m_statusBitmap = nullptr;
-  HGDIOBJ m_statusOld = nullptr;
-  void* m_statusBits = nullptr;
+  std::unique_ptr<quorl::cli::MemoryCanvas> m_status;
   HFONT m_font = nullptr;
 };
 
