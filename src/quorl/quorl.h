@@ -65,3 +65,7 @@
 #include <quorl/model/LLayerUndo.h>
 #include <quorl/model/LRecordable.h>
 #include <quorl/module/module.h>
+
+#include <quorl/persist/load_fault.h>
+#include <quorl/platform/whole_file.h>
+#include <quorl/design/Design.h>

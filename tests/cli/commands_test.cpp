@@ -19,27 +19,6 @@ using quorl::cli::kExitFailed;
 using quorl::cli::kExitOk;
 using quorl::cli::kExitUsage;
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-// Runs a command in this process with the arguments after its name.
-Outcome RunCommand(int (*command)(int, char**), std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int code = command(static_cast<int>(args.size()), argv.data());
-  std::fflush(stdout);
-  std::fflush(stderr);
-  Outcome o{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
-  return o;
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class Commands : public SampleTest {
  protected:
   std::string Demo() {
@@ -146,11 +125,11 @@ TEST_F(Commands, InfoListsTheRecordStructure) {
   const std::string design = Demo();
   const Outcome o = RunCommand(quorl::cli::RunInfo, {design});
   ASSERT_EQ(o.code, kExitOk) << o.err;
-  for (const char* part : {"design file format 1.0", "environment at byte 16: 2 lights", "1 dye\n", "sizes S, M, L",
-                           "formulas at byte", "background layer \"cut-outs\"",
+  for (const char* part : {"a sound design, 1 mm per drawing unit", "environment: 2 lights", "1 dye\n",
+                           "sizes S, M, L", "formulas: 2 (front width, hem width)", "background layer \"cut-outs\"",
                            "9 regions (4 buttons, 1 texture piece, 1 on surfaces), 2 text blocks",
                            "texture 0 \"plaid cotton\"", "dye 1: pattern 64x64, shading mask",
-                           "dye 0: pattern 32x32, keyed", "surface 0 at byte", "3 x 3 knots"})
+                           "dye 0: pattern 32x32, keyed", "surface 0: 3 x 3 knots"})
     EXPECT_TRUE(Has(o.out, part)) << part << " in\n" << o.out;
 }
 
@@ -160,7 +139,6 @@ TEST_F(Commands, InfoNamesTheDamagedRecordAndItsOffset) {
   damaged[grad + 2] = 'x';
   const Outcome o = RunCommand(quorl::cli::RunInfo, {Write("bad.quorl", damaged)});
   EXPECT_EQ(o.code, kExitFailed);
-  EXPECT_TRUE(Has(o.out, "texture 4")) << "what comes before the damage is listed\n" << o.out;
   EXPECT_TRUE(Has(o.out, "fault: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
 
   const Outcome missing = RunCommand(quorl::cli::RunInfo, {Path("none.quorl")});

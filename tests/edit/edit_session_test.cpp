@@ -7,6 +7,7 @@
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
+#include <quorl/persist/load_fault.h>
 
 #include <gtest/gtest.h>
 #include <support/gdi_canvas.h>
@@ -21,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quorl::design::Design;
+using quorl::Design;
 using quorl::edit::EditSession;
 using quorl::edit::Target;
 using quorl::test::Curve;
@@ -56,7 +57,7 @@ class SessionTest : public ::testing::Test {
     m_left->SetEndLine(m_right);
     m_right->SetStartLine(m_left);
     m_layer = layer.get();
-    design->layers.push_back(std::move(layer));
+    design->Layers().push_back(std::move(layer));
     m_session = std::make_unique<EditSession>(std::move(design), Path());
     m_session->view().Fit(LRect(0, 0, 400, 100), kWidth, kHeight);
   }
@@ -206,11 +207,10 @@ TEST_F(SessionTest, SaveWritesTheEditedDesign) {
   std::string error;
   ASSERT_TRUE(m_session->Save(error)) << error;
   EXPECT_FALSE(m_session->Modified());
-  std::unique_ptr<Design> saved;
-  quorl::design::DesignFault fault;
-  ASSERT_TRUE(quorl::design::LoadDesign(Path().c_str(), saved, fault)) << fault.Describe();
-  ASSERT_EQ(saved->layers.size(), 1u);
-  const LPoint* corner = saved->layers[0]->m_aPoints[2];
+  Design saved;
+  ASSERT_TRUE(saved.Load(Path().c_str())) << quorl::LastLoadFault()->Describe();
+  ASSERT_EQ(saved.Layers().size(), 1u);
+  const LPoint* corner = saved.Layers()[0]->m_aPoints[2];
   EXPECT_DOUBLE_EQ(corner->x, 100 + 24 / Scale());
   EXPECT_DOUBLE_EQ(corner->y, 100 + 16 / Scale());
 }
@@ -242,7 +242,7 @@ TEST_F(SessionTest, StatusNamesWhatIsUnderTheCursorAndWhere) {
   const LPoint p = At(*m_corner);
   const std::string status = m_session->StatusAt(p.x, p.y);
   EXPECT_NE(status.find("point 3 of layer 1 (2 curves)"), std::string::npos) << status;
-  EXPECT_NE(status.find("x 100.00  y 100.00"), std::string::npos) << status;
+  EXPECT_NE(status.find("x 100.00 mm  y 100.00 mm"), std::string::npos) << status;
   const LPoint paper = At(LPoint(150, 90));
   EXPECT_EQ(m_session->StatusAt(paper.x, paper.y).rfind("nothing", 0), 0u);
 }

@@ -35,7 +35,7 @@ class CanvasTest : public ::testing::Test {
     seam->m_crColor = RGB(0, 0, 0);
     seam->m_dAlpha = 0.5;
     seam->m_dWidth = 3;
-    m_design.layers.push_back(std::move(layer));
+    m_design.Layers().push_back(std::move(layer));
     m_view.Fit(LRect(0, -25, 100, 25), kWidth, kHeight);
   }
 
@@ -48,7 +48,7 @@ class CanvasTest : public ::testing::Test {
   }
 
   EditorCanvas m_canvas;
-  quorl::design::Design m_design;
+  quorl::Design m_design;
   quorl::edit::EditorView m_view;
 };
 

@@ -2,16 +2,17 @@
 // a user drives it: a point dragged, a handle dragged, one undo, a save; the
 // saved design is then read with the library, and the server's framebuffer
 // shows the moved outline.
-#include "design.h"
 #include "editor_canvas.h"
 #include "editor_view.h"
 #include "memory_canvas.h"
 #include "renderer.h"
 
+#include <quorl/design/Design.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
+#include <quorl/persist/load_fault.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/png.h>
 
@@ -154,11 +155,11 @@ std::vector<unsigned char> FileBytes(const fs::path& path) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::unique_ptr<quorl::design::Design> Load(const fs::path& path) {
-  std::unique_ptr<quorl::design::Design> design;
-  quorl::design::DesignFault fault;
-  EXPECT_TRUE(quorl::design::LoadDesign(path.c_str(), design, fault)) << fault.Describe();
-  return design;
+std::unique_ptr<quorl::Design> Load(const fs::path& path) {
+  auto design = std::make_unique<quorl::Design>();
+  if (design->Load(path.c_str())) return design;
+  ADD_FAILURE() << path << ": " << quorl::LastLoadFault()->Describe();
+  return nullptr;
 }
 
 int FindPoint(const LLayer& layer, double x, double y) {
@@ -303,7 +304,7 @@ TEST_F(EditorWindow, DragsUndoesSavesAndShowsTheMovedOutline) {
   auto original = Load(m_original);
   ASSERT_TRUE(original);
   m_view.Fit(quorl::cli::DrawingBounds(*original), kPictureWidth, kPictureHeight);
-  LLayer& panel = *original->layers[0];
+  LLayer& panel = *original->Layers()[0];
   const int hemMiddle = FindPoint(panel, 200, 470), neckRight = FindPoint(panel, 250, 60);
   ASSERT_GE(hemMiddle, 0);
   ASSERT_GE(neckRight, 0);
@@ -341,7 +342,7 @@ TEST_F(EditorWindow, DragsUndoesSavesAndShowsTheMovedOutline) {
   // the neckline's handle as it was (the undo), and nothing else changed.
   auto saved = Load(m_edited);
   ASSERT_TRUE(saved);
-  LLayer& edited = *saved->layers[0];
+  LLayer& edited = *saved->Layers()[0];
   LPoint& moved = *edited.m_aPoints[hemMiddle];
   EXPECT_NEAR(moved.x, 200, 1e-9);
   EXPECT_NEAR(moved.y, 470 + pointShift, 1e-9);
@@ -351,8 +352,8 @@ TEST_F(EditorWindow, DragsUndoesSavesAndShowsTheMovedOutline) {
   moved.y = 470;
   std::vector<BYTE> restored, reference;
   std::string error;
-  ASSERT_TRUE(quorl::design::EncodeDesign(*saved, restored, error)) << error;
-  ASSERT_TRUE(quorl::design::EncodeDesign(*original, reference, error)) << error;
+  ASSERT_TRUE(saved->Save(restored, &error)) << error;
+  ASSERT_TRUE(original->Save(reference, &error)) << error;
   EXPECT_TRUE(reference == std::vector<BYTE>(before.begin(), before.end())) << "the library writes what it read";
   EXPECT_TRUE(restored == reference) << "the saved design differs in more than the moved point";
 }

@@ -3,6 +3,7 @@
 // regions of the changed curves rebuilt.
 #include "region_fixture.h"
 
+#include <quorl/design/Design.h>
 #include <quorl/model/LLayerUndo.h>
 #include <quorl/model/LObjRecord.h>
 #include <quorl/module/module.h>
@@ -123,6 +124,63 @@ TEST_F(LayerUndo, BlocksAreFreedWithTheRecordsAndTheObject) {
   m_undo.reset();
   EXPECT_EQ(m_records.GetSize(), 0);
   EXPECT_EQ(m_current, -1);
+}
+
+// The design document steps through the records it hands the module: one
+// record undoes and redoes an edit, a new edit after an undo drops the
+// undone step, and ClearUndo leaves nothing to step through.
+TEST(DesignUndo, StepsBackAndForthThroughItsRecords) {
+  quorl::Design design;
+  auto owned = std::make_unique<LLayer>();
+  LLayer* layer = owned.get();
+  LPoint* p = new LPoint(layer, 10, 20);
+  design.Layers().push_back(std::move(owned));
+  design.TellModule();
+  LLayerUndo undo(layer);
+  EXPECT_EQ(design.Undo(), 0) << "nothing to undo";
+
+  for (double x : {11.0, 12.0}) {
+    ASSERT_EQ(undo.BackUp(new LObjRecord), 1);
+    p->x = x;
+  }
+  EXPECT_EQ(design.UndoSteps(), 2);
+  EXPECT_EQ(design.RedoSteps(), 0);
+  ASSERT_EQ(design.Undo(), 1);
+  EXPECT_EQ(p->x, 11);
+  ASSERT_EQ(design.Undo(), 1);
+  EXPECT_EQ(p->x, 10);
+  EXPECT_EQ(design.Undo(), 0);
+  EXPECT_EQ(design.RedoSteps(), 2);
+  ASSERT_EQ(design.Redo(), 1);
+  EXPECT_EQ(p->x, 11);
+
+  ASSERT_EQ(undo.BackUp(new LObjRecord), 1);  // a new edit from 11
+  p->x = 30;
+  EXPECT_EQ(design.RedoSteps(), 0) << "the undone step is gone";
+  ASSERT_EQ(design.Undo(), 1);
+  EXPECT_EQ(p->x, 11);
+
+  design.ClearUndo();
+  EXPECT_EQ(design.UndoSteps(), 0);
+  EXPECT_EQ(design.RedoSteps(), 0);
+  EXPECT_EQ(design.Undo(), 0);
+  EXPECT_EQ(design.Redo(), 0);
+}
+
+// A record whose object refuses it (the layer has changed since) moves
+// nothing: the same step stays next.
+TEST(DesignUndo, ARefusedStepLeavesTheIndex) {
+  quorl::Design design;
+  auto owned = std::make_unique<LLayer>();
+  LLayer* layer = owned.get();
+  new LPoint(layer, 10, 20);
+  design.Layers().push_back(std::move(owned));
+  design.TellModule();
+  LLayerUndo undo(layer);
+  ASSERT_EQ(undo.BackUp(new LObjRecord), 1);
+  new LPoint(layer, 1, 1);
+  EXPECT_EQ(design.Undo(), 0);
+  EXPECT_EQ(design.UndoSteps(), 1);
 }
 
 }  // namespace

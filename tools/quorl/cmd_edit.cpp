@@ -7,6 +7,7 @@
 #include "editor_session.h"
 #include "renderer.h"
 
+#include <quorl/persist/load_fault.h>
 #include <quorl/platform/messages.h>
 
 #include <SDL.h>
@@ -302,10 +303,10 @@ int RunEdit(int argc, char** argv) {
   if (path.empty()) return UsageError("edit", "name the design file to edit");
 
   ConsoleMessages messages;
-  std::unique_ptr<quorl::design::Design> design;
-  quorl::design::DesignFault fault;
-  if (!quorl::design::LoadDesign(path.c_str(), design, fault)) {
-    std::fprintf(stderr, "quorl edit: %s: %s\n", path.c_str(), fault.Describe().c_str());
+  auto design = std::make_unique<quorl::Design>();
+  if (!design->Load(path.c_str())) {
+    const quorl::LoadFault* fault = quorl::LastLoadFault();
+    std::fprintf(stderr, "quorl edit: %s: %s\n", path.c_str(), fault ? fault->Describe().c_str() : "cannot be read");
     return kExitFailed;
   }
   EditorCanvas canvas;

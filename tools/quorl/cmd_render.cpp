@@ -1,8 +1,11 @@
 // `quorl render FILE...`: renders design files to PNG pictures.
 #include "cli_support.h"
 #include "commands.h"
-#include "design.h"
 #include "renderer.h"
+
+#include <quorl/design/Design.h>
+#include <quorl/persist/load_fault.h>
+#include <quorl/platform/whole_file.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,7 +30,8 @@ void PrintHelp() {
       "                 them into (made when missing), each named after its FILE.\n"
       "                 Without -o each PNG goes beside its FILE, as FILE.png with\n"
       "                 the design's extension replaced. Two FILEs that would\n"
-      "                 write one picture are refused.\n"
+      "                 write one picture are refused, and so is a picture that\n"
+      "                 would overwrite one of the FILEs.\n"
       "  --size WxH     picture size in pixels (default 800x600, at most %d each)\n"
       "  --scale S      pixels per drawing unit (default: the drawing fits the picture)\n"
       "  --origin X,Y   the drawing point, in whole units, at the top-left corner\n"
@@ -89,17 +93,34 @@ std::string PngFor(const Job& job, const std::string& file) {
   return (fs::path(job.output) / fs::path(file).filename().replace_extension(".png")).string();
 }
 
+// The input that the picture would overwrite (the same file under another
+// spelling, through a link or a hard link), if any.
+const std::string* InputAt(const Job& job, const std::string& picture) {
+  for (const std::string& file : job.files) {
+    std::error_code ec;
+    if (fs::equivalent(file, picture, ec)) return &file;
+  }
+  return nullptr;
+}
+
 bool RenderOne(const Job& job, const std::string& file) {
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<quorl::design::Design> design;
-  quorl::design::DesignFault fault;
-  if (!quorl::design::LoadDesign(file.c_str(), design, fault)) {
-    std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(), fault.Describe().c_str());
-    return false;
-  }
   const std::string png = PngFor(job, file);
   std::string error;
-  if (!RenderToPng(*design, job.options, png, error)) {
+  // Checked before the work, so a picture that cannot be written costs no
+  // rendering; the save checks again.
+  if (!quorl::CanReplaceFile(png.c_str(), &error)) {
+    std::fprintf(stderr, "quorl render: %s: cannot write %s: %s\n", file.c_str(), png.c_str(), error.c_str());
+    return false;
+  }
+  quorl::Design design;
+  if (!design.Load(file.c_str())) {
+    const quorl::LoadFault* fault = quorl::LastLoadFault();
+    std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(),
+                 fault ? fault->Describe().c_str() : "it cannot be read");
+    return false;
+  }
+  if (!RenderToPng(design, job.options, png, error)) {
     std::fprintf(stderr, "quorl render: %s: cannot render it: %s\n", file.c_str(), error.c_str());
     return false;
   }
@@ -118,12 +139,15 @@ int RunRender(int argc, char** argv) {
   for (const std::string& file : job.files) {
     const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
     if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
+    if (const std::string* input = InputAt(job, it->first))
+      return UsageError("render", "the picture " + it->first + " would overwrite the design file " + *input);
   }
   if (job.files.size() > 1 && !job.output.empty()) {
     std::error_code ec;
     fs::create_directories(job.output, ec);
     if (!fs::is_directory(job.output)) {
-      std::fprintf(stderr, "quorl render: cannot make the folder %s\n", job.output.c_str());
+      std::fprintf(stderr, "quorl render: cannot make the folder %s: %s\n", job.output.c_str(),
+                   fs::exists(job.output) ? "a file of that name is in the way" : ec.message().c_str());
       return kExitFailed;
     }
   }

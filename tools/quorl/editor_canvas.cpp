@@ -61,7 +61,7 @@ bool EditorCanvas::Open(int width, int height, std::string& error) {
   return true;
 }
 
-void EditorCanvas::Render(quorl::design::Design& design, const EditorView& view, ViewMode mode) {
+void EditorCanvas::Render(quorl::Design& design, const EditorView& view, ViewMode mode) {
   design.TellModule();
   ResetMapping(m_dc);
   PatBlt(m_dc, 0, 0, m_width, m_height, WHITENESS);
@@ -69,7 +69,7 @@ void EditorCanvas::Render(quorl::design::Design& design, const EditorView& view,
     // Into the window's context: the window's picture is loaded under the
     // rendering and the result lands back in it.
     const CPoint origin(static_cast<LONG>(view.originX()), static_cast<LONG>(view.originY()));
-    for (auto& layer : design.layers)
+    for (auto& layer : design.Layers())
       layer->DrawOpenGL(origin, view.scale(), nullptr, kDrawRegions | kDrawCurves, nullptr);
     ResetMapping(m_dc);
     return;
@@ -78,7 +78,7 @@ void EditorCanvas::Render(quorl::design::Design& design, const EditorView& view,
   dc.Attach(m_dc);
   const int saved = dc.SaveDC();
   view.ApplyTo(m_dc);
-  for (auto& layer : design.layers)
+  for (auto& layer : design.Layers())
     for (int i = 0; i < layer->m_aCurves.GetSize(); ++i)
       if (LCurve* c = layer->m_aCurves[i]) c->Draw(&dc);
   dc.RestoreDC(saved);

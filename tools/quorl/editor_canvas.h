@@ -4,10 +4,10 @@
 // outlines with the device context, and a status line is drawn below it.
 #pragma once
 
-#include "design.h"
 #include "editor_view.h"
 #include "memory_canvas.h"
 
+#include <quorl/design/Design.h>
 #include <quorl/platform/gdi.h>
 
 #include <memory>
@@ -37,7 +37,7 @@ class EditorCanvas {
 
   // Redraws the whole picture: white paper, then every layer of the design
   // (told to the module) shaded or as outlines, as the view shows it.
-  void Render(quorl::design::Design& design, const EditorView& view, ViewMode mode);
+  void Render(quorl::Design& design, const EditorView& view, ViewMode mode);
   // The status line's text, left-aligned on a grey strip.
   void SetStatus(const std::string& text);
 

@@ -51,9 +51,10 @@ class AttachedDC {
   CDC m_dc;
 };
 
-int LayerNumber(const quorl::design::Design& design, const LLayer* layer) {
-  for (size_t i = 0; i < design.layers.size(); ++i)
-    if (design.layers[i].get() == layer) return static_cast<int>(i) + 1;
+int LayerNumber(const quorl::Design& design, const LLayer* layer) {
+  const auto& layers = design.Layers();
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i].get() == layer) return static_cast<int>(i) + 1;
   return 0;
 }
 
@@ -68,10 +69,10 @@ const char* StyleName(int style) {
 
 }  // namespace
 
-EditSession::EditSession(std::unique_ptr<quorl::design::Design> design, std::string path)
+EditSession::EditSession(std::unique_ptr<quorl::Design> design, std::string path)
     : m_design(std::move(design)), m_path(std::move(path)) {
   m_design->TellModule();
-  for (auto& layer : m_design->layers) m_undo.push_back(std::make_unique<LLayerUndo>(layer.get()));
+  for (auto& layer : m_design->Layers()) m_undo.push_back(std::make_unique<LLayerUndo>(layer.get()));
 }
 
 // The undo objects go first: they take their records out of the design's
@@ -93,7 +94,7 @@ Hit EditSession::HitAt(double x, double y) const {
         return hit;
       }
   }
-  auto& layers = m_design->layers;
+  auto& layers = m_design->Layers();
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     LLayer* layer = it->get();
     hit.layer = layer;
@@ -232,7 +233,7 @@ bool EditSession::Release(double x, double y, HDC hdc) {
 bool EditSession::DeleteSelection(HDC hdc) {
   if (m_selection.target == Target::kNothing) return false;
   if (m_overlayShown) ToggleOverlay(hdc);
-  ClearHistory();
+  m_design->ClearUndo();
   LLayer* layer = m_selection.layer;
   switch (m_selection.target) {
     case Target::kPoint: layer->Release(m_selection.point); break;
@@ -246,16 +247,6 @@ bool EditSession::DeleteSelection(HDC hdc) {
   return true;
 }
 
-void EditSession::ClearHistory() {
-  auto& records = m_design->records();
-  for (int i = records.GetSize() - 1; i >= 0; --i) {
-    LObjRecord* record = records[i];
-    records.RemoveAt(i);
-    delete record;
-  }
-  m_design->currentRecord() = -1;
-}
-
 LLayerUndo* EditSession::UndoOf(LLayer* layer) {
   for (auto& undo : m_undo)
     if (undo->GetLayer() == layer) return undo.get();
@@ -263,31 +254,21 @@ LLayerUndo* EditSession::UndoOf(LLayer* layer) {
 }
 
 bool EditSession::Undo() {
-  auto& records = m_design->records();
-  int& current = m_design->currentRecord();
-  if (current < 0 || current >= records.GetSize()) return false;
-  LObjRecord* record = records[current];
-  if (!record->m_pObject || !record->m_pObject->Restore(record)) return false;
-  --current;
+  if (!m_design->Undo()) return false;
   m_selection = Hit();
   m_modified = true;
   return true;
 }
 
 bool EditSession::Redo() {
-  auto& records = m_design->records();
-  int& current = m_design->currentRecord();
-  if (current + 1 >= records.GetSize()) return false;
-  LObjRecord* record = records[current + 1];
-  if (!record->m_pObject || !record->m_pObject->Restore(record)) return false;
-  ++current;
+  if (!m_design->Redo()) return false;
   m_selection = Hit();
   m_modified = true;
   return true;
 }
 
 bool EditSession::Save(std::string& error) {
-  if (!quorl::design::SaveDesign(*m_design, m_path.c_str(), error)) return false;
+  if (!m_design->Save(m_path.c_str(), &error)) return false;
   m_modified = false;
   return true;
 }
@@ -317,8 +298,9 @@ std::string EditSession::StatusAt(double x, double y) const {
       break;
   }
   const LPoint at = m_view.ToDrawing(x, y);
+  const double mm = m_design->MillimetresPerUnit();
   char text[256];
-  std::snprintf(text, sizeof text, "%s  ·  x %.2f  y %.2f", what, at.x, at.y);
+  std::snprintf(text, sizeof text, "%s  ·  x %.2f mm  y %.2f mm", what, at.x * mm, at.y * mm);
   return text;
 }
 

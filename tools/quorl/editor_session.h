@@ -5,9 +5,9 @@
 // the device context of the picture the overlay is drawn on.
 #pragma once
 
-#include "design.h"
 #include "editor_view.h"
 
+#include <quorl/design/Design.h>
 #include <quorl/model/LLayerUndo.h>
 #include <quorl/platform/gdi.h>
 
@@ -39,12 +39,12 @@ struct Hit {
 class EditSession {
  public:
   // The design is told to the module at once; path is where Save writes.
-  EditSession(std::unique_ptr<quorl::design::Design> design, std::string path);
+  EditSession(std::unique_ptr<quorl::Design> design, std::string path);
   ~EditSession();
   EditSession(const EditSession&) = delete;
   EditSession& operator=(const EditSession&) = delete;
 
-  quorl::design::Design& design() { return *m_design; }
+  quorl::Design& design() { return *m_design; }
   EditorView& view() { return m_view; }
   const EditorView& view() const { return m_view; }
   const Hit& selection() const { return m_selection; }
@@ -73,14 +73,14 @@ class EditSession {
   // The undo history goes with it: its records hold the shape of a layer
   // that had the object. False when nothing is selected.
   bool DeleteSelection(HDC hdc);
-  // One step back or forward through the record list; false when there is
-  // none or the record no longer fits its layer.
+  // One step back or forward through the design's undo records; false
+  // when there is none or the record no longer fits its layer.
   bool Undo();
   bool Redo();
   bool Save(std::string& error);
 
-  // "point 3 of layer 1 (2 curves) · x 12.50 y 40.00 cm": what is under the
-  // pixel and where the pixel is in the design's unit.
+  // "point 3 of layer 1 (2 curves)  ·  x 12.50 mm  y 40.00 mm": what is
+  // under the pixel, and where the pixel is, measured by the design's unit.
   std::string StatusAt(double x, double y) const;
 
  private:
@@ -89,10 +89,9 @@ class EditSession {
   void ToggleOverlay(HDC hdc);
   void StartDrag();
   void ApplyDrag(const LPoint& cursor);
-  void ClearHistory();
   LLayerUndo* UndoOf(LLayer* layer);
 
-  std::unique_ptr<quorl::design::Design> m_design;
+  std::unique_ptr<quorl::Design> m_design;
   std::string m_path;
   EditorView m_view;
   std::vector<std::unique_ptr<LLayerUndo>> m_undo;  // one per layer, in layer order

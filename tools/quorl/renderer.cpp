@@ -47,10 +47,10 @@ bool GlSession::Open(int width, int height) {
   return m_open;
 }
 
-LRect DrawingBounds(quorl::design::Design& design) {
+LRect DrawingBounds(quorl::Design& design) {
   LRect box;
   bool any = false;
-  for (auto& layer : design.layers) {
+  for (auto& layer : design.Layers()) {
     for (int i = 0; i < layer->m_aPoints.GetSize(); ++i)
       if (const LPoint* p = layer->m_aPoints[i]) Include(box, any, p->x, p->y, p->x, p->y);
     for (int i = 0; i < layer->m_aTextBlocks.GetSize(); ++i)
@@ -60,7 +60,7 @@ LRect DrawingBounds(quorl::design::Design& design) {
   return box;
 }
 
-bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, const std::string& path,
+bool RenderToPng(quorl::Design& design, const RenderOptions& options, const std::string& path,
                  std::string& error) {
   design.TellModule();
   const LRect box = DrawingBounds(design);
@@ -85,10 +85,11 @@ bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, co
   const UINT flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
   CDC dc;
   dc.Attach(picture.dc());
-  for (auto& layer : design.layers) layer->DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
+  for (auto& layer : design.Layers()) layer->DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
   dc.Detach();
   SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
-  if (!quorl::SaveDCAsPng(picture.dc(), path.c_str())) return error = "cannot write " + path, false;
+  std::string why;
+  if (!quorl::SaveDCAsPng(picture.dc(), path.c_str(), &why)) return error = "cannot write " + path + ": " + why, false;
   return true;
 }
 

@@ -3,7 +3,7 @@
 // GDI picture on a memory device context, which is then saved.
 #pragma once
 
-#include "design.h"
+#include <quorl/design/Design.h>
 
 #include <quorl/geometry/LRect.h>
 
@@ -44,11 +44,11 @@ class GlSession {
 
 // The box of everything the design draws: its layers' points and text
 // blocks (the background layer only cuts). Empty when there is nothing.
-LRect DrawingBounds(quorl::design::Design& design);
+LRect DrawingBounds(quorl::Design& design);
 
 // Renders the design (told to the module first) into a PNG at path with
 // the session's contexts, which must be open for width x height.
-bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, const std::string& path,
+bool RenderToPng(quorl::Design& design, const RenderOptions& options, const std::string& path,
                  std::string& error);
 
 }  // namespace quorl::cli

@@ -1,10 +1,11 @@
 // PNG files through gdk-pixbuf. The image is encoded in memory first, so a
-// picture that cannot be encoded never touches the file.
+// picture that cannot be encoded never touches the file, and then replaces
+// the file whole (quorl/platform/whole_file.h).
 #include <quorl/platform/png.h>
+#include <quorl/platform/whole_file.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -26,29 +27,27 @@ GdkPixbuf* rgb_pixbuf_of(const BYTE* bits, int width, int height, int stride) {
   return pixbuf;
 }
 
-bool write_file(const char* path, const gchar* data, gsize size) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(data, 1, size, f) == size;
-  if (std::fclose(f) == 0 && written) return true;
-  std::remove(path);  // what is there is a truncated image
-  return false;
-}
-
 }  // namespace
 
 BOOL quorl::SavePixelsAsPng(const BYTE* bits, int width, int height, int stride,
-                            const char* path) {
-  if (!bits || !path || width <= 0 || height <= 0 || std::abs(stride) / 4 < width) return FALSE;
+                            const char* path, std::string* why) {
+  if (!bits || !path || width <= 0 || height <= 0 || std::abs(stride) / 4 < width) {
+    if (why) *why = "the picture is empty";
+    return FALSE;
+  }
   GdkPixbuf* pixbuf = rgb_pixbuf_of(bits, width, height, stride);
-  if (!pixbuf) return FALSE;
+  if (!pixbuf) {
+    if (why) *why = "no memory for the picture";
+    return FALSE;
+  }
   gchar* png = nullptr;
   gsize size = 0;
   GError* error = nullptr;
   const gboolean encoded = gdk_pixbuf_save_to_buffer(pixbuf, &png, &size, "png", &error, nullptr);
   g_object_unref(pixbuf);
   if (error) g_error_free(error);
-  const bool saved = encoded && write_file(path, png, size);
+  if (!encoded && why) *why = "the picture cannot be encoded";
+  const bool saved = encoded && ReplaceWholeFile(path, png, size, why);
   g_free(png);
   return saved ? TRUE : FALSE;
 }

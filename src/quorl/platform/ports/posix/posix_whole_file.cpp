@@ -1,0 +1,187 @@
+// Whole files by path on POSIX: reads that look at what a path is before
+// opening it, and replacements through mkstemp, fsync and rename.
+#include <quorl/platform/whole_file.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The most symbolic links followed to the file a path names, as the kernel
+// allows.
+constexpr int kMaxLinkHops = 40;
+
+bool fail(std::string* why, std::string reason) {
+  if (why) *why = std::move(reason);
+  return false;
+}
+
+// errno in words; the common ones as a user would say them.
+std::string system_reason(int err = errno) {
+  switch (err) {
+    case ENOENT:
+      return "no such file";
+    case EACCES:
+      return "permission denied";
+    case ENOTDIR:
+      return "a folder on its path is not a folder";
+    case ENOSPC:
+      return "the disk is full";
+    case EFBIG:
+      return "the file would be too large";
+    default:
+      return std::strerror(err);
+  }
+}
+
+// What a path that exists but is no regular file is, in words.
+std::string not_regular(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "is a directory";
+  if (S_ISFIFO(st.st_mode)) return "is a FIFO, not a regular file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device, not a regular file";
+  return "is not a regular file";
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Closes a descriptor when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return m_fd; }
+  // Closes now; false when the close reports a lost write.
+  bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+ private:
+  int m_fd;
+};
+
+// The file a save through path replaces: path itself, or the file its
+// chain of symbolic links ends at (which need not exist yet).
+bool replaced_file(const std::string& path, std::string& target, std::string* why) {
+  target = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+    if (n < 0) return fail(why, "cannot follow the link: " + system_reason());
+    const std::string to(link, static_cast<std::size_t>(n));
+    target = to[0] == '/' ? to : folder_of(target) + "/" + to;
+  }
+  return fail(why, "has too many levels of symbolic links");
+}
+
+// Whether the file that replaces target may be written: target is a
+// regular file or new, in a folder that exists. st receives what target
+// is; exists whether it is there.
+bool replaceable(const std::string& target, struct stat& st, bool& exists, std::string* why) {
+  exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) return S_ISREG(st.st_mode) || fail(why, not_regular(st));
+  if (errno != ENOENT) return fail(why, system_reason());
+  const std::string folder = folder_of(target);
+  struct stat dir;
+  if (::stat(folder.c_str(), &dir) != 0)
+    return fail(why, "the folder " + folder + " does not exist");
+  return S_ISDIR(dir.st_mode) || fail(why, folder + " is not a folder");
+}
+
+// The permission bits a new file gets: those open(2) would give it.
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool write_all(int fd, const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t w = ::write(fd, p, size);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    size -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL quorl::ReadWholeFile(const char* path, std::uint64_t maxBytes, std::vector<BYTE>& bytes,
+                          std::string* why) {
+  if (!path) return fail(why, "no file named");
+  // Opened without blocking, so that a FIFO without a writer is refused
+  // rather than waited on; what the path is comes from the descriptor.
+  Descriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return fail(why, "cannot open it: " + system_reason());
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return fail(why, system_reason());
+  if (!S_ISREG(st.st_mode)) return fail(why, not_regular(st));
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    return fail(why, "is larger than such a file can be");
+  std::vector<BYTE> read(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  while (got < read.size()) {
+    const ssize_t r = ::read(fd.get(), read.data() + got, read.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return fail(why, "cannot read it: " + system_reason());
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  read.resize(got);  // the file shrank while it was read
+  bytes = std::move(read);
+  return TRUE;
+}
+
+BOOL quorl::CanReplaceFile(const char* path, std::string* why) {
+  if (!path || !*path) return fail(why, "no file named");
+  std::string target;
+  struct stat st;
+  bool exists = false;
+  return replaced_file(path, target, why) && replaceable(target, st, exists, why);
+}
+
+BOOL quorl::ReplaceWholeFile(const char* path, const void* bytes, std::size_t size,
+                             std::string* why) {
+  if (!path || !*path) return fail(why, "no file named");
+  std::string target;
+  struct stat st;
+  bool exists = false;
+  if (!replaced_file(path, target, why) || !replaceable(target, st, exists, why)) return FALSE;
+  const std::string folder = folder_of(target);
+  std::string temporary = target + ".XXXXXX";
+  Descriptor fd(::mkstemp(temporary.data()));
+  if (fd.get() < 0) return fail(why, "cannot create a file in " + folder + ": " + system_reason());
+  const mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
+  const bool written =
+      ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes, size) && ::fsync(fd.get()) == 0;
+  const int writeError = errno;
+  if (!written || !fd.Close() || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    const std::string reason = system_reason(written ? errno : writeError);
+    ::unlink(temporary.c_str());
+    return fail(why, "cannot write it: " + reason);
+  }
+  // The rename itself reaches the disk with the folder.
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return TRUE;
+}
