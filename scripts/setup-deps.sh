@@ -17,8 +17,9 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
   # image decoding and PNG output
   libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
-  # the editor's window, and the X server and input driver its tests run it with
-  libsdl2-dev xvfb xdotool
+  # the editor's window, and the X server and input driver its tests run it
+  # with; the server's core fonts let the editor's message boxes show
+  libsdl2-dev xvfb xdotool xfonts-base
 )
 
 missing=()

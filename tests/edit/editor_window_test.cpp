@@ -98,6 +98,7 @@ class Child {
     if (rc != 0) m_pid = -1;
     return m_pid > 0;
   }
+  bool Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
   // The exit code once the child has ended by itself, within kPatience.
   std::optional<int> Wait() {
     int status = 0;
@@ -195,6 +196,7 @@ class EditorWindow : public ::testing::Test {
     ASSERT_EQ(Shell(std::string(QUORL_CLI_PATH) + " demo -o " + m_original.string() + " >/dev/null"), 0);
     fs::copy_file(m_original, m_edited);
     ASSERT_TRUE(StartServer());
+    m_screen = Framebuffer((m_dir / "Xvfb_screen0").string());
   }
   void TearDown() override {
     m_editor.reset();
@@ -278,6 +280,25 @@ class EditorWindow : public ::testing::Test {
   }
   void Click(POINT at) const { Xdotool("mousemove --sync --window " + m_window + " " + At(at) + " click 1"); }
 
+  // The editor's question before quitting: a visible window of its own
+  // name beside the editor's; empty while there is none.
+  std::string MessageBox() const {
+    const std::string ids = Xdotool("search --onlyvisible --class ''");
+    size_t start = 0;
+    while (start < ids.size()) {
+      const size_t end = std::min(ids.find('\n', start), ids.size());
+      const std::string id = ids.substr(start, end - start);
+      start = end + 1;
+      if (!id.empty() && id != m_window && Xdotool("getwindowname " + id) == "quorl edit\n") return id;
+    }
+    return "";
+  }
+  // Answers the question with a key (Escape cancels, Return saves and quits).
+  void Answer(const std::string& box, const char* key) const {
+    Xdotool("windowfocus --sync " + box);
+    Xdotool(std::string("key ") + key);
+  }
+
   COLORREF Screen(const Framebuffer& screen, POINT p) const {
     return screen.At(m_windowX + p.x, m_windowY + p.y);
   }
@@ -292,38 +313,58 @@ class EditorWindow : public ::testing::Test {
     EXPECT_TRUE(quorl::SaveDCAsPng(picture.dc(), path)) << path;
   }
 
+  // Loads the sample as the library reads it, starts the editor on its
+  // copy and waits for the opening picture: the panel shaded on paper, as
+  // the view fitted to the drawing shows it.
+  void OpenSample() {
+    m_sample = Load(m_original);
+    ASSERT_TRUE(m_sample);
+    m_view.Fit(quorl::cli::DrawingBounds(*m_sample), kPictureWidth, kPictureHeight);
+    m_panel = m_sample->Layers()[0].get();
+    m_hem = FindPoint(*m_panel, 200, 470);
+    ASSERT_GE(m_hem, 0) << "the middle of the hem";
+    m_belowHem = LPoint(200, 470 + HemShift() * 0.75);
+    ASSERT_FALSE(InsideAnyRegion(*m_panel, m_belowHem)) << "paper below the hem";
+    ASSERT_TRUE(StartEditor()) << "no editor window; see " << m_dir / "editor.log";
+    ASSERT_TRUE(WaitFor([&] {
+      return m_screen.Read() && !IsPaper(Screen(m_screen, Pixel(LPoint(200, 300)))) &&
+             IsPaper(Screen(m_screen, Pixel(m_belowHem)));
+    })) << "the opening picture shows the panel shaded on paper";
+  }
+  // How far the hem drag moves the point, in drawing units.
+  double HemShift() const { return kPointDragPixels / m_view.scale(); }
+  void DragHem() const { Drag(Pixel(*m_panel->m_aPoints[m_hem]), 0, kPointDragPixels); }
+
+  // The saved design, with the hem point where the drag put it.
+  std::unique_ptr<quorl::Design> SavedWithHemMoved() {
+    auto saved = Load(m_edited);
+    if (!saved) return nullptr;
+    const LPoint& moved = *saved->Layers()[0]->m_aPoints[m_hem];
+    EXPECT_NEAR(moved.x, 200, 1e-9);
+    EXPECT_NEAR(moved.y, 470 + HemShift(), 1e-9);
+    EXPECT_TRUE(InsideAnyRegion(*saved->Layers()[0], m_belowHem));
+    return saved;
+  }
+
   fs::path m_dir, m_original, m_edited;
   std::string m_display, m_window;
   int m_windowX = -1, m_windowY = -1;
   quorl::edit::EditorView m_view;
   std::unique_ptr<Child> m_server, m_editor;
+  Framebuffer m_screen{""};
+  std::unique_ptr<quorl::Design> m_sample;
+  LLayer* m_panel = nullptr;
+  int m_hem = -1;
+  LPoint m_belowHem;
 };
 
 TEST_F(EditorWindow, DragsUndoesSavesAndShowsTheMovedOutline) {
-  // What the opening view shows, from the design as the library reads it.
-  auto original = Load(m_original);
-  ASSERT_TRUE(original);
-  m_view.Fit(quorl::cli::DrawingBounds(*original), kPictureWidth, kPictureHeight);
-  LLayer& panel = *original->Layers()[0];
-  const int hemMiddle = FindPoint(panel, 200, 470), neckRight = FindPoint(panel, 250, 60);
-  ASSERT_GE(hemMiddle, 0);
-  ASSERT_GE(neckRight, 0);
-  const int neck = FindBezierFrom(panel, panel.m_aPoints[neckRight]);
+  ASSERT_NO_FATAL_FAILURE(OpenSample());
+  const int neck = FindBezierFrom(*m_panel, m_panel->m_aPoints[FindPoint(*m_panel, 250, 60)]);
   ASSERT_GE(neck, 0) << "the neckline's Bezier from the right neck point";
-  LCurve& neckline = *panel.m_aCurves[neck];
-  const double pointShift = kPointDragPixels / m_view.scale();
-  // Between the hem as it was and where the drag takes it: paper before.
-  const LPoint belowHem(200, 470 + pointShift * 0.75);
-  ASSERT_FALSE(InsideAnyRegion(panel, belowHem));
+  const LCurve& neckline = *m_panel->m_aCurves[neck];
 
-  ASSERT_TRUE(StartEditor()) << "no editor window; see " << m_dir / "editor.log";
-  Framebuffer screen((m_dir / "Xvfb_screen0").string());
-  const POINT hemPixel = Pixel(*panel.m_aPoints[hemMiddle]), belowPixel = Pixel(belowHem);
-  ASSERT_TRUE(WaitFor([&] {
-    return screen.Read() && !IsPaper(Screen(screen, Pixel(LPoint(200, 300)))) && IsPaper(Screen(screen, belowPixel));
-  })) << "the opening picture shows the panel shaded on paper";
-
-  Drag(hemPixel, 0, kPointDragPixels);
+  DragHem();
   Click(Pixel(neckline.GetPt(0.5)));
   Drag(Pixel(neckline.GetStartDirect()), kHandleDragX, kHandleDragY);
   Xdotool("key ctrl+z");
@@ -332,30 +373,48 @@ TEST_F(EditorWindow, DragsUndoesSavesAndShowsTheMovedOutline) {
   ASSERT_TRUE(WaitFor([&] { return FileBytes(m_edited) != before; })) << "Ctrl+S saved nothing";
 
   // The picture after the drag: fabric where there was paper below the hem.
-  EXPECT_TRUE(WaitFor([&] { return screen.Read() && !IsPaper(Screen(screen, belowPixel)); }))
+  EXPECT_TRUE(WaitFor([&] { return m_screen.Read() && !IsPaper(Screen(m_screen, Pixel(m_belowHem))); }))
       << "the moved outline does not show";
-  if (const char* shot = std::getenv("QUORL_EDITOR_SCREENSHOT")) SavePicture(screen, shot);
+  if (const char* shot = std::getenv("QUORL_EDITOR_SCREENSHOT")) SavePicture(m_screen, shot);
   Xdotool("key ctrl+q");
   EXPECT_EQ(m_editor->Wait(), std::optional<int>(0)) << "a saved editor quits without asking";
 
   // The saved design: the hem point moved by the drag's drawing distance,
   // the neckline's handle as it was (the undo), and nothing else changed.
-  auto saved = Load(m_edited);
+  auto saved = SavedWithHemMoved();
   ASSERT_TRUE(saved);
-  LLayer& edited = *saved->Layers()[0];
-  LPoint& moved = *edited.m_aPoints[hemMiddle];
-  EXPECT_NEAR(moved.x, 200, 1e-9);
-  EXPECT_NEAR(moved.y, 470 + pointShift, 1e-9);
-  EXPECT_TRUE(edited.m_aCurves[neck]->m_szStartOffset == neckline.m_szStartOffset);
-  EXPECT_TRUE(InsideAnyRegion(edited, belowHem));
+  EXPECT_TRUE(saved->Layers()[0]->m_aCurves[neck]->m_szStartOffset == neckline.m_szStartOffset);
+  LPoint& moved = *saved->Layers()[0]->m_aPoints[m_hem];
   moved.x = 200;
   moved.y = 470;
   std::vector<BYTE> restored, reference;
   std::string error;
   ASSERT_TRUE(saved->Save(restored, &error)) << error;
-  ASSERT_TRUE(original->Save(reference, &error)) << error;
+  ASSERT_TRUE(m_sample->Save(reference, &error)) << error;
   EXPECT_TRUE(reference == std::vector<BYTE>(before.begin(), before.end())) << "the library writes what it read";
   EXPECT_TRUE(restored == reference) << "the saved design differs in more than the moved point";
+}
+
+// With unsaved changes, quitting asks: Escape stays in the editor with the
+// file untouched, Return saves and quits.
+TEST_F(EditorWindow, AsksBeforeQuittingWithUnsavedChanges) {
+  ASSERT_NO_FATAL_FAILURE(OpenSample());
+  const auto before = FileBytes(m_edited);
+  DragHem();
+  Xdotool("key ctrl+q");
+  std::string box;
+  ASSERT_TRUE(WaitFor([&] { return !(box = MessageBox()).empty(); })) << "no question; see " << m_dir / "editor.log";
+  Answer(box, "Escape");
+  ASSERT_TRUE(WaitFor([&] { return MessageBox().empty(); })) << "Escape does not cancel";
+  EXPECT_TRUE(m_editor->Running());
+  EXPECT_TRUE(FileBytes(m_edited) == before);
+
+  Xdotool("windowfocus --sync " + m_window);
+  Xdotool("key ctrl+q");
+  ASSERT_TRUE(WaitFor([&] { return !(box = MessageBox()).empty(); })) << "no question the second time";
+  Answer(box, "Return");
+  EXPECT_EQ(m_editor->Wait(), std::optional<int>(0));
+  EXPECT_TRUE(SavedWithHemMoved());
 }
 
 }  // namespace

@@ -101,7 +101,11 @@ QuitAnswer AskBeforeQuitting(SDL_Window* window) {
   box.numbuttons = SDL_arraysize(buttons);
   box.buttons = buttons;
   int answer = static_cast<int>(QuitAnswer::kStay);
-  if (SDL_ShowMessageBox(&box, &answer) != 0) return QuitAnswer::kStay;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    // Nothing is thrown away unasked: the editor stays open.
+    std::fprintf(stderr, "quorl edit: cannot ask before quitting (%s); Ctrl+S saves\n", SDL_GetError());
+    return QuitAnswer::kStay;
+  }
   return static_cast<QuitAnswer>(answer);
 }
 
@@ -259,7 +263,9 @@ class Editor {
   void Quit() {
     if (m_session.Modified()) {
       switch (AskBeforeQuitting(m_window)) {
-        case QuitAnswer::kStay: return;
+        case QuitAnswer::kStay:
+          m_message = "not quitting: the changes are not saved (Ctrl+S saves)";
+          return;
         case QuitAnswer::kSaveAndQuit:
           if (!Save()) return;
           break;
