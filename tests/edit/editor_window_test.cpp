@@ -250,7 +250,9 @@ class EditorWindow : public ::testing::Test {
     m_editor = std::make_unique<Child>();
     if (!m_editor->Start({QUORL_CLI_PATH, "edit", m_edited.string(), "--size",
                           std::to_string(kPictureWidth) + "x" + std::to_string(kPictureHeight)},
-                         {"DISPLAY=" + m_display}, (m_dir / "editor.log").string()))
+                         {"DISPLAY=" + m_display,
+                          std::string("LSAN_OPTIONS=suppressions=") + QUORL_EDITOR_LSAN_SUPPRESSIONS},
+                         (m_dir / "editor.log").string()))
       return false;
     m_window = Xdotool("search --sync --name 'quorl edit'");
     m_window = m_window.substr(0, m_window.find('\n'));
