@@ -13,11 +13,11 @@
 #include <support/gdi_canvas.h>
 #include <support/graph_support.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

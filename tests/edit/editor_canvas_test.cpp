@@ -31,7 +31,8 @@ class CanvasTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(m_canvas.Open(kWidth, kHeight, error)) << error;
     auto layer = std::make_unique<LLayer>();
-    LCurve* seam = quorl::test::Curve(*layer, quorl::test::Node(*layer, 0, 0), quorl::test::Node(*layer, 100, 0));
+    LCurve* seam = quorl::test::Curve(*layer, quorl::test::Node(*layer, 0, 0),
+                                      quorl::test::Node(*layer, 100, 0));
     seam->m_crColor = RGB(0, 0, 0);
     seam->m_dAlpha = 0.5;
     seam->m_dWidth = 3;

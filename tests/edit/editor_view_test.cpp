@@ -32,7 +32,8 @@ TEST(EditorView, ZoomKeepsTheDrawingPointUnderTheCursor) {
   struct Case {
     double x, y, factor;
   };
-  for (const Case& c : {Case{100, 100, 1.25}, Case{640, 20, 0.8}, Case{333, 517, 1.25 * 1.25 * 1.25}}) {
+  for (const Case& c :
+       {Case{100, 100, 1.25}, Case{640, 20, 0.8}, Case{333, 517, 1.25 * 1.25 * 1.25}}) {
     EditorView view = Fitted();
     const LPoint before = view.ToDrawing(c.x, c.y);
     view.ZoomAbout(c.x, c.y, c.factor);

@@ -18,24 +18,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -91,7 +91,8 @@ class Child {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const int rc = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -193,7 +194,8 @@ class EditorWindow : public ::testing::Test {
     m_dir = pattern;
     m_original = m_dir / "original.quorl";
     m_edited = m_dir / "edited.quorl";
-    ASSERT_EQ(Shell(std::string(QUORL_CLI_PATH) + " demo -o " + m_original.string() + " >/dev/null"), 0);
+    ASSERT_EQ(
+        Shell(std::string(QUORL_CLI_PATH) + " demo -o " + m_original.string() + " >/dev/null"), 0);
     fs::copy_file(m_original, m_edited);
     ASSERT_TRUE(StartServer());
     m_screen = Framebuffer((m_dir / "Xvfb_screen0").string());
@@ -203,7 +205,8 @@ class EditorWindow : public ::testing::Test {
     m_server.reset();
     std::error_code ignored;
     if (!m_dir.empty() && !HasFailure()) fs::remove_all(m_dir, ignored);
-    if (HasFailure()) std::fprintf(stderr, "the editor's files and logs stay in %s\n", m_dir.c_str());
+    if (HasFailure())
+      std::fprintf(stderr, "the editor's files and logs stay in %s\n", m_dir.c_str());
   }
 
   // Xvfb picks a free display itself and writes its number on a pipe.
@@ -211,9 +214,10 @@ class EditorWindow : public ::testing::Test {
     int fds[2];
     if (pipe(fds) != 0) return false;
     m_server = std::make_unique<Child>();
-    const bool started = m_server->Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                          "1280x1024x24", "-fbdir", m_dir.string(), "-nolisten", "tcp"},
-                                         {}, (m_dir / "xvfb.log").string());
+    const bool started =
+        m_server->Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         "1280x1024x24", "-fbdir", m_dir.string(), "-nolisten", "tcp"},
+                        {}, (m_dir / "xvfb.log").string());
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -223,7 +227,8 @@ class EditorWindow : public ::testing::Test {
       number += c;
     }
     close(fds[0]);
-    if (number.empty()) return ADD_FAILURE() << "Xvfb did not start; see " << m_dir / "xvfb.log", false;
+    if (number.empty())
+      return ADD_FAILURE() << "Xvfb did not start; see " << m_dir / "xvfb.log", false;
     m_display = ":" + number;
     return true;
   }
@@ -235,8 +240,9 @@ class EditorWindow : public ::testing::Test {
   }
   // xdotool's output of one run, within kPatience.
   std::string Xdotool(const std::string& args) const {
-    const std::string line = "DISPLAY=" + m_display + " timeout " + std::to_string(kPatience.count()) +
-                             " xdotool " + args + " 2>>" + (m_dir / "xdotool.log").string();
+    const std::string line = "DISPLAY=" + m_display + " timeout " +
+                             std::to_string(kPatience.count()) + " xdotool " + args + " 2>>" +
+                             (m_dir / "xdotool.log").string();
     std::string out;
     if (FILE* pipe = popen(line.c_str(), "r")) {
       char buffer[256];
@@ -250,8 +256,8 @@ class EditorWindow : public ::testing::Test {
     m_editor = std::make_unique<Child>();
     if (!m_editor->Start({QUORL_CLI_PATH, "edit", m_edited.string(), "--size",
                           std::to_string(kPictureWidth) + "x" + std::to_string(kPictureHeight)},
-                         {"DISPLAY=" + m_display,
-                          std::string("LSAN_OPTIONS=suppressions=") + QUORL_EDITOR_LSAN_SUPPRESSIONS},
+                         {"DISPLAY=" + m_display, std::string("LSAN_OPTIONS=suppressions=") +
+                                                      QUORL_EDITOR_LSAN_SUPPRESSIONS},
                          (m_dir / "editor.log").string()))
       return false;
     m_window = Xdotool("search --sync --name 'quorl edit'");
@@ -280,7 +286,9 @@ class EditorWindow : public ::testing::Test {
     Xdotool(w + At(from) + " mousedown 1 " + w + At({from.x + dx / 2, from.y + dy / 2}) + " " + w +
             At({from.x + dx, from.y + dy}) + " mouseup 1");
   }
-  void Click(POINT at) const { Xdotool("mousemove --sync --window " + m_window + " " + At(at) + " click 1"); }
+  void Click(POINT at) const {
+    Xdotool("mousemove --sync --window " + m_window + " " + At(at) + " click 1");
+  }
 
   // The editor's question before quitting: a visible window of its own
   // name beside the editor's; empty while there is none.
@@ -291,7 +299,8 @@ class EditorWindow : public ::testing::Test {
       const size_t end = std::min(ids.find('\n', start), ids.size());
       const std::string id = ids.substr(start, end - start);
       start = end + 1;
-      if (!id.empty() && id != m_window && Xdotool("getwindowname " + id) == "quorl edit\n") return id;
+      if (!id.empty() && id != m_window && Xdotool("getwindowname " + id) == "quorl edit\n")
+        return id;
     }
     return "";
   }
@@ -375,8 +384,9 @@ TEST_F(EditorWindow, DragsUndoesSavesAndShowsTheMovedOutline) {
   ASSERT_TRUE(WaitFor([&] { return FileBytes(m_edited) != before; })) << "Ctrl+S saved nothing";
 
   // The picture after the drag: fabric where there was paper below the hem.
-  EXPECT_TRUE(WaitFor([&] { return m_screen.Read() && !IsPaper(Screen(m_screen, Pixel(m_belowHem))); }))
-      << "the moved outline does not show";
+  EXPECT_TRUE(WaitFor([&] {
+    return m_screen.Read() && !IsPaper(Screen(m_screen, Pixel(m_belowHem)));
+  })) << "the moved outline does not show";
   if (const char* shot = std::getenv("QUORL_EDITOR_SCREENSHOT")) SavePicture(m_screen, shot);
   Xdotool("key ctrl+q");
   EXPECT_EQ(m_editor->Wait(), std::optional<int>(0)) << "a saved editor quits without asking";
@@ -393,7 +403,8 @@ TEST_F(EditorWindow, DragsUndoesSavesAndShowsTheMovedOutline) {
   std::string error;
   ASSERT_TRUE(saved->Save(restored, &error)) << error;
   ASSERT_TRUE(m_sample->Save(reference, &error)) << error;
-  EXPECT_TRUE(reference == std::vector<BYTE>(before.begin(), before.end())) << "the library writes what it read";
+  EXPECT_TRUE(reference == std::vector<BYTE>(before.begin(), before.end()))
+      << "the library writes what it read";
   EXPECT_TRUE(restored == reference) << "the saved design differs in more than the moved point";
 }
 
@@ -405,7 +416,8 @@ TEST_F(EditorWindow, AsksBeforeQuittingWithUnsavedChanges) {
   DragHem();
   Xdotool("key ctrl+q");
   std::string box;
-  ASSERT_TRUE(WaitFor([&] { return !(box = MessageBox()).empty(); })) << "no question; see " << m_dir / "editor.log";
+  ASSERT_TRUE(WaitFor([&] { return !(box = MessageBox()).empty(); }))
+      << "no question; see " << m_dir / "editor.log";
   Answer(box, "Escape");
   ASSERT_TRUE(WaitFor([&] { return MessageBox().empty(); })) << "Escape does not cancel";
   EXPECT_TRUE(m_editor->Running());
@@ -413,7 +425,8 @@ TEST_F(EditorWindow, AsksBeforeQuittingWithUnsavedChanges) {
 
   Xdotool("windowfocus --sync " + m_window);
   Xdotool("key ctrl+q");
-  ASSERT_TRUE(WaitFor([&] { return !(box = MessageBox()).empty(); })) << "no question the second time";
+  ASSERT_TRUE(WaitFor([&] { return !(box = MessageBox()).empty(); }))
+      << "no question the second time";
   Answer(box, "Return");
   EXPECT_EQ(m_editor->Wait(), std::optional<int>(0));
   EXPECT_TRUE(SavedWithHemMoved());

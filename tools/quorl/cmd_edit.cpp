@@ -13,8 +13,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace quorl::cli {
 namespace {
@@ -47,13 +49,15 @@ void PrintHelp() {
 // The library's message boxes as the window system's, over the editor.
 class WindowMessages : public quorl::MessageHandler {
  public:
-  explicit WindowMessages(SDL_Window* window) : m_window(window), m_previous(quorl::SetMessageHandler(this)) {}
+  explicit WindowMessages(SDL_Window* window)
+      : m_window(window), m_previous(quorl::SetMessageHandler(this)) {}
   ~WindowMessages() override { quorl::SetMessageHandler(m_previous); }
   WindowMessages(const WindowMessages&) = delete;
   WindowMessages& operator=(const WindowMessages&) = delete;
   int Show(const char* text, const char* caption, UINT /*type*/) override {
     std::fprintf(stderr, "quorl edit: %s\n", text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption ? caption : "quorl edit", text, m_window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption ? caption : "quorl edit", text,
+                             m_window);
     return IDOK;
   }
   void Beep(UINT /*type*/) override {}
@@ -91,7 +95,8 @@ QuitAnswer AskBeforeQuitting(SDL_Window* window) {
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(QuitAnswer::kStay), "Cancel"},
       {0, static_cast<int>(QuitAnswer::kQuit), "Quit without saving"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(QuitAnswer::kSaveAndQuit), "Save and quit"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(QuitAnswer::kSaveAndQuit),
+       "Save and quit"},
   };
   SDL_MessageBoxData box{};
   box.flags = SDL_MESSAGEBOX_WARNING;
@@ -103,7 +108,8 @@ QuitAnswer AskBeforeQuitting(SDL_Window* window) {
   int answer = static_cast<int>(QuitAnswer::kStay);
   if (SDL_ShowMessageBox(&box, &answer) != 0) {
     // Nothing is thrown away unasked: the editor stays open.
-    std::fprintf(stderr, "quorl edit: cannot ask before quitting (%s); Ctrl+S saves\n", SDL_GetError());
+    std::fprintf(stderr, "quorl edit: cannot ask before quitting (%s); Ctrl+S saves\n",
+                 SDL_GetError());
     return QuitAnswer::kStay;
   }
   return static_cast<QuitAnswer>(answer);
@@ -115,8 +121,8 @@ class Editor {
   Editor(SDL_Window* window, EditorCanvas& canvas, EditSession& session, std::string name)
       : m_window(window), m_canvas(canvas), m_session(session), m_name(std::move(name)) {}
 
-  // Runs until the user quits; the exit code.
-  int Run() {
+  // Runs until the user quits.
+  void Run() {
     Redraw();
     Present();
     while (!m_quit) {
@@ -127,7 +133,6 @@ class Editor {
       if (m_redraw) Redraw();
       Present();
     }
-    return m_exitCode;
   }
 
  private:
@@ -155,8 +160,8 @@ class Editor {
     if (!pixels) return;
     // The device context's bytes B, G, R, X are SDL's XRGB8888 on a
     // little-endian machine.
-    SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), m_canvas.width(), rows, 32,
-                                                         pitch, SDL_PIXELFORMAT_XRGB8888));
+    SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<void*>(pixels), m_canvas.width(), rows, 32, pitch, SDL_PIXELFORMAT_XRGB8888));
     if (!source) return;
     SDL_Rect where{0, top, m_canvas.width(), rows};
     SDL_BlitSurface(source.get(), nullptr, target, &where);
@@ -164,13 +169,19 @@ class Editor {
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT: Quit(); break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Quit();
+      // Closing the only window comes as SDL_QUIT, as a termination does.
+      case SDL_QUIT:
+        Quit();
         break;
-      case SDL_MOUSEMOTION: Motion(event.motion); break;
-      case SDL_MOUSEBUTTONDOWN: Button(event.button, true); break;
-      case SDL_MOUSEBUTTONUP: Button(event.button, false); break;
+      case SDL_MOUSEMOTION:
+        Motion(event.motion);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        Button(event.button, true);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        Button(event.button, false);
+        break;
       case SDL_MOUSEWHEEL:
         if (event.wheel.y != 0) {
           double factor = 1;
@@ -179,11 +190,14 @@ class Editor {
           m_redraw = true;
         }
         break;
-      case SDL_KEYDOWN: Key(event.key); break;
+      case SDL_KEYDOWN:
+        Key(event.key);
+        break;
       case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_SPACE) m_spaceHeld = false;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -202,7 +216,8 @@ class Editor {
   void Button(const SDL_MouseButtonEvent& button, bool down) {
     m_cursorX = button.x;
     m_cursorY = button.y;
-    const bool pan = button.button == SDL_BUTTON_MIDDLE || (button.button == SDL_BUTTON_LEFT && m_spaceHeld);
+    const bool pan =
+        button.button == SDL_BUTTON_MIDDLE || (button.button == SDL_BUTTON_LEFT && m_spaceHeld);
     if (pan) {
       m_panning = down;
       return;
@@ -221,7 +236,8 @@ class Editor {
     if (k == SDLK_SPACE) m_spaceHeld = true;
     if (m_session.Dragging()) return;  // a drag ends before anything else starts
     m_message.clear();
-    if (ctrl && k == SDLK_z && (key.keysym.mod & KMOD_SHIFT)) return Step(m_session.Redo(), "nothing to redo");
+    if (ctrl && k == SDLK_z && (key.keysym.mod & KMOD_SHIFT))
+      return Step(m_session.Redo(), "nothing to redo");
     if (ctrl && k == SDLK_z) return Step(m_session.Undo(), "nothing to undo");
     if (ctrl && k == SDLK_y) return Step(m_session.Redo(), "nothing to redo");
     if (ctrl && k == SDLK_s) return void(Save());
@@ -269,7 +285,8 @@ class Editor {
         case QuitAnswer::kSaveAndQuit:
           if (!Save()) return;
           break;
-        case QuitAnswer::kQuit: break;
+        case QuitAnswer::kQuit:
+          break;
       }
     }
     m_quit = true;
@@ -283,7 +300,6 @@ class Editor {
   std::string m_message;                // shown in place of the status until the cursor moves
   double m_cursorX = 0, m_cursorY = 0;
   bool m_panning = false, m_spaceHeld = false, m_redraw = false, m_quit = false;
-  int m_exitCode = kExitOk;
 };
 
 }  // namespace
@@ -312,7 +328,8 @@ int RunEdit(int argc, char** argv) {
   auto design = std::make_unique<quorl::Design>();
   if (!design->Load(path.c_str())) {
     const quorl::LoadFault* fault = quorl::LastLoadFault();
-    std::fprintf(stderr, "quorl edit: %s: %s\n", path.c_str(), fault ? fault->Describe().c_str() : "cannot be read");
+    std::fprintf(stderr, "quorl edit: %s: %s\n", path.c_str(),
+                 fault ? fault->Describe().c_str() : "cannot be read");
     return kExitFailed;
   }
   EditorCanvas canvas;
@@ -329,8 +346,9 @@ int RunEdit(int argc, char** argv) {
     std::fprintf(stderr, "quorl edit: no window system: %s\n", SDL_GetError());
     return kExitFailed;
   }
-  std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-      "quorl edit", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height + kStatusHeight, 0));
+  std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow("quorl edit", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                       height + kStatusHeight, 0));
   if (!window) {
     std::fprintf(stderr, "quorl edit: cannot open a window: %s\n", SDL_GetError());
     return kExitFailed;
@@ -339,7 +357,8 @@ int RunEdit(int argc, char** argv) {
   EditSession session(std::move(design), path);
   session.view().Fit(DrawingBounds(session.design()), width, height);
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  return Editor(window.get(), canvas, session, name).Run();
+  Editor(window.get(), canvas, session, name).Run();
+  return kExitOk;
 }
 
 }  // namespace quorl::cli

@@ -35,8 +35,10 @@ const void* BitmapPixels(HBITMAP bitmap, int& pitch) {
 }  // namespace
 
 EditorCanvas::~EditorCanvas() {
-  if (m_glOpen) OpenGLClose(m_window);  // releases m_dc too
-  else if (m_dc) ReleaseDC(m_window, m_dc);
+  if (m_glOpen)
+    OpenGLClose(m_window);  // releases m_dc too
+  else if (m_dc)
+    ReleaseDC(m_window, m_dc);
   if (m_window) DestroyWindow(m_window);
   if (m_font) DeleteObject(m_font);
 }
@@ -49,7 +51,8 @@ bool EditorCanvas::Open(int width, int height, std::string& error) {
   m_window = quorl::CreateOffscreenWindow(width, height);
   m_dc = m_window ? GetDC(m_window) : nullptr;
   if (!m_dc) return error = "no memory for the picture", false;
-  if (OpenGLInit(m_window, m_dc) != 1) return error = "no OpenGL context for the shaded view", false;
+  if (OpenGLInit(m_window, m_dc) != 1)
+    return error = "no OpenGL context for the shaded view", false;
   m_glOpen = true;
 
   m_status = std::make_unique<quorl::cli::MemoryCanvas>(width, kStatusHeight);
@@ -107,6 +110,8 @@ const void* EditorCanvas::PicturePixels(int& pitch) const {
   return BitmapPixels(quorl::GetWindowBitmap(m_window), pitch);
 }
 
-const void* EditorCanvas::StatusPixels(int& pitch) const { return BitmapPixels(m_status ? m_status->bitmap() : nullptr, pitch); }
+const void* EditorCanvas::StatusPixels(int& pitch) const {
+  return BitmapPixels(m_status ? m_status->bitmap() : nullptr, pitch);
+}
 
 }  // namespace quorl::edit

@@ -60,10 +60,14 @@ int LayerNumber(const quorl::Design& design, const LLayer* layer) {
 
 const char* StyleName(int style) {
   switch (style) {
-    case 0: return "straight curve";
-    case 1: return "arc";
-    case kStyleBezier: return "Bezier curve";
-    default: return "curve";
+    case 0:
+      return "straight curve";
+    case 1:
+      return "arc";
+    case kStyleBezier:
+      return "Bezier curve";
+    default:
+      return "curve";
   }
 }
 
@@ -72,7 +76,8 @@ const char* StyleName(int style) {
 EditSession::EditSession(std::unique_ptr<quorl::Design> design, std::string path)
     : m_design(std::move(design)), m_path(std::move(path)) {
   m_design->TellModule();
-  for (auto& layer : m_design->Layers()) m_undo.push_back(std::make_unique<LLayerUndo>(layer.get()));
+  for (auto& layer : m_design->Layers())
+    m_undo.push_back(std::make_unique<LLayerUndo>(layer.get()));
 }
 
 // The undo objects go first: they take their records out of the design's
@@ -100,7 +105,8 @@ Hit EditSession::HitAt(double x, double y) const {
     hit.layer = layer;
     if ((hit.point = layer->IsOnPoint(at, tol))) return hit.target = Target::kPoint, hit;
     if ((hit.curve = layer->IsOnLine(at, tol))) return hit.target = Target::kCurve, hit;
-    if ((hit.region = layer->IsOnRgn(at, kEveryRegionType))) return hit.target = Target::kRegion, hit;
+    if ((hit.region = layer->IsOnRgn(at, kEveryRegionType)))
+      return hit.target = Target::kRegion, hit;
   }
   return Hit();
 }
@@ -127,7 +133,8 @@ void EditSession::ToggleOverlay(HDC hdc) {
       }
       m_selection.curve->DrawDirect(dc.get(), nullptr);
       if (Dragging() && m_drag == DragKind::kHandle)
-        if (LCurve* n = m_selection.curve->GetLine(m_selection.point)) n->DrawDirect(dc.get(), m_selection.point);
+        if (LCurve* n = m_selection.curve->GetLine(m_selection.point))
+          n->DrawDirect(dc.get(), m_selection.point);
       break;
     case Target::kRegion:
       m_selection.region->DrawSelState(dc.get());
@@ -236,11 +243,18 @@ bool EditSession::DeleteSelection(HDC hdc) {
   m_design->ClearUndo();
   LLayer* layer = m_selection.layer;
   switch (m_selection.target) {
-    case Target::kPoint: layer->Release(m_selection.point); break;
+    case Target::kPoint:
+      layer->Release(m_selection.point);
+      break;
     case Target::kCurve:
-    case Target::kHandle: layer->Release(m_selection.curve); break;
-    case Target::kRegion: layer->Release(m_selection.region); break;
-    case Target::kNothing: break;
+    case Target::kHandle:
+      layer->Release(m_selection.curve);
+      break;
+    case Target::kRegion:
+      layer->Release(m_selection.region);
+      break;
+    case Target::kNothing:
+      break;
   }
   m_selection = Hit();
   m_modified = true;
@@ -279,19 +293,20 @@ std::string EditSession::StatusAt(double x, double y) const {
   char what[160] = "";
   switch (hit.target) {
     case Target::kPoint:
-      std::snprintf(what, sizeof what, "point %d of layer %d (%d curves)", hit.layer->FindPtr(hit.point) + 1, layer,
-                    hit.point->RefCount());
+      std::snprintf(what, sizeof what, "point %d of layer %d (%d curves)",
+                    hit.layer->FindPtr(hit.point) + 1, layer, hit.point->RefCount());
       break;
     case Target::kHandle:
-      std::snprintf(what, sizeof what, "handle of %s %d of layer %d", StyleName(hit.curve->m_nStyle),
-                    hit.layer->FindPtr(hit.curve) + 1, layer);
+      std::snprintf(what, sizeof what, "handle of %s %d of layer %d",
+                    StyleName(hit.curve->m_nStyle), hit.layer->FindPtr(hit.curve) + 1, layer);
       break;
     case Target::kCurve:
       std::snprintf(what, sizeof what, "%s %d of layer %d", StyleName(hit.curve->m_nStyle),
                     hit.layer->FindPtr(hit.curve) + 1, layer);
       break;
     case Target::kRegion:
-      std::snprintf(what, sizeof what, "region %d of layer %d", hit.layer->FindPtr(hit.region) + 1, layer);
+      std::snprintf(what, sizeof what, "region %d of layer %d", hit.layer->FindPtr(hit.region) + 1,
+                    layer);
       break;
     case Target::kNothing:
       std::snprintf(what, sizeof what, "nothing");

@@ -31,9 +31,9 @@ enum class Target { kNothing, kPoint, kCurve, kRegion, kHandle };
 struct Hit {
   Target target = Target::kNothing;
   LLayer* layer = nullptr;
-  LPoint* point = nullptr;   // kPoint; for kHandle the node whose handle it is
-  LCurve* curve = nullptr;   // kCurve and kHandle
-  LRgn* region = nullptr;    // kRegion
+  LPoint* point = nullptr;  // kPoint; for kHandle the node whose handle it is
+  LCurve* curve = nullptr;  // kCurve and kHandle
+  LRgn* region = nullptr;   // kRegion
 };
 
 class EditSession {

@@ -41,7 +41,8 @@ void EditorView::ZoomAbout(double x, double y, double factor) {
 void EditorView::Fit(const LRect& box, int width, int height) {
   const double w = box.right - box.left, h = box.bottom - box.top;
   if (w > 0 && h > 0)
-    m_scale = std::clamp(std::min(width / w, height / h) * (1 - 2 * kFitMargin), kMinScale, kMaxScale);
+    m_scale =
+        std::clamp(std::min(width / w, height / h) * (1 - 2 * kFitMargin), kMinScale, kMaxScale);
   m_originX = width / 2.0 - (box.left + box.right) / 2 * m_scale;
   m_originY = height / 2.0 - (box.top + box.bottom) / 2 * m_scale;
   Settle();

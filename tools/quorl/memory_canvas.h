@@ -9,7 +9,8 @@ namespace quorl::cli {
 class MemoryCanvas {
  public:
   // Starts white.
-  MemoryCanvas(int width, int height) : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr)) {
+  MemoryCanvas(int width, int height)
+      : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr)) {
     // A DIB section, so that its pixels can be read (GetObjectA's bmBits).
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
