@@ -1,6 +1,6 @@
-// The design file: every section through the library's loaders. What loaded is told to the library, repaired, its
-// formulas evaluated and the design encoded again, as the host's commands
-// do with a file they opened.
+// The design file, through quorl::Design and the library's loaders. What
+// loaded is told to the library, repaired, its formulas evaluated and the
+// design saved again, as a host does with a file it opened.
 #include "fuzz_support.h"
 
 #include <quorl/design/Design.h>

@@ -299,7 +299,8 @@ void images() {
 }
 
 // Design files: an empty design, and one with
-// layers of every kind, a background layer, a size table and a formula.
+// layers of every kind, a background layer, a size table, a formula and a
+// unit.
 void designs() {
   const auto write_design = [](const char* name, quorl::Design& design) {
     std::vector<BYTE> bytes;
@@ -323,6 +324,7 @@ void designs() {
   formula.AddItem();
   formula.SetCurValue(36);
   full.Formulas().push_back(formula);
+  full.SetMillimetresPerUnit(2.5);  // so that the UNIT section is seeded
   write_design("full", full);
 }
 

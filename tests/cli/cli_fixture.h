@@ -7,6 +7,8 @@
 
 #include <quorl/design/Design.h>
 
+#include <support/scratch_folder.h>
+
 #include <quorl/fill/bitmap.h>
 #include <quorl/platform/memory.h>
 
@@ -28,18 +30,12 @@ namespace fs = std::filesystem;
 class SampleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorl-cli-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
+    ASSERT_FALSE(m_dir.empty()) << "no scratch folder";
     ASSERT_TRUE(m_gl.Open(64, 64)) << "no OpenGL: is Mesa's EGL installed?";
     std::vector<std::string> made;
     std::string error;
     ASSERT_TRUE(quorl::cli::BuildSample(m_sample, m_dir.string(), made, error)) << error;
     ASSERT_TRUE(m_sample.Save(m_bytes, &error)) << error;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
   }
 
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
@@ -63,7 +59,8 @@ class SampleTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path m_dir;
+  quorl::test::ScratchFolder m_scratch{"quorl-cli-test"};
+  const fs::path& m_dir = m_scratch.path();
   quorl::cli::GlSession m_gl;
   quorl::Design m_sample;
   std::vector<BYTE> m_bytes;  // the sample's design file

@@ -12,6 +12,7 @@
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
+#include <quorl/module/module.h>
 #include <quorl/persist/load_fault.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/whole_file.h>
@@ -319,6 +320,24 @@ TEST_F(DesignFile, LoadsFromAHandleAtItsPosition) {
   CloseHandle(file);
 }
 
+// A design the module was told of tells it again when a load replaces its
+// layers, and the module forgets it when it goes.
+TEST_F(DesignFile, ALoadIntoAToldDesignTellsTheModuleAgain) {
+  auto d = std::make_unique<Design>();
+  ASSERT_TRUE(d->Load(m_bytes.data(), m_bytes.size()));
+  d->TellModule();
+  LLayer* first = d->Layers()[0].get();
+  EXPECT_EQ(GetLayerIndex(first), 0u);
+  ASSERT_TRUE(d->Load(m_bytes.data(), m_bytes.size()));
+  EXPECT_NE(d->Layers()[0].get(), first);
+  EXPECT_EQ(GetLayerIndex(d->Layers()[0].get()), 0u);
+  d.reset();
+  // A list still told would be read after it went (the sanitizer build
+  // catches that); an untold one lists nothing.
+  LLayer other;
+  EXPECT_EQ(GetLayerIndex(&other), 0xFFFFFFFFu);
+}
+
 // A file of format 1.0, as the previous release wrote it, loads and saves
 // to the same bytes but for the minor version, which is now 1.
 TEST_F(DesignFile, Format10FilesLoadUnchanged) {
@@ -351,7 +370,8 @@ TEST_F(DesignFile, UnitIsStoredWhenNotTheDefault) {
   EXPECT_FALSE(m_sample.SetMillimetresPerUnit(std::nan("")));
   EXPECT_EQ(m_sample.MillimetresPerUnit(), 25.4);
 
-  const std::size_t unit = std::search(saved.begin(), saved.end(), "UNIT", "UNIT" + 4) - saved.begin();
+  const std::string tag = "UNIT";
+  const std::size_t unit = std::search(saved.begin(), saved.end(), tag.begin(), tag.end()) - saved.begin();
   ASSERT_LT(unit, saved.size());
   for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
     std::vector<BYTE> damaged = saved;
