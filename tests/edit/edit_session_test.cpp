@@ -12,9 +12,8 @@
 #include <gtest/gtest.h>
 #include <support/gdi_canvas.h>
 #include <support/graph_support.h>
+#include <support/scratch_folder.h>
 
-#include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,9 +34,7 @@ constexpr int kWidth = 400, kHeight = 200;
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorl-edit-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
+    ASSERT_FALSE(m_dir.path().empty());
     auto design = std::make_unique<Design>();
     auto layer = std::make_unique<LLayer>();
     LLayer& l = *layer;
@@ -61,13 +58,9 @@ class SessionTest : public ::testing::Test {
     m_session = std::make_unique<EditSession>(std::move(design), Path());
     m_session->view().Fit(LRect(0, 0, 400, 100), kWidth, kHeight);
   }
-  void TearDown() override {
-    m_session.reset();
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
+  void TearDown() override { m_session.reset(); }
 
-  std::string Path() const { return (m_dir / "edited.quorl").string(); }
+  std::string Path() const { return (m_dir.path() / "edited.quorl").string(); }
   LPoint At(const LPoint& drawing) const { return m_session->view().ToWindow(drawing); }
   double Scale() const { return m_session->view().scale(); }
 
@@ -86,7 +79,7 @@ class SessionTest : public ::testing::Test {
     m_session->Release(p.x, p.y, m_canvas.dc());
   }
 
-  fs::path m_dir;
+  quorl::test::ScratchFolder m_dir{"quorl-edit-test"};
   Canvas m_canvas{kWidth, kHeight};
   std::unique_ptr<EditSession> m_session;
   LLayer* m_layer = nullptr;
