@@ -28,7 +28,11 @@ using quorl::edit::ViewMode;
 
 constexpr int kDefaultWidth = 960, kDefaultHeight = 720;
 constexpr double kWheelZoom = 1.25;  // per notch
-constexpr Uint32 kIdleWaitMs = 250;
+// The pause between looks at an empty event queue. The editor polls rather
+// than block in SDL_WaitEventTimeout: on X11 that wakes the waiting loop by
+// sending an event to the window, which can arrive after the window is gone
+// and end the process with an X error.
+constexpr Uint32 kIdlePauseMs = 10;
 
 void PrintHelp() {
   std::printf(
@@ -127,9 +131,15 @@ class Editor {
     Present();
     while (!m_quit) {
       SDL_Event event;
-      if (!SDL_WaitEventTimeout(&event, kIdleWaitMs)) continue;
-      do Handle(event);
-      while (!m_quit && SDL_PollEvent(&event));
+      bool any = false;
+      while (!m_quit && SDL_PollEvent(&event)) {
+        Handle(event);
+        any = true;
+      }
+      if (!any) {
+        SDL_Delay(kIdlePauseMs);
+        continue;
+      }
       if (m_redraw) Redraw();
       Present();
     }
