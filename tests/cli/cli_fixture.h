@@ -7,7 +7,7 @@
 
 #include <quorl/design/Design.h>
 
-#include <support/scratch_folder.h>
+#include "cli_support.h"
 
 #include <quorl/fill/bitmap.h>
 #include <quorl/platform/memory.h>
@@ -59,7 +59,7 @@ class SampleTest : public ::testing::Test {
     return 0;
   }
 
-  quorl::test::ScratchFolder m_scratch{"quorl-cli-test"};
+  quorl::cli::ScratchFolder m_scratch{"quorl-cli-test"};
   const fs::path& m_dir = m_scratch.path();
   quorl::cli::GlSession m_gl;
   quorl::Design m_sample;

@@ -277,6 +277,38 @@ TEST_F(DamageTable, FlippedBitsAndNamedDamageGiveOneVerdict) {
   }
 }
 
+// Each record kind with its tag damaged where it first stands: the fault
+// names that record at its offset, and `quorl info` says the same.
+TEST_F(DamageTable, EachRecordKindIsNamedWhereItStands) {
+  for (const char* tag : {"ENV", "LIGHT", "LAYER", "TEXTURE", "DYE", "GRAD", "POINT", "CURVE", "REGION", "TEXT"}) {
+    std::vector<BYTE> bytes = m_bytes;
+    const std::size_t at = FindTag(tag);
+    bytes[at + 1] ^= 0x20;
+    Design d;
+    ASSERT_FALSE(d.Load(bytes.data(), bytes.size())) << tag;
+    const LoadFault* fault = quorl::LastLoadFault();
+    ASSERT_TRUE(fault) << tag;
+    EXPECT_EQ(fault->record, tag) << fault->Describe();
+    EXPECT_EQ(fault->offset, at) << fault->Describe();
+    ExpectAgreement(bytes, tag);
+  }
+  // The size table and formulas are archives: a damaged one is named by
+  // its section.
+  for (const char* section : {"SIZE", "FORM"}) {
+    std::vector<BYTE> bytes = m_bytes;
+    const std::size_t at = std::search(bytes.begin(), bytes.end(), section, section + 4) - bytes.begin();
+    DWORD shorter = 0;
+    std::memcpy(&shorter, bytes.data() + at + 4, sizeof shorter);
+    shorter -= 1;  // the body ends a byte early: its last byte is read as the next section's
+    std::memcpy(bytes.data() + at + 4, &shorter, sizeof shorter);
+    Design d;
+    ASSERT_FALSE(d.Load(bytes.data(), bytes.size())) << section;
+    EXPECT_EQ(quorl::LastLoadFault()->part, std::string(section) == "SIZE" ? "size table" : "formulas")
+        << quorl::LastLoadFault()->Describe();
+    ExpectAgreement(bytes, section);
+  }
+}
+
 // Counts far larger than the file: each refused, the same by both.
 TEST_F(DamageTable, CountsTooLargeAreRefused) {
   const std::size_t layer = FindTag("LAYER", 0, 1);

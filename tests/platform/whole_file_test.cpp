@@ -5,15 +5,17 @@
 #include <quorl/platform/whole_file.h>
 
 #include <support/file_size_limit.h>
-#include <support/scratch_folder.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -25,6 +27,12 @@ using quorl::test::FileSizeLimit;
 
 class WholeFile : public ::testing::Test {
  protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quorl-whole-file-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,8 +53,7 @@ class WholeFile : public ::testing::Test {
     return names;
   }
 
-  quorl::test::ScratchFolder m_scratch{"quorl-whole-file"};
-  const fs::path& m_dir = m_scratch.path();
+  fs::path m_dir;
 };
 
 TEST_F(WholeFile, ReplacesAFileAndLeavesNoTemporaryFile) {
@@ -68,6 +75,24 @@ TEST_F(WholeFile, TemporaryNamesAreUnique) {
   EXPECT_EQ(Contents(Path("a.txt")), "two");
   EXPECT_EQ(Contents(Path("a.txt.XXXXXX")), "not mine");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "a.txt.XXXXXX", "a.txt.part"}));
+}
+
+// Saves of one file at once, from several threads: each succeeds, and the
+// file ends as one of them wrote it, whole.
+TEST_F(WholeFile, SavesAtOnceDoNotCollide) {
+  constexpr int kThreads = 4, kSaves = 20;
+  std::vector<std::string> contents;
+  for (int t = 0; t < kThreads; ++t) contents.push_back(std::string(64 * 1024, static_cast<char>('a' + t)));
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kSaves; ++i) failed += !Replace(Path("shared"), contents[t]);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_NE(std::find(contents.begin(), contents.end(), Contents(Path("shared"))), contents.end());
+  EXPECT_EQ(Names(), std::vector<std::string>{"shared"});
 }
 
 // Through a symbolic link (also a relative one, and a chain of two) the

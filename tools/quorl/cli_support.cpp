@@ -57,6 +57,16 @@ bool ParseIntPair(const std::string& text, int& x, int& y) {
   return true;
 }
 
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data())) m_path = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+}
+
 ConsoleMessages::ConsoleMessages() : m_previous(quorl::SetMessageHandler(this)) {}
 
 ConsoleMessages::~ConsoleMessages() { quorl::SetMessageHandler(m_previous); }

@@ -5,6 +5,7 @@
 
 #include <quorl/platform/messages.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,22 @@ bool ParseSize(const std::string& text, int max, int& width, int& height);
 bool ParsePositive(const std::string& text, double& value);
 // "X,Y" of two whole numbers.
 bool ParseIntPair(const std::string& text, int& x, int& y);
+
+// A fresh folder of its own under the system's temporary folder, removed
+// with everything in it when the object goes.
+class ScratchFolder {
+ public:
+  // prefix: the start of the folder's name.
+  explicit ScratchFolder(const std::string& prefix);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  // Empty when no folder could be made.
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
 
 // The library's message boxes as lines on standard error, installed for
 // the object's life.

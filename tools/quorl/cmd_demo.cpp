@@ -10,7 +10,6 @@
 #include <quorl/platform/whole_file.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,25 +32,6 @@ void PrintHelp() {
       "  --force   replace FILE even when it is not a design\n",
       kDefaultFile);
 }
-
-// A folder of its own for the pattern images, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorl-demo-XXXXXX").string();
-    if (mkdtemp(pattern.data())) m_path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
 
 // Whether the file at path is there and is not a design file (a design,
 // even a damaged one, is the demo's to replace).
@@ -113,14 +93,14 @@ int RunDemo(int argc, char** argv) {
     std::fprintf(stderr, "quorl demo: no OpenGL context, so the pattern dyes cannot be prepared\n");
     return kExitFailed;
   }
-  ScratchFolder scratch;
+  ScratchFolder scratch("quorl-demo");  // for the pattern images
   if (scratch.path().empty()) {
     std::fprintf(stderr, "quorl demo: cannot make a temporary folder for the pattern images\n");
     return kExitFailed;
   }
   quorl::Design design;
   std::vector<std::string> made;
-  if (!BuildSample(design, scratch.path(), made, error)) {
+  if (!BuildSample(design, scratch.path().string(), made, error)) {
     std::fprintf(stderr, "quorl demo: %s\n", error.c_str());
     return kExitFailed;
   }

@@ -1,11 +1,14 @@
 // Whole files by path on POSIX: reads that look at what a path is before
-// opening it, and replacements through mkstemp, fsync and rename.
+// opening it, and replacements through a unique temporary file, fsync and
+// rename.
 #include <quorl/platform/whole_file.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,9 @@ namespace {
 // The most symbolic links followed to the file a path names, as the kernel
 // allows.
 constexpr int kMaxLinkHops = 40;
+// Names tried for a temporary file before giving up; a clash needs another
+// file of the same random name.
+constexpr int kTemporaryAttempts = 100;
 
 bool fail(std::string* why, std::string reason) {
   if (why) *why = std::move(reason);
@@ -102,11 +108,25 @@ bool replaceable(const std::string& target, struct stat& st, bool& exists, std::
   return S_ISDIR(dir.st_mode) || fail(why, folder + " is not a folder");
 }
 
-// The permission bits a new file gets: those open(2) would give it.
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// A new file of a unique name beside target, made as open(2) makes files
+// (0666 less the umask); -1 when none can be made. `name` receives its
+// path.
+int create_temporary(const std::string& target, std::string& name) {
+  // The process, a count and the clock make the name; O_EXCL makes it
+  // unique whatever else runs beside.
+  static std::atomic<unsigned> s_counter{0};
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    const auto tick = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%d.%u.%llx", static_cast<int>(::getpid()), s_counter++,
+                  tick & 0xFFFFFF);
+    name = target + suffix;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 bool write_all(int fd, const void* bytes, std::size_t size) {
@@ -168,12 +188,12 @@ BOOL quorl::ReplaceWholeFile(const char* path, const void* bytes, std::size_t si
   bool exists = false;
   if (!replaced_file(path, target, why) || !replaceable(target, st, exists, why)) return FALSE;
   const std::string folder = folder_of(target);
-  std::string temporary = target + ".XXXXXX";
-  Descriptor fd(::mkstemp(temporary.data()));
+  std::string temporary;
+  Descriptor fd(create_temporary(target, temporary));
   if (fd.get() < 0) return fail(why, "cannot create a file in " + folder + ": " + system_reason());
-  const mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
-  const bool written =
-      ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes, size) && ::fsync(fd.get()) == 0;
+  // The replaced file's permission bits go to its successor.
+  const bool written = (!exists || ::fchmod(fd.get(), st.st_mode & 07777) == 0) &&
+                       write_all(fd.get(), bytes, size) && ::fsync(fd.get()) == 0;
   const int writeError = errno;
   if (!written || !fd.Close() || ::rename(temporary.c_str(), target.c_str()) != 0) {
     const std::string reason = system_reason(written ? errno : writeError);
