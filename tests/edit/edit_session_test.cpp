@@ -1,6 +1,7 @@
 // The edit session without a window: what a press picks, how far a drag
 // moves a point or a handle, the overlay erasing itself, undo and redo
 // through the record list, saving and deleting.
+#include "cli_support.h"
 #include "editor_session.h"
 
 #include <quorl/geometry/LPoint.h>
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <support/gdi_canvas.h>
 #include <support/graph_support.h>
-#include <support/scratch_folder.h>
 
 #include <filesystem>
 #include <memory>
@@ -79,7 +79,7 @@ class SessionTest : public ::testing::Test {
     m_session->Release(p.x, p.y, m_canvas.dc());
   }
 
-  quorl::test::ScratchFolder m_dir{"quorl-edit-test"};
+  quorl::cli::ScratchFolder m_dir{"quorl-edit-test"};
   Canvas m_canvas{kWidth, kHeight};
   std::unique_ptr<EditSession> m_session;
   LLayer* m_layer = nullptr;
