@@ -23,6 +23,9 @@ packages=(
   dpkg-dev file
   # the API reference (scripts/docs.sh)
   doxygen
+  # the editor's window, and the X server and input driver its tests run it
+  # with; the server's core fonts let the editor's message boxes show
+  libsdl2-dev xvfb xdotool xfonts-base
   # locale data: the tests read and write number texts under a comma-decimal locale
   locales
 )
