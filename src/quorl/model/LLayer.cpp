@@ -22,6 +22,20 @@ namespace {
 // they ask for the objects this many steps ahead of the scan.
 constexpr int kPrefetchAhead = 16;
 
+// Holds back the removals from a registry while a whole drawing is deleted,
+// then takes them out in one pass.
+template <class T>
+class DeferredRemovals {
+ public:
+  explicit DeferredRemovals(LDB<T>& registry) : m_registry(registry) { m_registry.BeginDeferredRemovals(); }
+  DeferredRemovals(const DeferredRemovals&) = delete;
+  DeferredRemovals& operator=(const DeferredRemovals&) = delete;
+  ~DeferredRemovals() { m_registry.EndDeferredRemovals(); }
+
+ private:
+  LDB<T>& m_registry;
+};
+
 template <class T>
 void DeleteListed(LDB<T>& list) {
   for (int i = 0; i < list.GetSize(); ++i) delete list[i];
@@ -208,7 +222,10 @@ LLayer::LLayer() : m_aPoints(0), m_aCurves(0), m_aRgns(0), m_aTextBlocks(0) {}
 
 LLayer::~LLayer() {
   // The whole graph goes at once: nothing is unlinked, every object is
-  // deleted by the one layer that lists it.
+  // deleted by the one layer that lists it. The regions take their
+  // textures and surfaces out of the registries as they go.
+  const DeferredRemovals<LTexture> textures(DBTexture);
+  const DeferredRemovals<LSurface> surfaces(DBSurface);
   DeleteListed(m_aPoints);
   DeleteListed(m_aCurves);
   DeleteListed(m_aRgns);

@@ -80,9 +80,9 @@ void LPoint::Unlink() {
     if (c->m_pStart == this) c->m_pStart = nullptr;
     if (c->m_pEnd == this) c->m_pEnd = nullptr;
     c->Unlink();
-    delete c;
     while (m_aLines.Remove(c)) {
     }
+    delete c;
   }
   m_aLines.RemoveAll();
 }
