@@ -9,7 +9,10 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
+#include <quorl/model/rgn_private_access_p.h>
 #include <quorl/surface/LSurface.h>
+
+int quorl::detail::RegionsBornBare::s_depth = 0;
 
 namespace {
 
@@ -52,14 +55,16 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
       m_pPolyPt(nullptr),
       m_pHitCache(std::make_unique<quorl::detail::RgnHitCache>()) {
   if (pLayer) pLayer->m_aRgns.Add(this);
-  try {
-    new LTexture(this);  // attaches itself through SetTexture
-  } catch (...) {
-    // A region that could not be made must not stay listed in its layer.
-    if (pLayer) pLayer->m_aRgns.Remove(this);
-    throw;
+  if (!quorl::detail::RegionsBornBare::Active()) {
+    try {
+      new LTexture(this);  // attaches itself through SetTexture
+    } catch (...) {
+      // A region that could not be made must not stay listed in its layer.
+      if (pLayer) pLayer->m_aRgns.Remove(this);
+      throw;
+    }
   }
-  LDye* first = m_pTexture->GetSize() > 0 ? static_cast<LDye*>(m_pTexture->GetAt(0)) : nullptr;
+  LDye* first = m_pTexture && m_pTexture->GetSize() > 0 ? static_cast<LDye*>(m_pTexture->GetAt(0)) : nullptr;
   if (first && (dwType == kRgnSurface || dwType == kRgnShadingKind)) {
     first->m_nFillMode = kDyeModeShading;
     first->m_crColor = 0;
