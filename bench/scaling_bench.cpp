@@ -80,7 +80,7 @@ double square_trial(int n, Phase phase) {
   const double create = since(start);
   if (phase == Phase::kRelease) {
     start = Clock::now();
-    while (layer->m_aRgns.GetSize() > 0) layer->Release(layer->m_aRgns[layer->m_aRgns.GetSize() - 1]);
+    while (layer->m_aRgns.GetSize() > 0) layer->Release(layer->m_aRgns.GetAt(layer->m_aRgns.GetSize() - 1));
     const double release = since(start);
     layer.reset();
     return release;
@@ -123,7 +123,12 @@ double load_trial(const std::string& path, int expected) {
   return seconds;
 }
 
+// Rows whose work name holds this text run; all when it is empty.
+std::string g_only;
+bool wanted(const std::string& work) { return work.find(g_only) != std::string::npos; }
+
 void scale_row(const char* work, int n, double (*trial)(int)) {
+  if (!wanted(work)) return;
   const auto spread = MeasurePairs([&] { return trial(n); }, [&] { return trial(n / 10); });
   std::printf("%-8s %7d regions: %9.2f ms, %7d: %9.2f ms, ratio %.2f (%.2f-%.2f)\n", work, n,
               spread.oursSeconds * 1e3, n / 10, spread.refSeconds * 1e3, spread.median, spread.low, spread.high);
@@ -145,7 +150,7 @@ void first_hit_after_edit(int n) {
     return since(start);
   };
   const auto after_release = [&] {
-    layer->Release(layer->m_aRgns[layer->m_aRgns.GetSize() / 2]);
+    layer->Release(layer->m_aRgns.GetAt(layer->m_aRgns.GetSize() / 2));
     const Clock::time_point start = Clock::now();
     layer->IsOnRgn(cursor, 1);
     return since(start);
@@ -174,16 +179,9 @@ void first_hit_after_edit(int n) {
   }
 }
 
-}  // namespace
-
-int main() {
-  for (int n : kSizes) {
-    if (n < 10000) continue;
-    scale_row("create", n, [](int m) { return square_trial(m, Phase::kCreate); });
-    scale_row("delete", n, [](int m) { return square_trial(m, Phase::kDelete); });
-    scale_row("release", n, [](int m) { return square_trial(m, Phase::kRelease); });
-  }
-  // The streams of every size, saved once; the rows then alternate sizes.
+// Save and load rows: the streams of every size are saved once, then the
+// rows alternate sizes.
+void save_and_load_rows() {
   std::map<int, std::unique_ptr<LLayer>> layers;
   for (int n : kSizes) layers[n].reset(lattice(n));
   const auto path = [](int n) { return std::string(kStreamPath) + "." + std::to_string(n); };
@@ -202,6 +200,19 @@ int main() {
     PrintSummary("load " + std::to_string(n) + " / " + std::to_string(n / 10) + " regions", load, "<= 12");
   }
   for (int n : kSizes) std::remove(path(n).c_str());
-  first_hit_after_edit(100000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) g_only = argv[1];
+  for (int n : kSizes) {
+    if (n < 10000) continue;
+    scale_row("create", n, [](int m) { return square_trial(m, Phase::kCreate); });
+    scale_row("delete", n, [](int m) { return square_trial(m, Phase::kDelete); });
+    scale_row("release", n, [](int m) { return square_trial(m, Phase::kRelease); });
+  }
+  if (wanted("save") || wanted("load")) save_and_load_rows();
+  if (wanted("first")) first_hit_after_edit(100000);
   return 0;
 }

@@ -4,7 +4,10 @@
 // texture and surface registries and the links between objects are LDBs.
 // A long list answers Find through an index of positions kept beside it, so
 // lookups of the layer's objects and of the registries' entries cost the
-// same at any length.
+// same at any length. The index follows appending and taking elements off
+// either end; any other change (a writable element handed out counts as
+// one) leaves it to be rebuilt once scans have cost as much. Read elements
+// with GetAt, or through a const list, where lookups follow.
 #pragma once
 
 #include <quorl/export.h>
@@ -188,9 +191,10 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
     const int n = this->GetSize();
     if (n >= kIndexFrom) {
       if (m_pIndex && m_nIndexChanges == this->Changes()) return static_cast<int>(m_pIndex->Find(p));
-      // Scans have cost twice what building the index costs: build it. The
-      // builds then cost at most half of what plain scans would have.
-      if (m_nScanned >= 2 * static_cast<std::int64_t>(n)) {
+      // Scans have cost about what building the index costs (a table entry
+      // costs some kScanStepsPerEntry scan steps): build it. The builds
+      // then cost at most what plain scans would have.
+      if (m_nScanned >= kScanStepsPerEntry * static_cast<std::int64_t>(n)) {
         BuildIndex();
         return static_cast<int>(m_pIndex->Find(p));
       }
@@ -252,6 +256,7 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
  private:
   // Shorter lists are scanned: a scan of a few pointers beats a table.
   static constexpr int kIndexFrom = 32;
+  static constexpr int kScanStepsPerEntry = 16;
 
   static void DeleteElement(T* p) { delete p; }
   // The mark a deferred removal leaves in its slot: the list's own
