@@ -119,9 +119,12 @@ void check_find_after_random_changes(bool duplicates) {
     }
     if (step % 7 == 0 && list.GetSize() > 0) {
       const LPoint* p = list.GetAt(list.GetSize() / 2);
-      const int expected = plain_find(list, p);
+      std::vector<const LPoint*> expected;
+      for (int i = 0; i < list.GetSize(); ++i) expected.push_back(list.GetAt(i));
+      expected.erase(expected.begin() + plain_find(list, p));
       ASSERT_EQ(list.Remove(p), 1) << "step " << step;
-      ASSERT_NE(plain_find(list, p), expected) << "step " << step;
+      ASSERT_EQ(list.GetSize(), static_cast<int>(expected.size()));
+      for (int i = 0; i < list.GetSize(); ++i) ASSERT_EQ(list.GetAt(i), expected[static_cast<std::size_t>(i)]);
     }
   }
 }
