@@ -3,6 +3,8 @@
 
 #include "spline_p.h"
 
+#include <quorl/geometry/node_links_p.h>
+
 using quorl::detail::kOnSplineTol;
 
 // The point's share of the chord distances to the span's ends becomes its
@@ -17,7 +19,9 @@ int LSpline::KeepPtOnLine(LPoint& p, int i) {
   const double before = GetLength(start);
   if (spanLen < 0 || before < 0) return 0;  // spans not built for these points
   const double share = d1 + d2 > 0 ? d1 / (d1 + d2) : 0;
-  return GetLengthPt(p, before + share * spanLen);
+  const int placed = GetLengthPt(p, before + share * spanLen);
+  if (placed && p.m_aLines.GetSize() > 0) quorl::detail::NoteNodeSet(p);
+  return placed;
 }
 
 // Tries the two spans that meet at the nearest control point (the first and
@@ -44,6 +48,7 @@ int LSpline::KeepPtOnLine(LPoint& p) {
     p = a;
   else
     p = b;
+  if (p.m_aLines.GetSize() > 0) quorl::detail::NoteNodeSet(p);
   return 1;
 }
 

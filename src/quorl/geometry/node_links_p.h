@@ -9,5 +9,9 @@ namespace quorl::detail {
 // has just moved (LPoint::OffsetBy); defined with the drawing model's
 // point nodes.
 void ResmoothStraightCurves(LPoint& moved);
+// Tells the hit tests of the drawing model that the curves linked to a
+// point that was set to a new place (not moved by OffsetBy) have a new
+// outline.
+void NoteNodeSet(LPoint& node);
 
 }  // namespace quorl::detail

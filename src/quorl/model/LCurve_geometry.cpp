@@ -10,6 +10,7 @@
 #include <quorl/geometry/LLine.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/curve_p.h>
+#include <quorl/model/rgn_hit_index_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +226,7 @@ LPoint* LCurve::IsOnDirect(const LPoint& p, double dTol, const LPoint* pAt) cons
 }
 
 void LCurve::MoveAt(double t, const LPoint& pt) {
+  const quorl::detail::CurveOutlineNote note(*this);
   if (!m_pStart || !m_pEnd) return;
   if (m_nStyle == kStyleLine) {
     // The segment moves as a whole. Taken out of its nodes' lists while
@@ -255,6 +257,7 @@ void LCurve::MoveAt(double t, const LPoint& pt) {
 }
 
 int LCurve::Morph(const LCurve* c1, const LCurve* c2, const LPoint* pStart, const LPoint* pEnd) {
+  const quorl::detail::CurveOutlineNote note(*this);
   if (!c1 || !c2 || !m_pStart || !m_pEnd) return 1;
   auto follow = [](LPoint d, const LPoint& d1, const LPoint& d2, const LPoint& moved, LPoint& out) {
     const double reference = d2.Distance(d1);

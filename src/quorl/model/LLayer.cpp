@@ -42,6 +42,14 @@ void DeleteListed(LDB<T>& list) {
   list.RemoveAll();
 }
 
+// The hit grid of a layer follows the regions that join or leave its list.
+void NoteAppended(LRgn* r, const LDB<LRgn>& list) { quorl::detail::NoteRgnAppended(r, list); }
+void NoteLeft(const LRgn* r, const LDB<LRgn>& list) { quorl::detail::NoteRgnLeft(r, list); }
+template <class T>
+void NoteAppended(T*, const LDB<T>&) {}
+template <class T>
+void NoteLeft(const T*, const LDB<T>&) {}
+
 // Membership of one of the moving layer's containers. A move of a large
 // connected drawing asks it many times, so after a few linear lookups it
 // keeps a count per pointer, mirroring the container from then on.
@@ -62,9 +70,12 @@ class Membership {
   void Append(T* p) {
     m_list.Add(p);
     if (m_indexed) ++m_count[p];
+    NoteAppended(p, m_list);
   }
   void Remove(const T* p) {
-    if (m_list.Remove(p) && m_indexed) --m_count[p];
+    if (!m_list.Remove(p)) return;
+    if (m_indexed) --m_count[p];
+    NoteLeft(p, m_list);
   }
 
  private:
@@ -91,6 +102,7 @@ class PendingRemovals {
         auto it = counts.find(p);
         if (it != counts.end() && it->second > 0) {
           --it->second;
+          NoteLeft(p, *list);
           continue;
         }
         list->SetAt(kept++, p);
@@ -224,6 +236,7 @@ LLayer::~LLayer() {
   // The whole graph goes at once: nothing is unlinked, every object is
   // deleted by the one layer that lists it. The regions take their
   // textures and surfaces out of the registries as they go.
+  quorl::detail::ForgetRgnList(m_aRgns);
   const DeferredRemovals<LTexture> textures(DBTexture);
   const DeferredRemovals<LSurface> surfaces(DBSurface);
   DeleteListed(m_aPoints);
@@ -246,6 +259,7 @@ LLayer& LLayer::operator=(const LLayer& src) {
   m_aPoints = src.m_aPoints;
   m_aCurves = src.m_aCurves;
   m_aRgns = src.m_aRgns;
+  quorl::detail::ForgetRgnList(m_aRgns);
   m_aTextBlocks = src.m_aTextBlocks;
   return *this;
 }

@@ -24,11 +24,6 @@ namespace {
 // The node mark's half size in device pixels.
 constexpr int kNodeMarkRadius = 3;
 
-void NoteOutlinesChanged(const LCurve* c) {
-  if (!c) return;
-  for (int i = 0; i < c->m_aRgns.GetSize(); ++i) quorl::detail::NoteRgnOutlineChanged(c->m_aRgns[i]);
-}
-
 // Visits, in link order, each Bezier curve at node that is not the joined
 // neighbour of one visited before; visit returns that neighbour, or null
 // when it is not to be skipped.
@@ -45,6 +40,10 @@ void ForEachBezierChain(const LPoint& node, Visit visit) {
 
 }  // namespace
 
+void quorl::detail::NoteNodeSet(LPoint& node) {
+  for (int i = 0; i < node.m_aLines.GetSize(); ++i) NoteCurveOutlineChanged(node.m_aLines.GetAt(i));
+}
+
 // A moved node takes the straight curves at it along: each re-smooths both
 // its ends, so the smooth neighbours beyond it follow the new direction.
 // The regions these curves border have a new outline, which the layers'
@@ -52,11 +51,11 @@ void ForEachBezierChain(const LPoint& node, Visit visit) {
 void quorl::detail::ResmoothStraightCurves(LPoint& moved) {
   for (int i = 0; i < moved.m_aLines.GetSize(); ++i) {
     LCurve* c = moved.m_aLines[i];
-    NoteOutlinesChanged(c);
+    quorl::detail::NoteCurveOutlineChanged(c);
     if (c->m_nStyle != kStyleLine) continue;
     c->SmoothStart();
     c->SmoothEnd();
-    NoteOutlinesChanged(c->GetLine(c->GetOtherPoint(&moved)));
+    quorl::detail::NoteCurveOutlineChanged(c->GetLine(c->GetOtherPoint(&moved)));
   }
 }
 

@@ -72,14 +72,14 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
     first->m_nFillMode = kDyeModeKeyed;
   }
   spPoint[0] = spPoint[1] = nullptr;
-  quorl::detail::NoteRgnMembershipChanged();
+  if (pLayer) quorl::detail::NoteRgnAppended(this, pLayer->m_aRgns);
 }
 
 LRgn::~LRgn() {
   delete[] m_pPolyPt;
   if (m_pSurface) let_go(this, m_pSurface);
   if (m_pTexture) let_go(this, m_pTexture);
-  quorl::detail::NoteRgnMembershipChanged();
+  quorl::detail::NoteRgnDestroyed(this);
 }
 
 void LRgn::operator=(const LRgn& r) {
@@ -117,10 +117,9 @@ void LRgn::SetTexture(LTexture* pTexture) { attach(this, m_pTexture, pTexture, L
 
 void LRgn::Unlink() {
   if (m_pLayer) {
-    m_pLayer->m_aRgns.Remove(this);
+    if (m_pLayer->m_aRgns.Remove(this)) quorl::detail::NoteRgnLeft(this, m_pLayer->m_aRgns);
     m_pLayer = nullptr;
   }
   for (int i = 0; i < m_aBorder.GetSize(); ++i) m_aBorder[i]->m_aRgns.Remove(this);
   m_aBorder.RemoveAll();
-  quorl::detail::NoteRgnMembershipChanged();
 }
