@@ -85,7 +85,7 @@ RatioSpread MeasurePairs(OursTrial ours, ReferenceTrial reference, int pairs = k
 // One row of the closing table: the work, the ratio's median and spread,
 // and the aim it is held against.
 inline void PrintSummary(const std::string& work, const RatioSpread& s, const std::string& aim) {
-  std::printf("summary|%s|%.3f|%.3f-%.3f|%s\n", work.c_str(), s.median, s.low, s.high, aim.c_str());
+  std::printf("summary|%s|%.4g|%.4g-%.4g|%s\n", work.c_str(), s.median, s.low, s.high, aim.c_str());
   std::fflush(stdout);
 }
 
