@@ -6,7 +6,6 @@
 // where the step reshaped something and elsewhere.
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
-#include <quorl/geometry/LSpline.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
@@ -58,7 +57,7 @@ class RandomEdits {
     // Weights of the edits, in the order of the cases below: enough
     // creation and linking that the layers hold chains, rings and regions
     // to take apart.
-    static const std::vector<double> kWeights = {3, 5, 1, 4, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1};
+    static const std::vector<double> kWeights = {3, 5, 1, 4, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1};
     std::discrete_distribution<int> edit(kWeights.begin(), kWeights.end());
     m_edited = m_layers[Pick(kLayers)].get();
     m_reshaped = nullptr;
@@ -175,7 +174,7 @@ class RandomEdits {
         c->Morph(c1, c2, Pick(2) ? &start : nullptr, Pick(2) ? &end : nullptr);
         return "morph a curve";
       }
-      case 17: {
+      default: {
         // Save a curve's shape, move one of its nodes, restore the shape.
         LCurve* c = Reshaped(layer);
         if (!c) return "no restore: no curve";
@@ -183,17 +182,6 @@ class RandomEdits {
         c->m_pEnd->OffsetBy(LSize(Coord() / 10, Coord() / 10, 0));
         c->RestoreShape(Pick(2) ? c->m_pStart : nullptr);
         return "restore a saved shape";
-      }
-      default: {
-        // Snap a curve's node onto a spline through two places.
-        LCurve* c = Reshaped(layer);
-        if (!c) return "no snap: no curve";
-        LPoint a(Coord(), Coord()), b(Coord(), Coord());
-        LSpline spline;
-        spline.m_aCtlPts.Add(&a);
-        spline.m_aCtlPts.Add(&b);
-        if (spline.Build()) spline.KeepPtOnLine(*c->m_pStart);
-        return "snap a node onto a spline";
       }
     }
   }

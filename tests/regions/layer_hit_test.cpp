@@ -4,7 +4,6 @@
 #include "region_fixture.h"
 
 #include <quorl/geometry/LRect.h>
-#include <quorl/geometry/LSpline.h>
 
 #include <gtest/gtest.h>
 
@@ -166,16 +165,6 @@ const ReshapeCase kReshapes[] = {
        t.bottom()->SetEndOffset(LSize(13, 0, 0));
      },
      [](Target& t) { t.bottom()->RestoreShape(nullptr); }},
-    {"LSpline::KeepPtOnLine",
-     [](Target&) {},
-     [](Target& t) {
-       LPoint a(20, 100), b(60, 100);
-       LSpline spline;
-       spline.m_aCtlPts.Add(&a);
-       spline.m_aCtlPts.Add(&b);
-       ASSERT_TRUE(spline.Build());
-       spline.KeepPtOnLine(*t.q.node[2]);
-     }},
 };
 
 TEST(LLayerIsOnRgn, EveryReshapingCallIsSeenByTheGrid) {

@@ -4,11 +4,11 @@
 
 #include <quorl/fill/bitmap.h>
 #include <quorl/geometry/LPoint.h>
-#include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 
-#include "locked_block_p.h"
+#include <quorl/fill/locked_block_p.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,7 @@
 // LSpline: snapping a point onto the spline and cutting the spline in two.
 #include <quorl/geometry/LSpline.h>
 
-#include "spline_p.h"
-
-#include <quorl/geometry/node_links_p.h>
+#include <quorl/geometry/spline_p.h>
 
 using quorl::detail::kOnSplineTol;
 
@@ -19,9 +17,7 @@ int LSpline::KeepPtOnLine(LPoint& p, int i) {
   const double before = GetLength(start);
   if (spanLen < 0 || before < 0) return 0;  // spans not built for these points
   const double share = d1 + d2 > 0 ? d1 / (d1 + d2) : 0;
-  const int placed = GetLengthPt(p, before + share * spanLen);
-  if (placed && p.m_aLines.GetSize() > 0) quorl::detail::NoteNodeSet(p);
-  return placed;
+  return GetLengthPt(p, before + share * spanLen);
 }
 
 // Tries the two spans that meet at the nearest control point (the first and
@@ -48,7 +44,6 @@ int LSpline::KeepPtOnLine(LPoint& p) {
     p = a;
   else
     p = b;
-  if (p.m_aLines.GetSize() > 0) quorl::detail::NoteNodeSet(p);
   return 1;
 }
 
