@@ -135,19 +135,58 @@ LPoint LCurve::GetPt(double t) const {
 
 LPoint LCurve::GetPt(double t, LPoint*& pFrom) const {
   if (!pFrom) pFrom = m_pStart;
-  const LPoint* other = GetOtherPoint(pFrom);
-  if (!pFrom || !other) return pFrom ? *pFrom : LPoint();
-  const LPoint& from = *pFrom;
-  const LPoint& to = *other;
-  if (m_nStyle == kStyleLine) return PointOnSegment(from, to, t);
-  if (m_nStyle == kStyleArc) {
+  return quorl::detail::CurveFromEnd(*this, pFrom).At(t);
+}
+
+namespace {
+
+// The Bezier of the curve traced from `from` to `to`; a point where the
+// curve is of another style.
+LBezier BezierFromEnd(const LCurve& c, const LPoint* from, const LPoint* to) {
+  if (!from) return LBezier();
+  if (!to || c.m_nStyle == kStyleLine || c.m_nStyle == kStyleArc) return LBezier(*from, *from, *from, *from);
+  return LBezier(*from, *from + c.GetOffset(from), *to + c.GetOffset(to), *to);
+}
+
+}  // namespace
+
+quorl::detail::CurveFromEnd::CurveFromEnd(const LCurve& c, const LPoint* from)
+    : m_bezier(BezierFromEnd(c, from ? from : c.m_pStart, c.GetOtherPoint(from ? from : c.m_pStart))) {
+  if (!from) from = c.m_pStart;
+  const LPoint* other = c.GetOtherPoint(from);
+  if (from) m_from = *from;
+  if (!from || !other) return;
+  m_to = *other;
+  if (c.m_nStyle == kStyleLine) {
+    m_shape = Shape::kSegment;
+  } else if (c.m_nStyle == kStyleArc) {
     // The curve's own arc, walked backwards when counted from the end.
-    const LArc arc = CurveArc(*this);
-    if (IsDegenerate(arc)) return PointOnSegment(from, to, t);
-    const bool ccw = RunsCounterClockwise(arc) == (pFrom == m_pStart);
-    return from.Rotation(arc.m_ptCenter, t * SweepOnDrawnSide(arc, from, to, ccw));
+    const LArc arc = CurveArc(c);
+    if (IsDegenerate(arc)) {
+      m_shape = Shape::kSegment;
+      return;
+    }
+    const bool ccw = RunsCounterClockwise(arc) == (from == c.m_pStart);
+    m_shape = Shape::kArc;
+    m_center = arc.m_ptCenter;
+    m_sweep = SweepOnDrawnSide(arc, m_from, m_to, ccw);
+  } else {
+    m_shape = Shape::kBezier;
   }
-  return LBezier(from, from + GetOffset(pFrom), to + GetOffset(other), to).GetPt(t);
+}
+
+LPoint quorl::detail::CurveFromEnd::At(double t) const {
+  switch (m_shape) {
+    case Shape::kPoint:
+      return m_from;
+    case Shape::kSegment:
+      return PointOnSegment(m_from, m_to, t);
+    case Shape::kArc:
+      return m_from.Rotation(m_center, t * m_sweep);
+    case Shape::kBezier:
+      break;
+  }
+  return m_bezier.GetPt(t);
 }
 
 double LCurve::GetT(const LPoint& p, int n) const {
