@@ -205,7 +205,8 @@ void save_and_load_rows() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) g_only = argv[1];
+  // A first argument that is not an option names the rows to run.
+  if (argc > 1 && argv[1][0] != '-') g_only = argv[1];
   for (int n : kSizes) {
     if (n < 10000) continue;
     scale_row("create", n, [](int m) { return square_trial(m, Phase::kCreate); });
