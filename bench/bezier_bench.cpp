@@ -186,13 +186,14 @@ void print_summary(const SummaryReporter& r) {
   using quorl::bench::Timed;
   const auto& set = pairs();
   LPoint pts[LBezier::kMaxCrossings];
-  const auto intersect = MeasurePairs(
-      Timed([&] {
-        for (const Pair& p : set) benchmark::DoNotOptimize(p.ours[0].Intersect(p.ours[1], pts));
-      }),
-      Timed([&] {
-        for (const Pair& p : set) benchmark::DoNotOptimize(lib2geom_crossings(p));
-      }));
+  const auto intersect =
+      MeasurePairs(Timed([&] {
+                     for (const Pair& p : set)
+                       benchmark::DoNotOptimize(p.ours[0].Intersect(p.ours[1], pts));
+                   }),
+                   Timed([&] {
+                     for (const Pair& p : set) benchmark::DoNotOptimize(lib2geom_crossings(p));
+                   }));
   PrintSummary("Bezier intersection, 1,000 seeded pairs / lib2geom", intersect, "<= 1.0");
   const auto point = MeasurePairs(
       Timed([&] {
@@ -205,17 +206,17 @@ void print_summary(const SummaryReporter& r) {
       }));
   PrintSummary("Bezier point at t / lib2geom", point, "<= 1.0");
   LBezier first, second;
-  const auto split = MeasurePairs(
-      Timed([&] {
-        for (const Pair& p : set) {
-          p.ours[0].Split(first, second, 0.5);
-          benchmark::DoNotOptimize(first.m_ptCtrl[3].x);
-          benchmark::DoNotOptimize(second.m_ptCtrl[1].y);
-        }
-      }),
-      Timed([&] {
-        for (const Pair& p : set) benchmark::DoNotOptimize(p.theirs[0].subdivide(0.5));
-      }));
+  const auto split = MeasurePairs(Timed([&] {
+                                    for (const Pair& p : set) {
+                                      p.ours[0].Split(first, second, 0.5);
+                                      benchmark::DoNotOptimize(first.m_ptCtrl[3].x);
+                                      benchmark::DoNotOptimize(second.m_ptCtrl[1].y);
+                                    }
+                                  }),
+                                  Timed([&] {
+                                    for (const Pair& p : set)
+                                      benchmark::DoNotOptimize(p.theirs[0].subdivide(0.5));
+                                  }));
   PrintSummary("Bezier split at 0.5, both halves / lib2geom", split, "<= 0.2");
 }
 

@@ -139,16 +139,16 @@ void print_summary(const SummaryReporter& r) {
       benchmark::DoNotOptimize(query(sc.layer, sc.cursors[next++ % sc.cursors.size()]));
     };
   };
-  const void* (*const point)(LLayer&, const LPoint&) = [](LLayer& l, const LPoint& p) -> const void* {
-    return l.IsOnPoint(p, kTolerance);
-  };
-  const void* (*const refPoint)(LLayer&, const LPoint&) = [](LLayer& l, const LPoint& p) -> const void* {
+  const void* (*const point)(LLayer&, const LPoint&) =
+      [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnPoint(p, kTolerance); };
+  const void* (*const refPoint)(LLayer&, const LPoint&) = [](LLayer& l,
+                                                             const LPoint& p) -> const void* {
     return quorl::test::ReferenceIsOnPoint(l, p, kTolerance);
   };
-  const void* (*const line)(LLayer&, const LPoint&) = [](LLayer& l, const LPoint& p) -> const void* {
-    return l.IsOnLine(p, kTolerance);
-  };
-  const void* (*const refLine)(LLayer&, const LPoint&) = [](LLayer& l, const LPoint& p) -> const void* {
+  const void* (*const line)(LLayer&, const LPoint&) =
+      [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnLine(p, kTolerance); };
+  const void* (*const refLine)(LLayer&, const LPoint&) = [](LLayer& l,
+                                                            const LPoint& p) -> const void* {
     return quorl::test::ReferenceIsOnLine(l, p, kTolerance);
   };
   PrintSummary("IsOnPoint / reference scan, 100k points",

@@ -19,8 +19,8 @@ constexpr int kPairs = 7;
 
 struct RatioSpread {
   double median = 0;
-  double low = 0;   // smallest per-pair ratio
-  double high = 0;  // largest per-pair ratio
+  double low = 0;          // smallest per-pair ratio
+  double high = 0;         // largest per-pair ratio
   double oursSeconds = 0;  // median time of one run of ours
   double refSeconds = 0;   // median time of one run of the reference
 };

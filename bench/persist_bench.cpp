@@ -78,14 +78,16 @@ long long plain_bytes() {
 
 bool raw_write(const std::vector<char>& bytes) {
   const int fd = open(kRawPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool ok =
+      fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   if (fd >= 0) close(fd);
   return ok;
 }
 
 bool raw_read(std::vector<char>& bytes) {
   const int fd = open(kStreamPath, O_RDONLY);
-  const bool ok = fd >= 0 && read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool ok =
+      fd >= 0 && read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   if (fd >= 0) close(fd);
   return ok;
 }
@@ -93,7 +95,8 @@ bool raw_read(std::vector<char>& bytes) {
 // One extended load into a new layer; the layer is deleted afterwards.
 bool load_once() {
   auto layer = std::make_unique<LLayer>();
-  HANDLE h = CreateFileA(kStreamPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileA(kStreamPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   const int loaded = layer->LoadFromFileEx(h);
   CloseHandle(h);
   return loaded && layer->m_aRgns.GetSize() == 20000;
@@ -178,11 +181,14 @@ void print_summary(const SummaryReporter& r) {
   std::vector<char> bytes(static_cast<size_t>(stream_bytes()), 'q');
   const auto saves = MeasurePairs(Timed([&] { raw_write(bytes); }, 0.2),
                                   Timed([&] { save_stream(sample_layer()); }, 0.2));
-  std::printf("save / raw write throughput: %.3f (%.3f-%.3f)\n", saves.median, saves.low, saves.high);
+  std::printf("save / raw write throughput: %.3f (%.3f-%.3f)\n", saves.median, saves.low,
+              saves.high);
   PrintSummary("extended save / raw write, 27.8 MB layer", saves, ">= 0.6");
   save_stream(sample_layer());
-  const auto loads = MeasurePairs(Timed([&] { raw_read(bytes); }, 0.2), Timed([&] { load_once(); }, 0.2));
-  std::printf("load / raw read throughput: %.3f (%.3f-%.3f)\n", loads.median, loads.low, loads.high);
+  const auto loads =
+      MeasurePairs(Timed([&] { raw_read(bytes); }, 0.2), Timed([&] { load_once(); }, 0.2));
+  std::printf("load / raw read throughput: %.3f (%.3f-%.3f)\n", loads.median, loads.low,
+              loads.high);
   PrintSummary("extended load / raw read, 27.8 MB layer", loads, ">= 0.25");
 }
 

@@ -43,7 +43,9 @@ constexpr double kSide = 24.0;
 constexpr const char* kStreamPath = "/tmp/quorl_scaling_bench.lay";
 constexpr int kSizes[] = {1000, 10000, 100000};
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 LRgn* add_square(LLayer& layer, int i, int perRow) {
   const double x = (i % perRow) * kSpacing, y = (i / perRow) * kSpacing;
@@ -80,7 +82,8 @@ double square_trial(int n, Phase phase) {
   const double create = since(start);
   if (phase == Phase::kRelease) {
     start = Clock::now();
-    while (layer->m_aRgns.GetSize() > 0) layer->Release(layer->m_aRgns.GetAt(layer->m_aRgns.GetSize() - 1));
+    while (layer->m_aRgns.GetSize() > 0)
+      layer->Release(layer->m_aRgns.GetAt(layer->m_aRgns.GetSize() - 1));
     const double release = since(start);
     layer.reset();
     return release;
@@ -100,7 +103,8 @@ LLayer* lattice(int regions) {
 }
 
 int save_to(LLayer& layer, const char* path) {
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   const int saved = layer.SaveToFileEx(h, 1, 1);
   return CloseHandle(h) && saved;
@@ -115,7 +119,8 @@ double save_trial(LLayer& layer, const std::string& path) {
 double load_trial(const std::string& path, int expected) {
   auto layer = std::make_unique<LLayer>();
   const Clock::time_point start = Clock::now();
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   const int loaded = layer->LoadFromFileEx(h);
   CloseHandle(h);
   const double seconds = since(start);
@@ -131,9 +136,11 @@ void scale_row(const char* work, int n, double (*trial)(int)) {
   if (!wanted(work)) return;
   const auto spread = MeasurePairs([&] { return trial(n); }, [&] { return trial(n / 10); });
   std::printf("%-8s %7d regions: %9.2f ms, %7d: %9.2f ms, ratio %.2f (%.2f-%.2f)\n", work, n,
-              spread.oursSeconds * 1e3, n / 10, spread.refSeconds * 1e3, spread.median, spread.low, spread.high);
-  PrintSummary(std::string(work) + " " + std::to_string(n) + " / " + std::to_string(n / 10) + " regions",
-               spread, "<= 12");
+              spread.oursSeconds * 1e3, n / 10, spread.refSeconds * 1e3, spread.median, spread.low,
+              spread.high);
+  PrintSummary(
+      std::string(work) + " " + std::to_string(n) + " / " + std::to_string(n / 10) + " regions",
+      spread, "<= 12");
 }
 
 // The first IsOnRgn after one edit of a layer of n squares, against a
@@ -168,14 +175,17 @@ void first_hit_after_edit(int n) {
     copy.m_aRgns.RemoveAll();
     return seconds;
   };
-  for (auto [name, edit] : {std::pair<const char*, std::function<double()>>{"add", after_add},
-                            std::pair<const char*, std::function<double()>>{"release", after_release}}) {
+  for (auto [name, edit] :
+       {std::pair<const char*, std::function<double()>>{"add", after_add},
+        std::pair<const char*, std::function<double()>>{"release", after_release}}) {
     const auto spread = MeasurePairs(edit, build);
-    std::printf("first IsOnRgn after %s, %d regions: %.3f ms; index build %.2f ms; ratio %.4f (%.4f-%.4f)\n",
-                name, n, spread.oursSeconds * 1e3, spread.refSeconds * 1e3, spread.median, spread.low,
-                spread.high);
-    PrintSummary(std::string("first IsOnRgn after one ") + name + ", 100k regions / index build", spread,
-                 "<= 0.01");
+    std::printf(
+        "first IsOnRgn after %s, %d regions: %.3f ms; index build %.2f ms; ratio %.4f "
+        "(%.4f-%.4f)\n",
+        name, n, spread.oursSeconds * 1e3, spread.refSeconds * 1e3, spread.median, spread.low,
+        spread.high);
+    PrintSummary(std::string("first IsOnRgn after one ") + name + ", 100k regions / index build",
+                 spread, "<= 0.01");
   }
 }
 
@@ -191,13 +201,17 @@ void save_and_load_rows() {
     const auto save = MeasurePairs([&] { return save_trial(*layers[n], path(n)); },
                                    [&] { return save_trial(*layers[n / 10], path(n / 10)); });
     std::printf("save     %7d regions: %9.2f ms, %7d: %9.2f ms, ratio %.2f (%.2f-%.2f)\n", n,
-                save.oursSeconds * 1e3, n / 10, save.refSeconds * 1e3, save.median, save.low, save.high);
-    PrintSummary("save " + std::to_string(n) + " / " + std::to_string(n / 10) + " regions", save, "<= 12");
+                save.oursSeconds * 1e3, n / 10, save.refSeconds * 1e3, save.median, save.low,
+                save.high);
+    PrintSummary("save " + std::to_string(n) + " / " + std::to_string(n / 10) + " regions", save,
+                 "<= 12");
     const auto load = MeasurePairs([&] { return load_trial(path(n), n); },
                                    [&] { return load_trial(path(n / 10), n / 10); });
     std::printf("load     %7d regions: %9.2f ms, %7d: %9.2f ms, ratio %.2f (%.2f-%.2f)\n", n,
-                load.oursSeconds * 1e3, n / 10, load.refSeconds * 1e3, load.median, load.low, load.high);
-    PrintSummary("load " + std::to_string(n) + " / " + std::to_string(n / 10) + " regions", load, "<= 12");
+                load.oursSeconds * 1e3, n / 10, load.refSeconds * 1e3, load.median, load.low,
+                load.high);
+    PrintSummary("load " + std::to_string(n) + " / " + std::to_string(n / 10) + " regions", load,
+                 "<= 12");
   }
   for (int n : kSizes) std::remove(path(n).c_str());
 }

@@ -57,7 +57,8 @@ class RandomEdits {
     // Weights of the edits, in the order of the cases below: enough
     // creation and linking that the layers hold chains, rings and regions
     // to take apart.
-    static const std::vector<double> kWeights = {3, 5, 1, 4, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1};
+    static const std::vector<double> kWeights = {3, 5, 1, 4, 1, 2, 2, 1, 1,
+                                                 1, 1, 1, 2, 1, 1, 1, 1, 1};
     std::discrete_distribution<int> edit(kWeights.begin(), kWeights.end());
     m_edited = m_layers[Pick(kLayers)].get();
     m_reshaped = nullptr;
@@ -199,8 +200,9 @@ class RandomEdits {
         LRect box = m_reshaped->m_aRgns.GetAt(k)->GetBoundBox();
         box.Normalize();
         for (int i = 0; i < 12; ++i)
-          probes.emplace_back(std::uniform_real_distribution<double>(box.left - 5, box.right + 5)(m_rng),
-                              std::uniform_real_distribution<double>(box.top - 5, box.bottom + 5)(m_rng));
+          probes.emplace_back(
+              std::uniform_real_distribution<double>(box.left - 5, box.right + 5)(m_rng),
+              std::uniform_real_distribution<double>(box.top - 5, box.bottom + 5)(m_rng));
       }
     for (const LPoint& pt : probes) {
       const unsigned int mask = Pick(2) ? 1 : 3;
@@ -211,7 +213,8 @@ class RandomEdits {
         if ((r->m_dwType & mask) && r->PtInRgn(pt)) scanned = r;
       }
       if (found != scanned)
-        return "IsOnRgn differs from the scan at (" + std::to_string(pt.x) + ", " + std::to_string(pt.y) + ")";
+        return "IsOnRgn differs from the scan at (" + std::to_string(pt.x) + ", " +
+               std::to_string(pt.y) + ")";
     }
     return "";
   }
@@ -242,7 +245,8 @@ class RandomEdits {
     for (int square = 0; i == 0 && square < kSquares; ++square) {
       const double x = Coord(), y = Coord(), side = 10 + Coord() / 10 + 50;
       LPoint* p[4] = {new LPoint(layer.get(), x, y), new LPoint(layer.get(), x + side, y),
-                      new LPoint(layer.get(), x + side, y + side), new LPoint(layer.get(), x, y + side)};
+                      new LPoint(layer.get(), x + side, y + side),
+                      new LPoint(layer.get(), x, y + side)};
       LCurve* first = nullptr;
       for (int k = 0; k < 4; ++k) {
         auto* c = new LCurve(layer.get(), Pick(3));
@@ -260,7 +264,8 @@ class RandomEdits {
   // borders a region; null when the layer has none.
   LCurve* Reshaped(LLayer& layer) {
     LCurve* c = Any(layer.m_aCurves);
-    for (int tries = 0; c && c->m_aRgns.GetSize() == 0 && tries < 4; ++tries) c = Any(layer.m_aCurves);
+    for (int tries = 0; c && c->m_aRgns.GetSize() == 0 && tries < 4; ++tries)
+      c = Any(layer.m_aCurves);
     m_reshaped = c;
     return c;
   }
@@ -274,8 +279,8 @@ class RandomEdits {
 
   std::mt19937 m_rng;
   std::unique_ptr<LLayer> m_layers[kLayers];
-  LLayer* m_edited = nullptr;     // the layer of the last step
-  LCurve* m_reshaped = nullptr;   // the curve it reshaped, if any
+  LLayer* m_edited = nullptr;    // the layer of the last step
+  LCurve* m_reshaped = nullptr;  // the curve it reshaped, if any
 };
 
 TEST(GraphRandomEdits, EveryStepLeavesTheGraphSound) {

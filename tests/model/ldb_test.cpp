@@ -86,7 +86,9 @@ void check_find_after_random_changes(bool duplicates) {
   std::size_t next = 0;
   std::mt19937 rng(duplicates ? 20261219u : 19122026u);
   const auto fresh = [&] { return &pool[next++ % pool.size()]; };
-  const auto any = [&] { return &pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng)]; };
+  const auto any = [&] {
+    return &pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng)];
+  };
   LDB<LPoint> list;
   for (int step = 0; step < 20000; ++step) {
     const int n = list.GetSize();
@@ -113,8 +115,11 @@ void check_find_after_random_changes(bool duplicates) {
       list.RemoveAt(0);
     }
     for (int probe = 0; probe < 4; ++probe) {
-      const int listed = list.GetSize() > 0 ? std::uniform_int_distribution<int>(0, list.GetSize() - 1)(rng) : 0;
-      const LPoint* p = probe == 3 ? nullptr : probe == 0 && list.GetSize() > 0 ? list.GetAt(listed) : any();
+      const int listed =
+          list.GetSize() > 0 ? std::uniform_int_distribution<int>(0, list.GetSize() - 1)(rng) : 0;
+      const LPoint* p = probe == 3                         ? nullptr
+                        : probe == 0 && list.GetSize() > 0 ? list.GetAt(listed)
+                                                           : any();
       ASSERT_EQ(list.Find(p), plain_find(list, p)) << "step " << step << " kind " << kind;
     }
     if (step % 7 == 0 && list.GetSize() > 0) {
@@ -124,14 +129,19 @@ void check_find_after_random_changes(bool duplicates) {
       expected.erase(expected.begin() + plain_find(list, p));
       ASSERT_EQ(list.Remove(p), 1) << "step " << step;
       ASSERT_EQ(list.GetSize(), static_cast<int>(expected.size()));
-      for (int i = 0; i < list.GetSize(); ++i) ASSERT_EQ(list.GetAt(i), expected[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < list.GetSize(); ++i)
+        ASSERT_EQ(list.GetAt(i), expected[static_cast<std::size_t>(i)]);
     }
   }
 }
 
-TEST(LDB, FindOfALongListAgreesWithAPlainScanAfterEveryKindOfChange) { check_find_after_random_changes(false); }
+TEST(LDB, FindOfALongListAgreesWithAPlainScanAfterEveryKindOfChange) {
+  check_find_after_random_changes(false);
+}
 
-TEST(LDB, FindOfALongListWithDuplicatesGivesTheFirstOccurrence) { check_find_after_random_changes(true); }
+TEST(LDB, FindOfALongListWithDuplicatesGivesTheFirstOccurrence) {
+  check_find_after_random_changes(true);
+}
 
 // A whole drawing deleted at once takes its registry entries out in one
 // pass: what is left is the registry in its order without them.
@@ -150,5 +160,6 @@ TEST(LDB, DeferredRemovalsKeepTheOrderOfTheRest) {
   for (int i = 0; i < 100; ++i)
     if (i % 3 != 0) expected.push_back(&pool[static_cast<std::size_t>(i)]);
   ASSERT_EQ(list.GetSize(), static_cast<int>(expected.size()));
-  for (int i = 0; i < list.GetSize(); ++i) EXPECT_EQ(list[i], expected[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < list.GetSize(); ++i)
+    EXPECT_EQ(list[i], expected[static_cast<std::size_t>(i)]) << i;
 }

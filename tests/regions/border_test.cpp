@@ -341,7 +341,8 @@ LPoint plain_sample(const LCurve& c, const LPoint* from, double t) {
 
 TEST(LRgn, SampledOutlineIsBitForBitThePlainSampling) {
   Drawing d;
-  LPoint* n[6] = {d.Node(0, 0), d.Node(40, 3), d.Node(70, 30), d.Node(60, 70), d.Node(10, 60), d.Node(-5, 25)};
+  LPoint* n[6] = {d.Node(0, 0),   d.Node(40, 3),  d.Node(70, 30),
+                  d.Node(60, 70), d.Node(10, 60), d.Node(-5, 25)};
   // Every style, both ways round the chain: curves 2 and 4 run against it.
   d.Curve(n[0], n[1], 0);
   d.Curve(n[1], n[2], 1)->m_szStartOffset = LSize(12, 0, 0);

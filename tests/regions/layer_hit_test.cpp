@@ -140,7 +140,8 @@ void flat_bottom(Target& t) {
 
 const ReshapeCase kReshapes[] = {
     {"MoveAt", flat_bottom, [](Target& t) { t.bottom()->MoveAt(0.5, LPoint(20, 70)); }},
-    {"SetStartOffset", flat_bottom, [](Target& t) { t.bottom()->SetStartOffset(LSize(-10, 60, 0)); }},
+    {"SetStartOffset", flat_bottom,
+     [](Target& t) { t.bottom()->SetStartOffset(LSize(-10, 60, 0)); }},
     {"SetEndOffset", flat_bottom, [](Target& t) { t.bottom()->SetEndOffset(LSize(10, 60, 0)); }},
     {"SetStyle to an arc", [](Target&) {}, [](Target& t) { t.bottom()->SetStyle(1); }},
     {"SetStyle to a line", bulging_bottom, [](Target& t) { t.bottom()->SetStyle(0); }},
@@ -177,7 +178,8 @@ TEST(LLayerIsOnRgn, EveryReshapingCallIsSeenByTheGrid) {
     t.rgn = new LRgn(&d.layer, 1);
     t.rgn->AddBorderLine(t.q.side[0]);
     c.setup(t);
-    ASSERT_EQ(d.layer.IsOnRgn(LPoint(20, 20), 1), t.rgn) << c.call << ": hovered once before the call";
+    ASSERT_EQ(d.layer.IsOnRgn(LPoint(20, 20), 1), t.rgn)
+        << c.call << ": hovered once before the call";
 
     std::vector<LPoint> probes;
     for (double y = -40; y <= 140; y += 3)
@@ -198,7 +200,8 @@ TEST(LLayerIsOnRgn, EveryReshapingCallIsSeenByTheGrid) {
       const LPoint& p = probes[i];
       return std::max({0.0, p.x - 40, -p.x, p.y - 40, -p.y});
     };
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return outside_by(a) > outside_by(b); });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return outside_by(a) > outside_by(b); });
     const std::size_t gained = order.size();
     for (std::size_t i = 0; i < probes.size(); ++i)
       if (!inside[i] || before[i]) order.push_back(i);
@@ -207,8 +210,8 @@ TEST(LLayerIsOnRgn, EveryReshapingCallIsSeenByTheGrid) {
       changed += !inside[i] && before[i];
       LRgn* const expected = inside[i] ? t.rgn : nullptr;
       if (d.layer.IsOnRgn(probes[i], 1) != expected) {
-        ADD_FAILURE() << c.call << ": IsOnRgn at (" << probes[i].x << ", " << probes[i].y << ") is not "
-                      << (expected ? "the region" : "null");
+        ADD_FAILURE() << c.call << ": IsOnRgn at (" << probes[i].x << ", " << probes[i].y
+                      << ") is not " << (expected ? "the region" : "null");
         break;
       }
     }

@@ -9,8 +9,8 @@
 #include <quorl/model/LRgn.h>
 
 #include <algorithm>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quorl::test {

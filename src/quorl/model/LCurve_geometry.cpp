@@ -150,14 +150,16 @@ namespace {
 // curve is of another style.
 LBezier BezierFromEnd(const LCurve& c, const LPoint* from, const LPoint* to) {
   if (!from) return LBezier();
-  if (!to || c.m_nStyle == kStyleLine || c.m_nStyle == kStyleArc) return LBezier(*from, *from, *from, *from);
+  if (!to || c.m_nStyle == kStyleLine || c.m_nStyle == kStyleArc)
+    return LBezier(*from, *from, *from, *from);
   return LBezier(*from, *from + c.GetOffset(from), *to + c.GetOffset(to), *to);
 }
 
 }  // namespace
 
 quorl::detail::CurveFromEnd::CurveFromEnd(const LCurve& c, const LPoint* from)
-    : m_bezier(BezierFromEnd(c, from ? from : c.m_pStart, c.GetOtherPoint(from ? from : c.m_pStart))) {
+    : m_bezier(
+          BezierFromEnd(c, from ? from : c.m_pStart, c.GetOtherPoint(from ? from : c.m_pStart))) {
   if (!from) from = c.m_pStart;
   const LPoint* other = c.GetOtherPoint(from);
   if (from) m_from = *from;

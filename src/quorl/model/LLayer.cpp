@@ -26,7 +26,9 @@ constexpr int kPrefetchAhead = 16;
 template <class T>
 class DeferredRemovals {
  public:
-  explicit DeferredRemovals(LDB<T>& registry) : m_registry(registry) { m_registry.BeginDeferredRemovals(); }
+  explicit DeferredRemovals(LDB<T>& registry) : m_registry(registry) {
+    m_registry.BeginDeferredRemovals();
+  }
   DeferredRemovals(const DeferredRemovals&) = delete;
   DeferredRemovals& operator=(const DeferredRemovals&) = delete;
   ~DeferredRemovals() { m_registry.EndDeferredRemovals(); }

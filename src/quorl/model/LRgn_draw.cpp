@@ -6,12 +6,12 @@
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
-#include <quorl/model/LCurve.h>
-#include <quorl/model/curve_p.h>
-#include <quorl/model/rgn_fabric_p.h>
-#include <quorl/model/LLayer.h>
 #include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/geometry/device_units_p.h>
+#include <quorl/model/LCurve.h>
+#include <quorl/model/LLayer.h>
+#include <quorl/model/curve_p.h>
+#include <quorl/model/rgn_fabric_p.h>
 #include <quorl/model/rgn_outline_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>

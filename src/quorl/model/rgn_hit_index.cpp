@@ -109,7 +109,8 @@ class HitIndex {
     e.rgn = nullptr;
     e.box = RECT{0, 0, 0, 0};
     --m_live;
-    while (!m_entries.empty() && !m_entries.back().rgn && !m_entries.back().pending) m_entries.pop_back();
+    while (!m_entries.empty() && !m_entries.back().rgn && !m_entries.back().pending)
+      m_entries.pop_back();
     // Dead entries only take room: past as many as the living, start over.
     if (static_cast<int>(m_entries.size()) - m_live > m_live + kScanBelow) m_stale = true;
   }
@@ -267,7 +268,9 @@ class HitIndex {
   void Unplace(int id) {
     const Entry& e = m_entries[static_cast<std::size_t>(id)];
     if (e.unplaced) return;
-    const auto drop = [id](std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); };
+    const auto drop = [id](std::vector<int>& v) {
+      v.erase(std::remove(v.begin(), v.end(), id), v.end());
+    };
     if (e.wide) {
       drop(m_wide);
       return;
@@ -311,14 +314,14 @@ class HitIndex {
   const LDB<LRgn>* m_list;
   bool m_stale = true;  // laid out anew at the next query
   bool m_scanOnly = false;
-  int m_live = 0;       // entries whose region is still listed
+  int m_live = 0;                // entries whose region is still listed
   std::vector<Entry> m_entries;  // in the order of the list
   std::unordered_map<const LRgn*, int> m_id;
   std::int64_t m_originX = 0, m_originY = 0, m_cell = 1, m_cols = 0, m_rows = 0;
   std::vector<std::vector<int>> m_cells;  // entries, row by row
   std::vector<int> m_wide;                // entries tested at every query
   std::size_t m_wideAtBuild = 0;
-  std::vector<int> m_pending;             // entries whose outline may have moved
+  std::vector<int> m_pending;  // entries whose outline may have moved
   std::vector<int> m_candidates;
 };
 
@@ -384,8 +387,9 @@ void NoteRgnDestroyed(const LRgn* rgn) {
 
 void ForgetRgnList(const LDB<LRgn>& list) {
   auto& all = indexes();
-  all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& i) { return i->List() == &list; }),
-            all.end());
+  all.erase(
+      std::remove_if(all.begin(), all.end(), [&](const auto& i) { return i->List() == &list; }),
+      all.end());
 }
 
 }  // namespace quorl::detail

@@ -183,7 +183,8 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
   int Find(const T* p) const {
     const int n = this->GetSize();
     if (n >= kIndexFrom) {
-      if (m_pIndex && m_nIndexChanges == this->Changes()) return static_cast<int>(m_pIndex->Find(p));
+      if (m_pIndex && m_nIndexChanges == this->Changes())
+        return static_cast<int>(m_pIndex->Find(p));
       // Scans have cost about what building the index costs (a table entry
       // costs some kScanStepsPerEntry scan steps): build it. The builds
       // then cost at most what plain scans would have.
@@ -239,7 +240,8 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
     int kept = 0;
     const int n = this->GetSize();
     for (int i = 0; i < n; ++i)
-      if (static_cast<const void*>(this->GetAt(i)) != RemovedMark()) CPtrArray::SetAt(kept++, this->GetAt(i));
+      if (static_cast<const void*>(this->GetAt(i)) != RemovedMark())
+        CPtrArray::SetAt(kept++, this->GetAt(i));
     CPtrArray::SetSize(kept);
     m_pIndex.reset();
   }
