@@ -15,8 +15,10 @@ packages=(
   libopengl-dev  # libOpenGL: GL without GLX
   # text: FreeType, fontconfig and real fonts (Latin, and a CJK serif for 宋体)
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
-  # image decoding and PNG output
-  libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+  # image decoding, and PNG output row by row
+  libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin libpng-dev
+  # independent readers of the exported patterns (SVG, PDF, DXF) in the tests
+  librsvg2-bin poppler-utils python3-ezdxf
   # locale data: the tests read and write number texts under a comma-decimal locale
   locales
 )

@@ -100,7 +100,7 @@ bool load_environment(RecordReader& in, LEnviroment& e) {
   RecordHeader<kEnvHeaderBytes> h;
   if (!h.Read(in, "ENV")) return false;
   const DWORD n = h.Get<DWORD>(kEnvLightCount);
-  if (!in.CanHold(n, sizeof(DWORD) + kLightRecordBytes)) return record_failure();
+  if (!in.CanHold(n, sizeof(DWORD) + kLightRecordBytes)) return in.Fail("its lights run past the end");
   std::vector<std::unique_ptr<LLight>> lights;
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
