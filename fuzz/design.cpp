@@ -1,7 +1,7 @@
 // The design file of the command-line host: every section through the
 // library's loaders. What loaded is told to the library, repaired, its
-// formulas evaluated and the design encoded again, as the host's commands
-// do with a file they opened.
+// formulas evaluated, its layers drawn and the design encoded again, as the
+// host's commands do with a file they opened.
 #include "fuzz_support.h"
 
 #include <design.h>
@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     formula.Value(-1, 1);
     formula.GetText();
   }
+  for (auto& layer : design->layers) quorlfuzz::DrawLayer(*layer);
+  if (design->background) quorlfuzz::DrawLayer(*design->background);
   std::vector<BYTE> bytes;
   std::string error;
   quorl::design::EncodeDesign(*design, bytes, error);
