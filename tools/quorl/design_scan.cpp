@@ -10,6 +10,7 @@
 
 #include <quorl/fill/bitmap.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -58,6 +59,18 @@ class Walker {
     return true;
   }
 
+  // The n values of type T at `offset` of the bytes at p, which belong to
+  // the record that started at `at`, must be finite: NaN or an infinity
+  // is damage.
+  template <class T>
+  bool Finite(const char* record, std::uint64_t at, const BYTE* p, std::size_t offset, std::size_t n,
+              const char* what) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!std::isfinite(FieldAt<T>(p, offset + i * sizeof(T))))
+        return Fail(record, at, std::string(what) + " is not a finite number");
+    return true;
+  }
+
   // n bytes that belong to the record that started at `at`.
   bool Body(const char* record, std::uint64_t at, std::uint64_t n, const char* what) {
     if (n > kMaxBlock || !m_in.Skip(n)) return Fail(record, at, std::string(what) + " run past the end");
@@ -101,7 +114,10 @@ bool RowBytes(LONG cx, LONG cy, std::uint64_t copies, std::uint64_t& n) {
 bool WalkDye(Walker& w, TextureOutline& texture) {
   const std::uint64_t at = w.in().Offset();
   const BYTE* h = nullptr;
-  if (!w.Header("DYE", kDyeHeader, h)) return false;
+  if (!w.Header("DYE", kDyeHeader, h) || !w.Finite<double>("DYE", at, h, 16, 2, "a zoom") ||
+      !w.Finite<double>("DYE", at, h, 48, 1, "the transparency") ||
+      !w.Finite<float>("DYE", at, h, 108, 1, "the fabric's angle"))
+    return false;
   DyeOutline dye;
   dye.pattern = FieldAt<WORD>(h, 32) != 0;
   dye.colour = FieldAt<COLORREF>(h, 36);
@@ -144,16 +160,20 @@ bool WalkTexture(Walker& w, LayerOutline& layer) {
 }
 
 bool WalkPoint(Walker& w) {
+  const std::uint64_t at = w.in().Offset();
   const BYTE* h = nullptr;
-  return w.Header("POINT", kPointRecord, h);
+  return w.Header("POINT", kPointRecord, h) && w.Finite<double>("POINT", at, h, 16, 4, "a coordinate");
 }
 
 // A curve record; a curve of a layer carries its four indices.
 bool WalkCurve(Walker& w, bool inLayer) {
   const std::uint64_t at = w.in().Offset();
   const BYTE* h = nullptr;
-  if (!w.Header("CURVE", kCurveHeader, h)) return false;
-  return w.Body("CURVE", at, kCurveStyle + (inLayer ? kCurveIndices : 0) + kCurveOffsets, "the curve's body");
+  if (!w.Header("CURVE", kCurveHeader, h) || !w.Finite<double>("CURVE", at, h, 24, 2, "the alpha or the width"))
+    return false;
+  const BYTE* offsets = w.in().Here() + kCurveStyle + (inLayer ? kCurveIndices : 0);
+  return w.Body("CURVE", at, kCurveStyle + (inLayer ? kCurveIndices : 0) + kCurveOffsets, "the curve's body") &&
+         w.Finite<double>("CURVE", at, offsets, 0, kCurveOffsets / sizeof(double), "an offset");
 }
 
 bool WalkSurface(Walker& w, LayerOutline& layer) {
@@ -218,7 +238,8 @@ bool WalkRegion(Walker& w, LayerOutline& layer, bool piece) {
 bool WalkTextBlock(Walker& w) {
   std::uint64_t record = 0;
   const BYTE* h = nullptr;
-  if (!w.FlaggedHeader("TEXT", kTextHeader, h, record)) return false;
+  if (!w.FlaggedHeader("TEXT", kTextHeader, h, record) || !w.Finite<double>("TEXT", record, h, 24, 4, "the bound"))
+    return false;
   return w.Body("TEXT", record, FieldAt<DWORD>(h, 20), "the text's bytes");
 }
 
@@ -292,7 +313,9 @@ bool WalkEnvironment(Walker& w, DesignOutline& outline) {
   const DWORD lights = FieldAt<DWORD>(h, 44);
   for (DWORD i = 0; i < lights; ++i) {
     std::uint64_t record = 0;
-    if (!w.FlaggedHeader("LIGHT", kLightRecord, h, record)) return false;
+    if (!w.FlaggedHeader("LIGHT", kLightRecord, h, record) ||
+        !w.Finite<float>("LIGHT", record, h, 40, 11, "a position or a parameter"))
+      return false;
   }
   outline.lights = static_cast<int>(lights > 0x7FFFFFFF ? 0x7FFFFFFF : lights);
   return true;

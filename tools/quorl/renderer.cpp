@@ -7,6 +7,7 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/gl/opengl.h>
 #include <quorl/model/LTextBlock.h>
+#include <quorl/model/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/png.h>
@@ -17,6 +18,8 @@
 
 namespace quorl::cli {
 namespace {
+
+using quorl::detail::TruncToLong;
 
 constexpr double kFitMargin = 0.05;  // of the picture on every side
 constexpr UINT kDrawCurves = 1, kDrawRegions = 2;
@@ -67,21 +70,23 @@ bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, co
   const double bw = std::max(box.right - box.left, 1.0), bh = std::max(box.bottom - box.top, 1.0);
   const double fit = std::min(options.width / bw, options.height / bh) * (1 - 2 * kFitMargin);
   const double scale = options.scale.value_or(fit);
+  // A tiny scale or a drawing far out puts the picture's corners beyond the
+  // int range: every place is computed in doubles and held within it.
   CPoint origin;
   if (options.origin) {
     origin = *options.origin;
   } else {
-    origin.x = static_cast<LONG>(std::lround((box.left + box.right) / 2 - options.width / (2 * scale)));
-    origin.y = static_cast<LONG>(std::lround((box.top + box.bottom) / 2 - options.height / (2 * scale)));
+    origin.x = TruncToLong(std::round((box.left + box.right) / 2 - options.width / (2 * scale)));
+    origin.y = TruncToLong(std::round((box.top + box.bottom) / 2 - options.height / (2 * scale)));
   }
   MemoryCanvas picture(options.width, options.height);
   if (!picture.ok()) return error = "no memory for a picture of that size", false;
-  RECT rect{origin.x, origin.y, origin.x + static_cast<LONG>(std::ceil(options.width / scale)),
-            origin.y + static_cast<LONG>(std::ceil(options.height / scale))};
+  RECT rect{origin.x, origin.y, TruncToLong(origin.x + std::ceil(options.width / scale)),
+            TruncToLong(origin.y + std::ceil(options.height / scale))};
   // Text blocks are drawn in the target's own mapping: its viewport origin
   // puts the rectangle's corner at the top-left pixel.
-  SetViewportOrgEx(picture.dc(), static_cast<int>(std::lround(-origin.x * scale)),
-                   static_cast<int>(std::lround(-origin.y * scale)), nullptr);
+  SetViewportOrgEx(picture.dc(), TruncToLong(std::round(-(origin.x * scale))),
+                   TruncToLong(std::round(-(origin.y * scale))), nullptr);
   const UINT flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
   CDC dc;
   dc.Attach(picture.dc());

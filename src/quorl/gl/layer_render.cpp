@@ -7,6 +7,7 @@
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
+#include <quorl/model/device_units_p.h>
 #include <quorl/module/host_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gl.h>
@@ -15,12 +16,12 @@
 
 #include "region_render_p.h"
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
 using quorl::detail::GlHandles;
+using quorl::detail::TruncToLong;
 
 // The drawing sits this far behind the viewer; its own depths span the
 // projection's range around it.
@@ -30,14 +31,6 @@ constexpr int kTextUnits = 1000;
 
 constexpr UINT kDrawCurves = 1;
 constexpr UINT kDrawRegions = 2;
-
-// Truncation toward zero into an int, saturating.
-int trunc_to_int(double v) {
-  if (!(v == v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
 
 // The host's environment, or the default lights for a host that has told
 // none.
@@ -68,10 +61,11 @@ void load_drawing_transform(double ox, double oy, double dScale, const RECT* pRe
   glLoadIdentity();
   if (toDC) {
     const RECT area = pRect ? *pRect : RECT{0, 0, 0, 0};
-    glTranslated(-area.left * dScale, GetSystemMetrics(SM_CYSCREEN) + area.top * dScale,
-                 kSceneDepth);
+    glTranslated(-(area.left * dScale), GetSystemMetrics(SM_CYSCREEN) + area.top * dScale, kSceneDepth);
   } else {
-    glTranslated(trunc_to_int(ox), client_height() - trunc_to_int(oy), kSceneDepth);
+    // The window's pixel grid: whole pixels, in doubles, where the far side
+    // of the int range has room.
+    glTranslated(TruncToLong(ox), client_height() - static_cast<double>(TruncToLong(oy)), kSceneDepth);
   }
   glScaled(dScale, dScale, dScale);
 }
@@ -93,12 +87,12 @@ void set_blending() {
 void draw_text_on_window(const LDB<LTextBlock>& blocks, double ox, double oy, double dScale) {
   const HDC hdc = GlHandles().hDC;
   if (!hdc || blocks.GetSize() == 0) return;
-  const int extent = trunc_to_int(kTextUnits * dScale);
+  const int extent = TruncToLong(kTextUnits * dScale);
   SaveDC(hdc);
   SetMapMode(hdc, MM_ISOTROPIC);
   SetWindowExtEx(hdc, kTextUnits, kTextUnits, nullptr);
   SetViewportExtEx(hdc, extent, extent, nullptr);
-  SetViewportOrgEx(hdc, trunc_to_int(ox), trunc_to_int(oy), nullptr);
+  SetViewportOrgEx(hdc, TruncToLong(ox), TruncToLong(oy), nullptr);
   SetWindowOrgEx(hdc, 0, 0, nullptr);
   for (int i = 0; i < blocks.GetSize(); ++i)
     if (blocks[i]) blocks[i]->Draw(hdc);
@@ -108,7 +102,7 @@ void draw_text_on_window(const LDB<LTextBlock>& blocks, double ox, double oy, do
 // Text blocks over the picture in pDC, from the viewport origin its owner
 // set.
 void draw_text_on_dc(const LDB<LTextBlock>& blocks, CDC* pDC, double dScale) {
-  const int extent = trunc_to_int(kTextUnits * dScale);
+  const int extent = TruncToLong(kTextUnits * dScale);
   pDC->SaveDC();
   pDC->SetMapMode(MM_ISOTROPIC);
   pDC->SetWindowExt(kTextUnits, kTextUnits);
@@ -150,6 +144,8 @@ void LLayer::CopyOpenGLRst(CDC* pDC, RECT* /*pRect*/, double /*dScale*/) {
 }
 
 void LLayer::DrawOpenGL(CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags, CDC* pDC) {
+  // A scale that is not a number places nothing.
+  if (!std::isfinite(dScale)) return;
   const double ox = ptOrg.x + m_ptOffset.x * dScale;
   const double oy = ptOrg.y + m_ptOffset.y * dScale;
   if (pDC) {
@@ -196,7 +192,7 @@ void LLayer::DrawOpenGL(CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags, C
 }
 
 void LLayer::DrawRgnOpenGL(CPoint& ptOrg, double dScale, RECT* pRect, LRgn* pRgn, CDC* pDC) {
-  if (!pRgn) return;
+  if (!pRgn || !std::isfinite(dScale)) return;
   const double ox = ptOrg.x + m_ptOffset.x * dScale;
   const double oy = ptOrg.y + m_ptOffset.y * dScale;
   // Into a DC the region is composed over its present picture, as the

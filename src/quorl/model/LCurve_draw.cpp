@@ -8,6 +8,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/curve_p.h>
 #include <quorl/model/dc_state_p.h>
+#include <quorl/model/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/CGdiObject.h>
 #include <quorl/platform/gl.h>
@@ -36,6 +37,13 @@ constexpr double kArcStripStep = 3.141592653589793 / 36;
 
 enum class Trace { kFromStart, kFromEnd };
 
+// Whether the curve has both ends and its ends and offsets can be placed.
+bool Placeable(const LCurve& c) {
+  using quorl::detail::Placeable;
+  return c.m_pStart && c.m_pEnd && Placeable(*c.m_pStart) && Placeable(*c.m_pEnd) && Placeable(c.m_szStartOffset) &&
+         Placeable(c.m_szEndOffset);
+}
+
 // A curve's node that is missing from its layer's points is put back: the
 // layer takes the node in, with whatever hangs on it.
 void RelistNodes(LCurve& c) {
@@ -63,7 +71,7 @@ void TraceShape(const LCurve& c, CDC* pDC, Trace trace) {
 
 void DrawOverlay(LCurve& c, CDC* pDC, Trace trace) {
   RelistNodes(c);
-  if (!c.m_pStart || !c.m_pEnd) return;
+  if (!Placeable(c)) return;
   CPen pen(PS_DOT, 0, kOverlayColor);
   quorl::detail::SavedDC saved(pDC);
   pDC->SetROP2(R2_XORPEN);
@@ -104,7 +112,7 @@ void LCurve::DrawWithSmooth(CDC* pDC, LPoint* p1, LPoint* p2) {
 }
 
 void LCurve::DrawDirect(CDC* pDC, const LPoint* pAt) const {
-  if (m_nStyle != kStyleBezier || !m_pStart || !m_pEnd) return;
+  if (m_nStyle != kStyleBezier || !Placeable(*this)) return;
   if (!pAt || pAt == m_pStart) DrawDirect(pDC, *m_pStart, *m_pStart + m_szStartOffset);
   if (!pAt || pAt == m_pEnd) DrawDirect(pDC, *m_pEnd, *m_pEnd + m_szEndOffset);
 }
@@ -125,8 +133,9 @@ void LCurve::DrawDirect(CDC* pDC, LPoint a, LPoint b) {
   pDC->SetMapMode(MM_TEXT);
   pDC->SetViewportOrg(0, 0);
   pDC->SetWindowOrg(0, 0);
-  pDC->Rectangle(tip.x - kHandleSquareHalf, tip.y - kHandleSquareHalf, tip.x + kHandleSquareHalf,
-                 tip.y + kHandleSquareHalf);
+  const auto side = [](LONG at, int by) { return quorl::detail::TruncToLong(static_cast<double>(at) + by); };
+  pDC->Rectangle(side(tip.x, -kHandleSquareHalf), side(tip.y, -kHandleSquareHalf), side(tip.x, kHandleSquareHalf),
+                 side(tip.y, kHandleSquareHalf));
 }
 
 LPoint* LCurve::DrawFrom(CDC* pDC, const LPoint* p) {
@@ -139,7 +148,7 @@ LPoint* LCurve::DrawFrom(CDC* pDC, const LPoint* p) {
 }
 
 void LCurve::DrawOpenGL() const {
-  if (m_dAlpha == 1.0 || !m_pStart || !m_pEnd) return;
+  if (m_dAlpha == 1.0 || !Placeable(*this) || !std::isfinite(m_dAlpha) || !std::isfinite(m_dWidth)) return;
   glLineWidth(static_cast<GLfloat>(m_dWidth));
   glLineStipple(m_nStippleFactor, m_wStipple);
   glColor4f(GetRValue(m_crColor) / 255.0f, GetGValue(m_crColor) / 255.0f, GetBValue(m_crColor) / 255.0f,

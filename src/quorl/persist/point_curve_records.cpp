@@ -9,10 +9,18 @@ namespace quorl::detail {
 
 namespace {
 
-// CURVE header fields.
+// POINT fields: four doubles from x on.
+constexpr std::size_t kPointX = 16;
+constexpr std::size_t kPointY = 24;
+constexpr std::size_t kPointZ = 32;
+constexpr std::size_t kPointExtra = 40;
+constexpr std::size_t kPointDoubles = 4;
+
+// CURVE header fields; the alpha and the width are its two doubles.
 constexpr std::size_t kCurveColor = 16;
 constexpr std::size_t kCurveAlpha = 24;
 constexpr std::size_t kCurveWidth = 32;
+constexpr std::size_t kCurveHeaderDoubles = 2;
 constexpr std::size_t kCurveStipple = 40;
 constexpr std::size_t kCurveStippleFactor = 44;
 
@@ -36,20 +44,20 @@ void link_node(LCurve& c, LPoint*& node, LPoint* p) {
 
 bool save_point(RecordWriter& out, const LPoint& p, Stamps stamps) {
   RecordHeader<kPointRecordBytes> h("POINT", stamps);
-  h.Put<double>(16, p.x);
-  h.Put<double>(24, p.y);
-  h.Put<double>(32, p.z);
-  h.Put<double>(40, p.m_dExtra);
+  h.Put<double>(kPointX, p.x);
+  h.Put<double>(kPointY, p.y);
+  h.Put<double>(kPointZ, p.z);
+  h.Put<double>(kPointExtra, p.m_dExtra);
   return h.Write(out);
 }
 
 bool load_point(RecordReader& in, LPoint& p) {
   RecordHeader<kPointRecordBytes> h;
-  if (!h.Read(in, "POINT")) return false;
-  p.x = h.Get<double>(16);
-  p.y = h.Get<double>(24);
-  p.z = h.Get<double>(32);
-  p.m_dExtra = h.Get<double>(40);
+  if (!h.Read(in, "POINT") || !h.Finite<double>(kPointX, kPointDoubles)) return false;
+  p.x = h.Get<double>(kPointX);
+  p.y = h.Get<double>(kPointY);
+  p.z = h.Get<double>(kPointZ);
+  p.m_dExtra = h.Get<double>(kPointExtra);
   return true;
 }
 
@@ -78,7 +86,9 @@ bool load_curve(RecordReader& in, LCurve& c) {
   if (c.m_pLayer && !(in.Get(body.start) && in.Get(body.end) && in.Get(body.startLine) &&
                       in.Get(body.endLine)))
     return false;
-  if (!in.Get(body.offsets)) return false;
+  if (!in.Get(body.offsets) || !h.Finite<double>(kCurveAlpha, kCurveHeaderDoubles) ||
+      !finite_values(body.offsets, std::size(body.offsets)))
+    return false;
 
   c.m_crColor = h.Get<COLORREF>(kCurveColor);
   c.m_dAlpha = h.Get<double>(kCurveAlpha);

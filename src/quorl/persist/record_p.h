@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,16 @@ namespace quorl::detail {
 // Every failed record read or write returns through here: a breakpoint on
 // it finds them all. Always false.
 bool record_failure();
+
+// Every floating-point value a record holds must be finite: a NaN or an
+// infinity is damage, and the record fails to load as with any other.
+template <class T>
+bool finite_values(const T* v, std::size_t n) {
+  static_assert(std::is_floating_point_v<T>);
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return record_failure();
+  return true;
+}
 
 // True when all n bytes were written (or n is 0).
 bool write_bytes(HANDLE h, const void* p, std::size_t n);
@@ -242,6 +253,16 @@ class RecordHeader {
   bool Read(RecordReader& in, const char* tag) {
     if (!in.Read(m_bytes.data(), N)) return record_failure();
     return std::memcmp(m_bytes.data(), tag, std::strlen(tag)) == 0 || record_failure();
+  }
+
+  // Whether the n values of type T from offset on are finite
+  // (finite_values).
+  template <class T>
+  bool Finite(std::size_t offset, std::size_t n) const {
+    assert(offset + n * sizeof(T) <= N);
+    T values[N / sizeof(T)];
+    std::memcpy(values, m_bytes.data() + offset, n * sizeof(T));
+    return finite_values(values, n);
   }
 
   const BYTE* data() const { return m_bytes.data(); }

@@ -36,6 +36,7 @@ constexpr DWORD kMaxShininess = 128;
 // DYE header fields.
 constexpr std::size_t kDyeZoomX = 16;
 constexpr std::size_t kDyeZoomY = 24;
+constexpr std::size_t kDyeZoomDoubles = 2;
 constexpr std::size_t kDyePattern = 32;
 constexpr std::size_t kDyeColor = 36;
 constexpr std::size_t kDyeFillMode = 40;
@@ -122,7 +123,9 @@ bool save_dye(RecordWriter& out, LDye& d, Stamps stamps) {
 
 bool load_dye(RecordReader& in, LDye& d) {
   RecordHeader<kDyeHeaderBytes> h;
-  if (!h.Read(in, "DYE")) return false;
+  if (!h.Read(in, "DYE") || !h.Finite<double>(kDyeZoomX, kDyeZoomDoubles) ||
+      !h.Finite<double>(kDyeTransparency, 1) || !h.Finite<float>(kDyeExtra, 1))
+    return false;
   const WORD pattern = h.Get<WORD>(kDyePattern);
   const tagSIZE patternSize = get_size(h, kDyePatternSize);
   tagSIZE legacySize = get_size(h, kDyeLegacySize);
