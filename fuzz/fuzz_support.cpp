@@ -6,7 +6,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
-#include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/module/module.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>

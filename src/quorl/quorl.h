@@ -17,7 +17,7 @@
 #include <quorl/geometry/LSize.h>
 #include <quorl/geometry/LSpline.h>
 
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/CArray.h>
@@ -47,7 +47,7 @@
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
-#include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/platform/window.h>
 
 #include <quorl/gl/opengl.h>

@@ -27,7 +27,7 @@ struct Design {
     LTexture* fabric = sample.quad->m_pTexture;
     auto* swatch = new LDye();
     filltest::SetPattern(*swatch, 128, 128, [](int x, int y) {
-      return filltest::Rgb{BYTE(2 * x), BYTE(2 * y), BYTE(x ^ y)};
+      return Rgb{BYTE(2 * x), BYTE(2 * y), BYTE(x ^ y)};
     });
     rectest::SetImage(*swatch, 128, 128);
     swatch->m_dZoomX = 0.5;

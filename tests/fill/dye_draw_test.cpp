@@ -4,7 +4,7 @@
 
 #include <quorl/fill/LTexture.h>
 #include <quorl/geometry/LPoint.h>
-#include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "fill_fixtures.h"
 
 #include <quorl/platform/gl.h>
+#include <support/gl_canvas.h>
 #include <support/recording_messages.h>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ PixelFunction Uniform(Rgb c) {
 class DyeImage : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(gl.ok()) << "no OpenGL context: is Mesa's EGL installed?"; }
-  GlContext gl;
+  GlCanvas gl;
 };
 
 struct SizeCase {
@@ -274,7 +275,7 @@ TEST_F(DyeImage, ListIsDeletedOnlyInItsOwnContext) {
   SetPattern(*first, 4, 4, Uniform({1, 2, 3}));
   ASSERT_EQ(first->PrepareOpenGLPattern(), 1);
 
-  GlContext other;
+  GlCanvas other;
   ASSERT_TRUE(other.ok());
   LDye second;
   SetPattern(second, 4, 4, Uniform({4, 5, 6}));
@@ -329,7 +330,7 @@ TEST(DyeImageWithoutContext, CopyOfAPreparedDyeMadeOutsideAContextHasNoList) {
   LDye d;
   SetPattern(d, 4, 4, Uniform({1, 2, 3}));
   {
-    GlContext gl;
+    GlCanvas gl;
     ASSERT_TRUE(gl.ok());
     ASSERT_EQ(d.PrepareOpenGLPattern(), 1);
   }

@@ -1,6 +1,5 @@
-// Fixtures of the fill tests: a canvas with a CDC over it, an OpenGL
-// context current on a small canvas, and pattern dyes made from a function
-// of the pixel position.
+// Fixtures of the fill tests: a canvas with a CDC over it, and pattern
+// dyes made from a function of the pixel position.
 #pragma once
 
 #include <quorl/fill/LDye.h>
@@ -10,7 +9,7 @@
 #include <quorl/platform/memory.h>
 
 #include <support/gdi_canvas.h>
-#include <support/gl_context.h>
+#include <support/pixels.h>
 
 #include <gtest/gtest.h>
 
@@ -19,16 +18,6 @@
 #include <ostream>
 
 namespace filltest {
-
-struct Rgb {
-  BYTE r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-  bool operator!=(const Rgb& o) const { return !(*this == o); }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
-}
 
 constexpr Rgb kWhite{255, 255, 255};
 
@@ -47,28 +36,12 @@ class MemoryDC {
   HDC hdc() const { return m_canvas.dc(); }
   CDC* dc() { return &m_dc; }
   Rgb At(int x, int y) const {
-    const COLORREF c = m_canvas.At(x, y);
-    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+    return RgbOf(m_canvas.At(x, y));
   }
 
  private:
   Canvas m_canvas;
   CDC m_dc;
-};
-
-// An OpenGL context current on a small memory DC for the life of the
-// fixture; display lists need one.
-class GlContext {
- public:
-  GlContext() : m_picture(4, 4), m_gl(m_picture.hdc()) {}
-
-  bool ok() const { return m_gl.ok(); }
-  bool MakeCurrent() { return m_gl.MakeCurrent(); }
-  HGLRC rc() const { return m_gl.rc(); }
-
- private:
-  MemoryDC m_picture;
-  ScopedGlContext m_gl;
 };
 
 // The colour of the pattern pixel at (x, y), counted from the top-left.
@@ -86,7 +59,7 @@ inline void SetPattern(LDye& dye, int width, int height, const PixelFunction& pi
     for (int x = 0; x < width; ++x) {
       const Rgb c = pixel(x, y);
       BYTE* p = rows + (height - 1 - y) * rowBytes + 3 * x;
-      p[0] = c.b, p[1] = c.g, p[2] = c.r;
+      p[0] = BYTE(c.b), p[1] = BYTE(c.g), p[2] = BYTE(c.r);
     }
   GlobalUnlock(dye.m_hBits);
   dye.m_bPattern = 1;

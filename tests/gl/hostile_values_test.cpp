@@ -5,7 +5,7 @@
 #include "render_fixture.h"
 
 #include <quorl/model/LCurve.h>
-#include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 
 #include <climits>
 #include <limits>

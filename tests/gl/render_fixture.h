@@ -21,6 +21,7 @@
 
 #include <support/gdi_canvas.h>
 #include <support/graph_support.h>
+#include <support/pixels.h>
 #include <support/recording_messages.h>
 
 #include <gtest/gtest.h>
@@ -33,23 +34,6 @@
 #include <vector>
 
 namespace rendertest {
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-  bool operator!=(const Rgb& o) const { return !(*this == o); }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "(r " << c.r << ", g " << c.g << ", b " << c.b << ")";
-}
-
-inline Rgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
-
-// Each channel within tol of the other's.
-inline bool Near(const Rgb& a, const Rgb& b, int tol) {
-  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(220, 30, 40);

@@ -3,7 +3,7 @@
 // drawing helpers in pixel coordinates.
 #pragma once
 
-#include <quorl/platform/dc_surface_p.h>
+#include <quorl/platform/raster/dc_surface_p.h>
 #include <quorl/platform/wgl.h>
 
 #include <GL/gl.h>

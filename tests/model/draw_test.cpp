@@ -11,14 +11,13 @@
 
 #include <support/gdi_canvas.h>
 #include <support/geometry_asserts.h>
-#include <support/gl_context.h>
+#include <support/gl_canvas.h>
 #include <support/graph_support.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -223,20 +222,13 @@ TEST_F(Drawing, HeightViewErasesItselfAndIsEmptyWithoutCurves) {
 
 // OpenGL: a context on a canvas, drawing units mapped onto its pixels with
 // y downwards as the library issues vertices at (x, -y, 8000).
-class GlDrawing : public ::testing::Test {
+class GlDrawing : public GlCanvasTest {
  protected:
   void SetUp() override {
-    m_gl.emplace(canvas.dc());
-    ASSERT_TRUE(m_gl->ok()) << "no OpenGL context: is Mesa's EGL installed?";
-    glViewport(0, 0, 64, 64);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, -64, 0, -9000, 9000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    GlCanvasTest::SetUp();
+    DrawingProjection(0, 0, kSize, kSize, 9000);
     glDisable(GL_DEPTH_TEST);
   }
-  void TearDown() override { m_gl.reset(); }
   // Draws the curve, then brings the frame into the canvas.
   void Render(const LCurve& c) {
     glClearColor(0, 0, 0, 1);
@@ -244,10 +236,8 @@ class GlDrawing : public ::testing::Test {
     c.DrawOpenGL();
     glFinish();
   }
-  int Lit() const { return 64 * 64 - canvas.Count(RGB(0, 0, 0)); }
+  int Lit() { return kSize * kSize - canvas().Count(RGB(0, 0, 0)); }
 
-  Canvas canvas{64, 64, RGB(0, 0, 0)};
-  std::optional<ScopedGlContext> m_gl;
   LLayer layer;
 };
 
@@ -264,9 +254,9 @@ TEST_F(GlDrawing, LineStripInTheCurvesColourWithYTurnedOver) {
   c->m_crColor = RGB(255, 0, 0);
   c->m_dAlpha = 0.5;
   Render(*c);
-  EXPECT_EQ(canvas.At(32, 10), RGB(255, 0, 0));
-  EXPECT_EQ(canvas.At(32, 20), RGB(0, 0, 0));
-  EXPECT_EQ(canvas.At(32, 53), RGB(0, 0, 0));  // not mirrored
+  EXPECT_EQ(canvas().At(32, 10), RGB(255, 0, 0));
+  EXPECT_EQ(canvas().At(32, 20), RGB(0, 0, 0));
+  EXPECT_EQ(canvas().At(32, 53), RGB(0, 0, 0));  // not mirrored
 }
 
 TEST_F(GlDrawing, BeziersAndArcsFollowTheirCurves) {
@@ -282,9 +272,9 @@ TEST_F(GlDrawing, BeziersAndArcsFollowTheirCurves) {
     bool near = false;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        near |= canvas.At(static_cast<int>(mid.x) + dx, static_cast<int>(mid.y) + dy) == RGB(0, 255, 0);
+        near |= canvas().At(static_cast<int>(mid.x) + dx, static_cast<int>(mid.y) + dy) == RGB(0, 255, 0);
     EXPECT_TRUE(near) << "nothing near " << quorl::test::Describe(mid);
-    EXPECT_EQ(canvas.At(32, 40), RGB(0, 0, 0));
+    EXPECT_EQ(canvas().At(32, 40), RGB(0, 0, 0));
     EXPECT_GT(Lit(), 40);
   }
 }

@@ -1,7 +1,7 @@
 // LDB: the typed pointer list with its owning flag.
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LCurve.h>
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 

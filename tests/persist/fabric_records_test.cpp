@@ -13,6 +13,7 @@
 #include <quorl/surface/LSurface.h>
 
 #include <fill/fill_fixtures.h>
+#include <support/gl_canvas.h>
 #include <support/recording_messages.h>
 #include <surface/surface_fixture.h>
 
@@ -82,7 +83,7 @@ TEST(DyeRecord, PlainColourIsTheHeaderAlone) {
 TEST(DyeRecord, PatternIsFollowedByItsPaddedRowsAndItsImage) {
   LDye d;
   SetFields(d);
-  filltest::SetPattern(d, 3, 2, [](int x, int y) { return filltest::Rgb{BYTE(x), BYTE(y), 7}; });
+  filltest::SetPattern(d, 3, 2, [](int x, int y) { return Rgb{BYTE(x), BYTE(y), 7}; });
   const auto image = Counting(4 * 4 * 2, 100);
   d.m_szTexture = CSize(4, 2);
   d.m_hTexture = BlockOf(image);
@@ -180,12 +181,12 @@ TEST(DyeRecord, LoadedImageHasNoListOutsideAContext) {
 class DyeRecordInContext : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(gl.ok()) << "no OpenGL context: is Mesa's EGL installed?"; }
-  filltest::GlContext gl;
+  GlCanvas gl;
 };
 
 TEST_F(DyeRecordInContext, LoadedImageReplacesTheList) {
   LDye d;
-  filltest::SetPattern(d, 2, 2, [](int, int) { return filltest::Rgb{1, 2, 3}; });
+  filltest::SetPattern(d, 2, 2, [](int, int) { return Rgb{1, 2, 3}; });
   ASSERT_EQ(d.PrepareOpenGLPattern(), 1);
   const int before = d.m_nList;
   EXPECT_EQ(Loaded(PatternDyeBytes(), [&](HANDLE h) { return d.LoadFromFile(h); }), 1);

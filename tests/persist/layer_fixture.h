@@ -137,7 +137,7 @@ struct SampleLayer {
     fabric->m_nShininess = 20;
     fabric->m_dwType = 0x300;
     auto* pattern = static_cast<LDye*>(fabric->GetAt(0));
-    filltest::SetPattern(*pattern, 3, 2, [](int x, int y) { return filltest::Rgb{BYTE(40 * x), BYTE(90 * y), 5}; });
+    filltest::SetPattern(*pattern, 3, 2, [](int x, int y) { return Rgb{BYTE(40 * x), BYTE(90 * y), 5}; });
     SetImage(*pattern, 4, 2);
     auto* plain = new LDye();
     plain->m_crColor = RGB(1, 99, 3);

@@ -2,7 +2,7 @@
 // selection outline, the blue tint, invalidation and mapped clip paths.
 #include "region_fixture.h"
 
-#include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/model/rgn_private_access_p.h>
 #include <quorl/platform/window.h>
 

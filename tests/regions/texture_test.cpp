@@ -4,7 +4,7 @@
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
-#include <quorl/model/LyRgnPtMapForm.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 
 #include <support/gdi_canvas.h>
 

@@ -3,7 +3,7 @@
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LLight.h>
 
-#include "gl_canvas.h"
+#include <support/gl_canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 
 namespace {
 
-using surftest::GlCanvas;
 
 std::array<float, 4> GreyRgba(int level) {
   const float v = level / 255.0f;
@@ -80,7 +79,7 @@ TEST(LEnviroment, AllocLightIdFindsTheLowestFreeName) {
   EXPECT_EQ(env.AllocLightID(), GL_LIGHT7 + 1) << "all eight names taken";
 }
 
-class OpenEnviroment : public GlCanvas {};
+class OpenEnviroment : public GlCanvasTest {};
 
 TEST_F(OpenEnviroment, AppliesTheDefaultLights) {
   // Leftovers that the environment must switch off.

@@ -6,7 +6,7 @@
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LSurface.h>
 
-#include "gl_canvas.h"
+#include <support/gl_canvas.h>
 #include "surface_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,7 @@
 namespace {
 
 using surftest::Col;
-using surftest::GlCanvas;
 using surftest::MakeGrid;
-using surftest::Rgb;
 using surftest::Row;
 
 constexpr double kEps = 1e-9;
@@ -82,7 +80,7 @@ TEST(LBezierSurfaceNet, DeviceBoxMeetsRectangles) {
   EXPECT_NE(patch.IsInRect(&left), 0);
 }
 
-class PatchGl : public GlCanvas {
+class PatchGl : public GlCanvasTest {
  protected:
   // Renders s lit by a new environment, over drawing x and y in [-5, 45],
   // with a grey material dark enough not to saturate, and returns the

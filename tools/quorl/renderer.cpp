@@ -7,7 +7,7 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/gl/opengl.h>
 #include <quorl/model/LTextBlock.h>
-#include <quorl/model/device_units_p.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/png.h>

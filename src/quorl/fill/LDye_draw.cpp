@@ -4,12 +4,12 @@
 
 #include <quorl/fill/bitmap.h>
 #include <quorl/geometry/LPoint.h>
-#include <quorl/model/LyRgnPtMapForm.h>
-#include <quorl/model/device_units_p.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 
-#include "locked_block_p.h"
+#include <quorl/fill/locked_block_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -251,14 +251,17 @@ void LDye::DrawIconEx(CDC* pDC, CRect* pRect, double dZoom, LPoint ptOrg) {
   AfxSetBmpInfoEx(bmi, tileWidth, tileHeight);
   const double ox = TruncToLong(ptOrg.x), oy = TruncToLong(ptOrg.y);
   const long long firstColumn = floor_div(-ox, tileWidth);
-  const long long lastColumn = ceil_div((static_cast<double>(pRect->right) - pRect->left - ox), tileWidth);
+  const long long lastColumn =
+      ceil_div((static_cast<double>(pRect->right) - pRect->left - ox), tileWidth);
   const long long firstRow = floor_div(-oy, tileHeight);
-  const long long lastRow = ceil_div((static_cast<double>(pRect->bottom) - pRect->top - oy), tileHeight);
+  const long long lastRow =
+      ceil_div((static_cast<double>(pRect->bottom) - pRect->top - oy), tileHeight);
   for (long long i = firstColumn; i <= lastColumn; ++i) {
     if (!m_bTileX && i != 0) continue;
     for (long long j = firstRow; j <= lastRow; ++j) {
       if (!m_bTileY && j != 0) continue;
-      const int x = tile_place(pRect->left + ox, i, tileWidth), y = tile_place(pRect->top + oy, j, tileHeight);
+      const int x = tile_place(pRect->left + ox, i, tileWidth),
+                y = tile_place(pRect->top + oy, j, tileHeight);
       if (m_nFillMode == kDyeFillPlain) {
         StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight,
                       image.bytes(), &bmi, DIB_RGB_COLORS, SRCCOPY);

@@ -2,7 +2,7 @@
 // and the zoom hooks that leave the pixels to the renderer.
 #include <quorl/fill/LDye.h>
 
-#include "locked_block_p.h"
+#include <quorl/fill/locked_block_p.h>
 
 #include <cstring>
 

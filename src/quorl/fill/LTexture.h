@@ -9,7 +9,7 @@
 #pragma once
 
 #include <quorl/export.h>
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/CPtrArray.h>
 #include <quorl/platform/CString.h>
 #include <quorl/platform/mfc_types.h>

@@ -3,8 +3,8 @@
 
 #include <quorl/platform/memory.h>
 
-#include "../platform/image_p.h"
-#include "locked_block_p.h"
+#include <quorl/platform/image_p.h>
+#include <quorl/fill/locked_block_p.h>
 
 #include <cstdint>
 #include <cstring>

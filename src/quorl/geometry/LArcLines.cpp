@@ -1,6 +1,7 @@
-// LArcLines: building a chain of arcs that share their normals at the joints.
+// LArcLines: building and drawing a chain of arcs that share their normals at the joints.
 #include <quorl/geometry/LArcLines.h>
 #include <quorl/geometry/LLine.h>
+#include <quorl/platform/CDC.h>
 
 namespace {
 
@@ -46,4 +47,12 @@ void LArcLines::Build() {
     const double sense = side.Direction(centre, p);
     side = q.Displacement(centre, 0.0, kSideOffset * sense);
   }
+}
+
+void LArcLines::Draw(CDC* dc) {
+  const int n = m_aPoints.GetSize();
+  if (n < 2) return;
+  // A chain that was never built has fewer arcs than its points need.
+  const int arcs = n - 1 < m_aArcs.GetSize() ? n - 1 : m_aArcs.GetSize();
+  for (int i = 0; i < arcs; ++i) m_aArcs[i].Draw(dc);
 }

@@ -1,7 +1,8 @@
 // LBezier: construction, evaluation, parameter search, lengths, splitting,
-// reshaping, bounding box and hit test.
+// reshaping, bounding box, hit test and drawing.
 #include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/bezier_p.h>
+#include <quorl/platform/CDC.h>
 
 #include <cmath>
 
@@ -266,4 +267,10 @@ int LBezier::IsOn(const LPoint& p, double tol, int b3D) {
   // shrink to a leaf.
   if (!all_finite(q, b3D)) return 0;
   return piece_near(q, p, tol, b3D);
+}
+
+void LBezier::Draw(CDC* pDC) const {
+  if (!pDC) return;
+  const POINT pts[4] = {m_ptCtrl[0], m_ptCtrl[1], m_ptCtrl[2], m_ptCtrl[3]};
+  pDC->PolyBezier(pts, 4);
 }

@@ -1,6 +1,7 @@
-// LLine: crossings, strip and distance tests, feet and cuts.
+// LLine: crossings, strip and distance tests, feet and cuts, drawing.
 #include <quorl/geometry/LLine.h>
 #include <quorl/geometry/geometry_p.h>
+#include <quorl/platform/CDC.h>
 
 #include <cmath>
 
@@ -56,4 +57,10 @@ int LLine::Split(LLine& first, LLine& second, const LPoint& p) const {
   first = LLine(start, m);
   second = LLine(m, end);
   return 1;
+}
+
+void LLine::Draw(CDC* dc) const {
+  if (!dc) return;
+  dc->MoveTo(static_cast<tagPOINT>(m_ptStart));
+  dc->LineTo(static_cast<tagPOINT>(m_ptEnd));
 }

@@ -6,7 +6,7 @@
 
 #include <quorl/export.h>
 #include <quorl/geometry/LSize.h>
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/win32.h>
 
 #include <cmath>

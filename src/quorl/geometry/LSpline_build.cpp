@@ -3,7 +3,6 @@
 #include <quorl/geometry/LSpline.h>
 
 #include <quorl/geometry/GaussSolve.h>
-#include <quorl/model/LRgn.h>
 
 #include <cmath>
 #include <vector>
@@ -118,14 +117,6 @@ void LSpline::SetChordSpans() {
   }
   if (!m_szStart.IsNull()) m_aBeziers[0].m_ptCtrl[1] = *m_aCtlPts[0] + m_szStart;
   if (!m_szEnd.IsNull()) m_aBeziers[n - 2].m_ptCtrl[2] = *m_aCtlPts[n - 1] + m_szEnd;
-}
-
-int LSpline::Build() {
-  const int solved = BuildBezierCtrlP();
-  if (m_aCtlPts.GetSize() < 2) return solved;
-  for (int i = 0; i < m_aBeziers.GetSize(); ++i) m_aBeziers[i].Build();
-  for (int i = 0; i < m_aRgns.GetSize(); ++i) m_aRgns[i]->Build();
-  return solved;
 }
 
 // h[i] is the chord before control point i; h[0] and h[n] are the lengths

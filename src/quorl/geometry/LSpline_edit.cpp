@@ -1,7 +1,7 @@
 // LSpline: snapping a point onto the spline and cutting the spline in two.
 #include <quorl/geometry/LSpline.h>
 
-#include "spline_p.h"
+#include <quorl/geometry/spline_p.h>
 
 using quorl::detail::kOnSplineTol;
 

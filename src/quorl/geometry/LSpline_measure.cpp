@@ -2,7 +2,7 @@
 // length.
 #include <quorl/geometry/LSpline.h>
 
-#include "spline_p.h"
+#include <quorl/geometry/spline_p.h>
 
 #include <utility>
 

@@ -5,6 +5,7 @@
 
 #include <quorl/gl/gl_context_p.h>
 #include <quorl/model/LLayer.h>
+#include <quorl/model/host_p.h>
 #include <quorl/platform/gl.h>
 #include <quorl/platform/messages.h>
 #include <quorl/platform/window.h>
@@ -75,6 +76,7 @@ void release_handles(OpenGLHandles& g, HWND hWnd, bool releaseWindowDC) {
   release_memory_bitmap(g);
   if (releaseWindowDC && g.hDC) ReleaseDC(hWnd ? hWnd : g.hWnd, g.hDC);
   g = OpenGLHandles();
+  quorl::detail::Host().hWindowDC = nullptr;
 }
 
 // Makes rc current on dc the way both switches do: first no context, then
@@ -146,6 +148,7 @@ int OpenGLInit(HWND hWnd, HDC hDC) {
   release_handles(g, g.hWnd, g.hDC != hDC);
   g.hWnd = hWnd;
   g.hDC = hDC;
+  quorl::detail::Host().hWindowDC = hDC;
   if (!quorl::detail::OpenGLSetPixelFormat(hDC, PixelFormatTarget::kWindow)) return 0;
   g.hRC = wglCreateContext(hDC);
 

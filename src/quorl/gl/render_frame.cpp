@@ -1,6 +1,6 @@
 // Pixel boxes of drawing-space geometry, and the depth bookkeeping of one
 // layer rendering.
-#include "render_frame_p.h"
+#include <quorl/gl/render_frame_p.h>
 
 #include <algorithm>
 #include <cmath>

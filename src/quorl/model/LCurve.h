@@ -16,7 +16,7 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/geometry/LSize.h>
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/win32.h>
 
 class CDC;

@@ -1,17 +1,15 @@
 // LCurve drawing: exclusive-or overlays on a device context (the curve,
-// the curves that move with it, its smooth chain, its Bezier handles) and
-// its finished appearance as an OpenGL line strip.
+// the curves that move with it, its smooth chain, its Bezier handles).
 #include <quorl/model/LCurve.h>
 
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LBezier.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/curve_p.h>
 #include <quorl/model/dc_state_p.h>
-#include <quorl/model/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/CGdiObject.h>
-#include <quorl/platform/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,21 +26,8 @@ constexpr COLORREF kOverlayGapColor = RGB(0, 128, 255);
 constexpr COLORREF kHandleColor = RGB(255, 128, 128);
 // Half the side of a handle's square, in device pixels.
 constexpr int kHandleSquareHalf = 3;
-// Every curve lies in this plane of the OpenGL scene.
-constexpr double kCurvePlaneZ = 8000.0;
-// The Bezier strip steps by this parameter increment.
-constexpr double kBezierStripStep = 0.1;
-// An arc's strip has a vertex at least every this many radians of sweep.
-constexpr double kArcStripStep = 3.141592653589793 / 36;
 
 enum class Trace { kFromStart, kFromEnd };
-
-// Whether the curve has both ends and its ends and offsets can be placed.
-bool Placeable(const LCurve& c) {
-  using quorl::detail::Placeable;
-  return c.m_pStart && c.m_pEnd && Placeable(*c.m_pStart) && Placeable(*c.m_pEnd) && Placeable(c.m_szStartOffset) &&
-         Placeable(c.m_szEndOffset);
-}
 
 // A curve's node that is missing from its layer's points is put back: the
 // layer takes the node in, with whatever hangs on it.
@@ -71,7 +56,7 @@ void TraceShape(const LCurve& c, CDC* pDC, Trace trace) {
 
 void DrawOverlay(LCurve& c, CDC* pDC, Trace trace) {
   RelistNodes(c);
-  if (!Placeable(c)) return;
+  if (!quorl::detail::Placeable(c)) return;
   CPen pen(PS_DOT, 0, kOverlayColor);
   quorl::detail::SavedDC saved(pDC);
   pDC->SetROP2(R2_XORPEN);
@@ -84,8 +69,6 @@ void DrawOverlay(LCurve& c, CDC* pDC, Trace trace) {
 void AddOnce(std::vector<LCurve*>& list, LCurve* c) {
   if (c && std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
 }
-
-void GlVertex(const LPoint& p) { glVertex3d(p.x, -p.y, kCurvePlaneZ); }
 
 }  // namespace
 
@@ -112,7 +95,7 @@ void LCurve::DrawWithSmooth(CDC* pDC, LPoint* p1, LPoint* p2) {
 }
 
 void LCurve::DrawDirect(CDC* pDC, const LPoint* pAt) const {
-  if (m_nStyle != kStyleBezier || !Placeable(*this)) return;
+  if (m_nStyle != kStyleBezier || !quorl::detail::Placeable(*this)) return;
   if (!pAt || pAt == m_pStart) DrawDirect(pDC, *m_pStart, *m_pStart + m_szStartOffset);
   if (!pAt || pAt == m_pEnd) DrawDirect(pDC, *m_pEnd, *m_pEnd + m_szEndOffset);
 }
@@ -133,9 +116,11 @@ void LCurve::DrawDirect(CDC* pDC, LPoint a, LPoint b) {
   pDC->SetMapMode(MM_TEXT);
   pDC->SetViewportOrg(0, 0);
   pDC->SetWindowOrg(0, 0);
-  const auto side = [](LONG at, int by) { return quorl::detail::TruncToLong(static_cast<double>(at) + by); };
-  pDC->Rectangle(side(tip.x, -kHandleSquareHalf), side(tip.y, -kHandleSquareHalf), side(tip.x, kHandleSquareHalf),
-                 side(tip.y, kHandleSquareHalf));
+  const auto side = [](LONG at, int by) {
+    return quorl::detail::TruncToLong(static_cast<double>(at) + by);
+  };
+  pDC->Rectangle(side(tip.x, -kHandleSquareHalf), side(tip.y, -kHandleSquareHalf),
+                 side(tip.x, kHandleSquareHalf), side(tip.y, kHandleSquareHalf));
 }
 
 LPoint* LCurve::DrawFrom(CDC* pDC, const LPoint* p) {
@@ -145,28 +130,4 @@ LPoint* LCurve::DrawFrom(CDC* pDC, const LPoint* p) {
   }
   Draw(pDC);
   return m_pEnd;
-}
-
-void LCurve::DrawOpenGL() const {
-  if (m_dAlpha == 1.0 || !Placeable(*this) || !std::isfinite(m_dAlpha) || !std::isfinite(m_dWidth)) return;
-  glLineWidth(static_cast<GLfloat>(m_dWidth));
-  glLineStipple(m_nStippleFactor, m_wStipple);
-  glColor4f(GetRValue(m_crColor) / 255.0f, GetGValue(m_crColor) / 255.0f, GetBValue(m_crColor) / 255.0f,
-            static_cast<GLfloat>(m_dAlpha));
-  glBegin(GL_LINE_STRIP);
-  const LArc arc = m_nStyle == kStyleArc ? quorl::detail::CurveArc(*this) : LArc();
-  if (m_nStyle == kStyleLine || (m_nStyle == kStyleArc && quorl::detail::IsDegenerate(arc))) {
-    GlVertex(*m_pStart);
-    GlVertex(*m_pEnd);
-  } else if (m_nStyle == kStyleArc) {
-    // The drawn arc as a strip of points along it.
-    const double sweep = std::fabs(quorl::detail::ArcSweep(arc));
-    const int pieces = std::max(2, static_cast<int>(std::ceil(sweep / kArcStripStep)));
-    for (int i = 0; i < pieces; ++i) GlVertex(GetPt(static_cast<double>(i) / pieces));
-    GlVertex(*m_pEnd);
-  } else {
-    const LBezier bezier(*m_pStart, *m_pStart + m_szStartOffset, *m_pEnd + m_szEndOffset, *m_pEnd);
-    for (double t = 0; t <= 1.0; t += kBezierStripStep) GlVertex(bezier.GetPt(t));
-  }
-  glEnd();
 }

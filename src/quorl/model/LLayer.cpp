@@ -2,7 +2,6 @@
 // objects between layers and releasing them.
 #include <quorl/model/LLayer.h>
 
-#include <quorl/fill/LTexture.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LRgn.h>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <quorl/export.h>
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/CString.h>
 #include <quorl/platform/memory.h>
 #include <quorl/platform/mfc_types.h>

@@ -4,7 +4,6 @@
 // node's own drawing.
 #include <quorl/geometry/LPoint.h>
 
-#include <quorl/geometry/node_links_p.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/curve_p.h>
@@ -49,14 +48,15 @@ void ForEachBezierChain(const LPoint& node, Visit visit) {
 // its ends, so the smooth neighbours beyond it follow the new direction.
 // The regions these curves border have a new outline, which the layers'
 // hit indexes are told even when the host marks nothing dirty.
-void quorl::detail::ResmoothStraightCurves(LPoint& moved) {
-  for (int i = 0; i < moved.m_aLines.GetSize(); ++i) {
-    LCurve* c = moved.m_aLines[i];
+void LPoint::OffsetBy(const LSize& s) {
+  *this += s;
+  for (int i = 0; i < m_aLines.GetSize(); ++i) {
+    LCurve* c = m_aLines[i];
     NoteOutlinesChanged(c);
     if (c->m_nStyle != kStyleLine) continue;
     c->SmoothStart();
     c->SmoothEnd();
-    NoteOutlinesChanged(c->GetLine(c->GetOtherPoint(&moved)));
+    NoteOutlinesChanged(c->GetLine(c->GetOtherPoint(this)));
   }
 }
 

@@ -2,44 +2,16 @@
 // dirty mark, rebuilding and unlinking.
 #include <quorl/model/LRgn.h>
 
-#include <quorl/fill/LDye.h>
-#include <quorl/fill/LTexture.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
+#include <quorl/model/rgn_fabric_p.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
-#include <quorl/surface/LSurface.h>
 
 namespace {
 
 constexpr unsigned int kRgnClassType = 0x78;
-
-// Fill modes a region's first dye starts with for the host's region kinds.
-constexpr int kDyeModeShading = 4;
-constexpr int kDyeModeKeyed = 2;
-
-// Textures and surfaces are shared by the regions in their m_aRgns and are
-// deleted (which takes them out of their registry) when the last goes.
-template <class Shared>
-void let_go(LRgn* rgn, Shared* shared) {
-  shared->m_aRgns.Remove(rgn);
-  if (shared->m_aRgns.GetSize() == 0) delete shared;
-}
-
-// Points rgn's `slot` at `next`, letting go of what it held; the new one is
-// listed as used by rgn and registered. The lists grow before anything
-// changes, so running out of memory leaves rgn wearing what it wore.
-template <class Shared>
-void attach(LRgn* rgn, Shared*& slot, Shared* next, LDB<Shared>& registry) {
-  if (next == slot) return;
-  if (next) {
-    if (registry.Find(next) < 0) registry.Add(next);
-    if (next->m_aRgns.Find(rgn) < 0) next->m_aRgns.Add(rgn);
-  }
-  if (slot) let_go(rgn, slot);
-  slot = next;
-}
 
 }  // namespace
 
@@ -53,18 +25,11 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
       m_pHitCache(std::make_unique<quorl::detail::RgnHitCache>()) {
   if (pLayer) pLayer->m_aRgns.Add(this);
   try {
-    new LTexture(this);  // attaches itself through SetTexture
+    quorl::detail::WearFreshTexture(*this);
   } catch (...) {
     // A region that could not be made must not stay listed in its layer.
     if (pLayer) pLayer->m_aRgns.Remove(this);
     throw;
-  }
-  LDye* first = m_pTexture->GetSize() > 0 ? static_cast<LDye*>(m_pTexture->GetAt(0)) : nullptr;
-  if (first && (dwType == kRgnSurface || dwType == kRgnShadingKind)) {
-    first->m_nFillMode = kDyeModeShading;
-    first->m_crColor = 0;
-  } else if (first && dwType == kRgnKeyedKind) {
-    first->m_nFillMode = kDyeModeKeyed;
   }
   spPoint[0] = spPoint[1] = nullptr;
   quorl::detail::NoteRgnMembershipChanged();
@@ -72,8 +37,8 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
 
 LRgn::~LRgn() {
   delete[] m_pPolyPt;
-  if (m_pSurface) let_go(this, m_pSurface);
-  if (m_pTexture) let_go(this, m_pTexture);
+  if (m_pSurface) quorl::detail::LetGoOfSurface(*this);
+  if (m_pTexture) quorl::detail::LetGoOfTexture(*this);
   quorl::detail::NoteRgnMembershipChanged();
 }
 
@@ -98,17 +63,9 @@ int LRgn::Build() {
   if (m_dwType != kRgnSurface)
     CalcPolyPt();
   else if (m_pSurface)
-    m_pSurface->ChangeTo(m_aBorder);
+    quorl::detail::SurfaceFollowBorder(*this);
   return 1;
 }
-
-void LRgn::SetSurface(LSurface* pSurface) {
-  if (pSurface == m_pSurface) return;
-  attach(this, m_pSurface, pSurface, LLayer::DBSurface);
-  quorl::detail::NoteRgnOutlineChanged(this);
-}
-
-void LRgn::SetTexture(LTexture* pTexture) { attach(this, m_pTexture, pTexture, LLayer::DBTexture); }
 
 void LRgn::Unlink() {
   if (m_pLayer) {

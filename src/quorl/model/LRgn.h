@@ -12,7 +12,7 @@
 #pragma once
 
 #include <quorl/export.h>
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/mfc_types.h>
 #include <quorl/platform/win32.h>
 
@@ -23,6 +23,7 @@ class LCurve;
 class LLayer;
 class LPoint;
 class LRect;
+class LRgn;
 class LSurface;
 class LTexture;
 class LyRgnPtMapForm;
@@ -31,6 +32,13 @@ namespace quorl::detail {
 class RgnHitCache;
 struct RgnPrivateAccess;
 }  // namespace quorl::detail
+
+// A region is copied into a closed region without a layer when an owning
+// list of regions is copied.
+template <>
+struct QUORL_API LDBElementFactory<LRgn> {
+  static LRgn* Create();
+};
 
 // Bits of LRgn::m_dwType.
 constexpr DWORD kRgnClosed = 1;        // the chain is closed (buttons are born closed)

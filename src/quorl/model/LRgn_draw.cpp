@@ -7,14 +7,14 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/model/LCurve.h>
+#include <quorl/model/rgn_fabric_p.h>
 #include <quorl/model/LLayer.h>
-#include <quorl/model/LyRgnPtMapForm.h>
-#include <quorl/model/device_units_p.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/rgn_outline_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
-#include <quorl/surface/LSurface.h>
 
 #include <cmath>
 
@@ -138,7 +138,7 @@ void TraceHitOutlineInto(HDC hdc, LRgn& rgn) {
   if (HasTracedBorder(rgn))
     TraceBorder(hdc, rgn, DevicePointMap());
   else if (rgn.m_pSurface)
-    rgn.m_pSurface->DrawBorder(CDC::FromHandle(hdc));
+    quorl::detail::DrawSurfaceBorder(rgn, CDC::FromHandle(hdc));
 }
 
 HRGN TraceHitOutline(HDC hdc, LRgn& rgn) {
@@ -219,7 +219,7 @@ void LRgn::Invalidate(CDC* pDC, int bErase) {
     if (m_aBorder.GetSize() > 0)
       TraceBorder(hdc, *this, DevicePointMap());
     else
-      m_pSurface->DrawBorder(pDC);
+      quorl::detail::DrawSurfaceBorder(*this, pDC);
   });
   if (!rgn) return;
   InvalidateRgn(WindowFromDC(hdc), rgn, bErase);

@@ -5,12 +5,12 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/model/LCurve.h>
-#include <quorl/model/device_units_p.h>
+#include <quorl/model/rgn_fabric_p.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
 #include <quorl/model/rgn_outline_p.h>
 #include <quorl/platform/window.h>
-#include <quorl/surface/LSurface.h>
 
 #include <cstdint>
 #include <cstring>
@@ -125,7 +125,7 @@ int LRgn::PtInRgn(LPoint pt) {
 }
 
 LPoint LRgn::GetCenter() {
-  if (!IsBorderValid()) return m_pSurface ? m_pSurface->GetCenter() : LPoint(0, 0, 0);
+  if (!IsBorderValid()) return m_pSurface ? quorl::detail::SurfaceCenter(*this) : LPoint(0, 0, 0);
   double sx = 0, sy = 0;
   int n = 0;
   // The walk visits each vertex once as a curve's `from`; the last `to` is
@@ -139,7 +139,7 @@ LPoint LRgn::GetCenter() {
 }
 
 LRect LRgn::GetBoundBox() {
-  if (m_pSurface && !IsBorderValid()) return m_pSurface->GetBoundBox();
+  if (m_pSurface && !IsBorderValid()) return quorl::detail::SurfaceBoundBox(*this);
   // A region with neither border nor surface has no area; its box is null.
   if (m_aBorder.GetSize() == 0 || !m_aBorder[0]->m_pStart) return LRect(0, 0, 0, 0);
   const LPoint& s = *m_aBorder[0]->m_pStart;

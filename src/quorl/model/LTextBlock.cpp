@@ -1,8 +1,8 @@
 // LTextBlock: defaults, copying, measuring and drawing of a text block.
 #include <quorl/model/LTextBlock.h>
 
-#include <quorl/gl/gl_context_p.h>
-#include <quorl/model/device_units_p.h>
+#include <quorl/model/host_p.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
@@ -67,7 +67,7 @@ LTextBlock& LTextBlock::operator=(const LTextBlock& b) {
 int LTextBlock::AdjBound() {
   // Text is measured where layers draw it: on the window DC given to
   // OpenGLInit, or, before that, on a screen DC.
-  HDC window = quorl::detail::GlHandles().hDC;
+  HDC window = quorl::detail::Host().hWindowDC;
   HDC hdc = window ? window : GetDC(nullptr);
   {
     FontScope font(hdc, m_lfFont);

@@ -1,13 +1,5 @@
-// LyRgnPtMapForm: the mapping from drawing units to device pixels that the
-// host passes to region clipping and fabric drawing.
+// The drawing-to-device mapping now lives with the geometry values; this
+// path keeps working for hosts that include it from here.
 #pragma once
 
-// A drawing point (X, Y) goes to the device point
-// (trunc(X * m_dScale + m_dOffsetX), trunc(Y * m_dScale + m_dOffsetY)),
-// truncated toward zero.
-class LyRgnPtMapForm {
- public:
-  double m_dScale;    // device pixels per drawing unit
-  double m_dOffsetX;  // device x of the drawing origin
-  double m_dOffsetY;  // device y of the drawing origin
-};
+#include <quorl/geometry/LyRgnPtMapForm.h>

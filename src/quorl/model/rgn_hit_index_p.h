@@ -2,7 +2,7 @@
 // keep its spatial index in step with the regions.
 #pragma once
 
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 
 class LPoint;
 class LRgn;

@@ -6,10 +6,8 @@
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
-#include <quorl/module/host_p.h>
+#include <quorl/model/host_p.h>
 #include <quorl/platform/messages.h>
-
-using quorl::detail::m_pLayerArray;
 
 namespace {
 
@@ -54,9 +52,10 @@ void RepairTexture(LRgn& region) {
 }  // namespace
 
 int CheckSysDBValidate() {
-  if (!m_pLayerArray) return 1;
-  for (int i = 0; i < m_pLayerArray->GetSize(); ++i) {
-    LLayer* layer = m_pLayerArray->GetAt(i);
+  const auto* layers = quorl::detail::Host().pLayerArray;
+  if (!layers) return 1;
+  for (int i = 0; i < layers->GetSize(); ++i) {
+    LLayer* layer = layers->GetAt(i);
     if (!layer) continue;
     // A repair only appends to this layer's lists (a moved node brings its
     // curves and their regions along), so the walks by index see every

@@ -1,6 +1,6 @@
 // Positions of the objects records refer to: a layer's nodes and curves,
 // the texture and surface registries.
-#include "records_p.h"
+#include <quorl/persist/class_records_p.h>
 
 #include <quorl/fill/LTexture.h>
 #include <quorl/geometry/LPoint.h>

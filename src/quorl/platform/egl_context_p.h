@@ -4,7 +4,7 @@
 #pragma once
 
 #include <quorl/export.h>
-#include <quorl/platform/dc_surface_p.h>
+#include <quorl/platform/raster/dc_surface_p.h>
 #include <quorl/platform/wgl.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The class library's GDI wrappers: CGdiObject and its kinds, CDC and
 // CWindowDC, with the maps from handles to their wrappers.
 #include <quorl/platform/CDC.h>
-#include <quorl/platform/dc_p.h>
+#include <quorl/platform/raster/dc_p.h>
 #include <quorl/platform/window.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The size chart's archive form.
 #include <quorl/sizing/LSizeTable.h>
 
-#include <quorl/module/out_of_memory_p.h>
+#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/platform/CArchive.h>
 
 #include <cmath>

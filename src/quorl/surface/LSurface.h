@@ -29,7 +29,7 @@
 #include <quorl/export.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
-#include <quorl/model/LDB.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/model/LRecordable.h>
 #include <quorl/platform/mfc_types.h>
 

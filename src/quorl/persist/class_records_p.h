@@ -1,0 +1,167 @@
+// The record readers and writers of every persistent class, as the layer
+// streams and the nested records call them: on one RecordReader or
+// RecordWriter for the whole stream, without the per-call set-up and
+// finishing of the public SaveToFile / LoadFromFile.
+//
+// Every loader reads its whole record before it changes the object, so a
+// load that fails leaves the object as it was (the layer loaders leave the
+// objects they created in the layer, which deletes them).
+#pragma once
+
+#include <quorl/persist/record_io_p.h>
+
+#include <quorl/platform/win32.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class LCurve;
+class LDye;
+class LLayer;
+class LPoint;
+class LRgn;
+class LSurface;
+class LTextBlock;
+class LTexture;
+class LTexturePiece;
+
+namespace quorl::detail {
+
+// Appends a new object to a list that owns it (or whose owner deletes it);
+// when the list cannot grow, the object is deleted instead.
+template <class List, class T>
+T* add_owned(List& list, std::unique_ptr<T> p) {
+  list.Add(p.get());
+  return p.release();
+}
+
+// First position of each pointer of a list, for the many lookups of one
+// stream: an open-addressing table built once, where a layer's own lookup
+// scans its list every time.
+class PointerIndex {
+ public:
+  // What a null entry of the list is: a place of its own (a registry,
+  // indexed as it stands), or nothing (a layer's container, whose null
+  // entries a stream leaves out).
+  enum class Nulls { kCounted, kSkipped };
+
+  template <class List>
+  void Build(const List& list, Nulls nulls) {
+    Reserve(list.GetSize());
+    LONG next = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
+      if (const void* p = list.GetAt(i)) Insert(p, next++);
+      else if (nulls == Nulls::kCounted) ++next;
+    }
+  }
+  // Empties the index, making room for n pointers.
+  void Reserve(int n);
+  // Gives p the value unless it has one; returns p's value. p is not null.
+  LONG Insert(const void* p, LONG value);
+  // -1 for null or a pointer not in the index.
+  LONG Find(const void* p) const;
+
+ private:
+  struct Slot {
+    const void* key;
+    LONG value;
+  };
+
+  std::vector<Slot> m_slots;
+  std::size_t m_mask = 0;
+};
+
+// Where the objects a record refers to stand in their lists, as records
+// store them: a node or curve in its layer's containers, a texture or
+// surface in its registry. A single record asks the layer each time; a
+// layer stream builds the lookups once.
+class RecordIndex {
+ public:
+  // Lookups through LLayer::FindPtr.
+  RecordIndex() = default;
+  // Lookups built over layer's non-null points and curves and over the
+  // two registries.
+  explicit RecordIndex(const LLayer& layer);
+
+  LONG Of(const LLayer* layer, const LPoint* p) const;
+  LONG Of(const LLayer* layer, const LCurve* c) const;
+  LONG Of(const LTexture* t) const;
+  LONG Of(const LSurface* s) const;
+
+ private:
+  const LLayer* m_layer = nullptr;  // the layer the lookups were built for
+  PointerIndex m_points;
+  PointerIndex m_curves;
+  PointerIndex m_textures;
+  PointerIndex m_surfaces;
+};
+
+// Entry i of a list, the index read as unsigned (so that -1 is outside);
+// null beyond the list.
+template <class List>
+auto listed_entry(const List& list, DWORD i) -> decltype(list.GetAt(0)) {
+  return i < static_cast<DWORD>(list.GetSize()) ? list.GetAt(static_cast<int>(i)) : nullptr;
+}
+
+// POINT: x, y, z and m_dExtra.
+constexpr std::size_t kPointRecordBytes = 64;
+bool save_point(RecordWriter& out, const LPoint& p, Stamps stamps);
+bool load_point(RecordReader& in, LPoint& p);
+
+// CURVE: appearance, style, node and neighbour indices (a curve of a layer
+// only), offsets.
+constexpr std::size_t kCurveHeaderBytes = 64;
+constexpr std::size_t kCurveBodyBytes = 4 + 48;        // style, two offsets
+constexpr std::size_t kCurveIndicesBytes = 16;         // in a layer
+bool save_curve(RecordWriter& out, const LCurve& c, Stamps stamps, const RecordIndex& index);
+bool load_curve(RecordReader& in, LCurve& c);
+
+// REGION, read whole before a region is made for it, so that a layer
+// stream can first look whether a texture piece's tail follows.
+constexpr std::size_t kRegionHeaderBytes = 52;
+constexpr std::size_t kPieceTailBytes = 40;
+struct RegionRecord {
+  DWORD type = 0;
+  LONG surfaceIndex = -1;
+  LONG textureIndex = -1;
+  LONG centerX = 0;
+  LONG centerY = 0;
+  std::vector<LONG> border;
+};
+struct PieceTail {
+  DWORD step = 0;  // stored signed, taken back unsigned
+  LONG rect[4] = {};
+};
+bool save_region(RecordWriter& out, const LRgn& r, Stamps stamps, const RecordIndex& index);
+bool read_region(RecordReader& in, RegionRecord& rec);
+// Border, centre, type, surface and texture from the record: the region
+// joins the registry's surface and texture, or gets a new texture when the
+// record's index is not one of the registry's.
+void apply_region(LRgn& r, const RegionRecord& rec);
+bool save_piece_tail(RecordWriter& out, const LTexturePiece& piece);
+bool read_piece_tail(RecordReader& in, PieceTail& tail);
+void apply_piece_tail(LTexturePiece& piece, const PieceTail& tail);
+// Whether the next bytes of a layer stream are a texture piece's tail
+// rather than the next object; consumes nothing.
+bool piece_tail_follows(RecordReader& in);
+
+// TEXT: the block's type word, bounds, colour, font and text.
+constexpr std::size_t kTextHeaderBytes = 128;
+bool save_text(RecordWriter& out, const LTextBlock& b, Stamps stamps);
+bool load_text(RecordReader& in, LTextBlock& b);
+
+// TEXTURE with its DYE records.
+constexpr std::size_t kTextureHeaderBytes = 48;
+constexpr std::size_t kDyeHeaderBytes = 120;
+bool save_texture(RecordWriter& out, const LTexture& t, Stamps stamps);
+bool load_texture(RecordReader& in, LTexture& t);
+bool save_dye(RecordWriter& out, LDye& d, Stamps stamps);
+bool load_dye(RecordReader& in, LDye& d);
+
+// GRAD: the surface's grid.
+constexpr std::size_t kSurfaceHeaderBytes = 48;
+bool save_surface(RecordWriter& out, const LSurface& s, Stamps stamps);
+bool load_surface(RecordReader& in, LSurface& s);
+
+}  // namespace quorl::detail
