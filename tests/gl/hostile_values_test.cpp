@@ -141,6 +141,11 @@ TEST_F(ExtremeLayerOffset, PlacesTheLayerAndTheHolesApart) {
     FillDC(m_dc, 0, 0, m_windowW, m_windowH, kPaper);
     RenderWindow(m_layer);
     EXPECT_EQ(WindowAt(kSoundX, kSoundY), RgbOf(kPaper));
+    // The selection marks are drawn at the layer's offset too.
+    CDC dc;
+    dc.Attach(picture.dc());
+    m_layer.m_aRgns[0]->DrawSelState(&dc);
+    dc.Detach();
   }
   AfxTellDllBkgndLayer(nullptr);
 }

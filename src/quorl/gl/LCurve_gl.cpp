@@ -2,6 +2,7 @@
 // strip along the curve.
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LBezier.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/curve_p.h>
 #include <quorl/platform/gl.h>
@@ -41,7 +42,8 @@ void LCurve::DrawOpenGL() const {
   } else if (m_nStyle == kStyleArc) {
     // The drawn arc as a strip of points along it.
     const double sweep = std::fabs(quorl::detail::ArcSweep(arc));
-    const int pieces = std::max(2, static_cast<int>(std::ceil(sweep / kArcStripStep)));
+    // An arc far out may have no sweep that is a number: two pieces.
+    const int pieces = std::max(2, quorl::detail::TruncToLong(std::ceil(sweep / kArcStripStep)));
     for (int i = 0; i < pieces; ++i) GlVertex(GetPt(static_cast<double>(i) / pieces));
     GlVertex(*m_pEnd);
   } else {
