@@ -11,6 +11,7 @@
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LLight.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,11 +118,15 @@ inline bool SaveTable(const LSizeTable& table, HANDLE h) {
 inline bool LoadLayer(rectest::Form form, HANDLE h, const Call& call, const std::vector<BYTE>& primer) {
   auto* layer = new LLayer();
   Prime(primer, [&](HANDLE m) { rectest::Load(*layer, form, m); });
+  // The blocks a layer held before the load stay the host's to free: a
+  // load of a kind-0 layer puts its own in their place.
+  std::vector<HGLOBAL> blocks{layer->m_hData1, layer->m_hData2};
   const bool loaded = call([&] { return rectest::Load(*layer, form, h) != 0; });
   for (int i = 0; i < layer->m_aRgns.GetSize(); ++i) layer->m_aRgns[i]->Build();
   LoadedBytes() = SavedBytes([&](HANDLE out) { return rectest::Save(*layer, form, out) != 0; });
-  GlobalFree(layer->m_hData1);
-  GlobalFree(layer->m_hData2);
+  for (HGLOBAL block : {layer->m_hData1, layer->m_hData2})
+    if (std::find(blocks.begin(), blocks.end(), block) == blocks.end()) blocks.push_back(block);
+  for (HGLOBAL block : blocks) GlobalFree(block);
   delete layer;
   return loaded;
 }
