@@ -162,6 +162,24 @@ TEST_F(Commands, CoordinateThatIsNotFiniteIsDamage) {
   EXPECT_TRUE(Has(info.out, "fault: " + named)) << info.out;
 }
 
+// The same value set by a host on the design it holds: the outline
+// through the point cannot be cut into triangles, its region is left out
+// and the rest of the picture is rendered.
+TEST_F(Commands, HostValueThatIsNotFiniteLeavesItsRegionOut) {
+  LLayer& front = *m_sample.layers[0];
+  quorl::cli::RenderOptions options;
+  options.width = options.height = 64;  // the fixture's session; the drawing fitted to it
+  // The first corners of the panel's outline.
+  for (int k = 0; k < 4; ++k) {
+    LPoint& p = *front.m_aPoints[k];
+    const double x = p.x;
+    p.x = std::numeric_limits<double>::infinity();
+    std::string error;
+    EXPECT_TRUE(quorl::cli::RenderToPng(m_sample, options, Path("host.png"), error)) << k << ": " << error;
+    p.x = x;
+  }
+}
+
 // Every point of the sample moved by (dx, dy), or put at (x, y).
 struct FarCase {
   const char* name;
