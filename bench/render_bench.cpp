@@ -14,10 +14,17 @@
 //   BareFill   the floor's fill: for every dye pass of the scene one
 //              textured (or lit colour) quad over the region's bounding
 //              box, no stencil, no tessellation, in the memory context,
-//              the patterns already resident in texture objects.
-// The summary prints milliseconds per frame, scene / (frame + bare fill)
-// and (scene - frame) / bare fill for both scenes, and how they grow with
-// the regions.
+//              the patterns already resident in texture objects;
+//   CopyIn     making the memory context current on the screen-sized DC:
+//              its picture loaded into the colour buffer;
+//   CopyOut    glFlush with nothing drawn: the frame read back into it;
+//   Memcpy     memcpy of the same 1920 x 1080 x 4 bytes, the copies'
+//              reference.
+// Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving
+// so that ours and the references alternate; the summary prints the
+// median and spread of the per-repetition ratios: scene / (frame + bare
+// fill), (scene - frame) / bare fill for both scenes, and each copy /
+// memcpy.
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
 #include <quorl/fill/bitmap.h>
@@ -36,10 +43,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "render_scene.h"
 #include "summary_reporter.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -48,7 +57,6 @@
 namespace {
 
 constexpr int kScreenW = 1920, kScreenH = 1080;
-constexpr int kPattern = 64;
 constexpr int kCounts[] = {50, 200, 800};
 
 // The module's contexts on a small window, and the screen-sized DC the
@@ -77,54 +85,6 @@ Host& host() {
   return *h;
 }
 
-LPoint* node(LLayer& layer, double x, double y) { return new LPoint(&layer, x, y); }
-
-// A six-sided outline inside the cell, every other side a Bezier that
-// bows outwards.
-LRgn* hexagon(LLayer& layer, double cx, double cy, double rx, double ry, std::mt19937& rng) {
-  std::uniform_real_distribution<double> wobble(0.8, 1.0);
-  std::vector<LPoint*> corners;
-  for (int k = 0; k < 6; ++k) {
-    const double a = k * std::acos(-1.0) / 3;
-    corners.push_back(node(layer, cx + rx * wobble(rng) * std::cos(a), cy + ry * wobble(rng) * std::sin(a)));
-  }
-  std::vector<LCurve*> sides;
-  for (int k = 0; k < 6; ++k) {
-    LPoint* a = corners[k];
-    LPoint* b = corners[(k + 1) % 6];
-    auto* c = new LCurve(&layer, k % 2 ? 2 : 0);
-    c->SetStartPoint(a);
-    c->SetEndPoint(b);
-    if (k % 2) {
-      // Handles a third along the side, pushed away from the centre.
-      const double mx = (a->x + b->x) / 2 - cx, my = (a->y + b->y) / 2 - cy;
-      c->m_szStartOffset = LSize((b->x - a->x) / 3 + mx * 0.2, (b->y - a->y) / 3 + my * 0.2, 0);
-      c->m_szEndOffset = LSize((a->x - b->x) / 3 + mx * 0.2, (a->y - b->y) / 3 + my * 0.2, 0);
-    }
-    sides.push_back(c);
-  }
-  auto* rgn = new LRgn(&layer, kRgnClosed);
-  rgn->AddBorderLine(sides[0]);
-  return rgn;
-}
-
-void paint_pattern(LDye& dye, unsigned seed) {
-  const int rowBytes = AfxScanLineWidth(kPattern);
-  dye.m_hBits = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(rowBytes) * kPattern);
-  auto* bits = static_cast<BYTE*>(GlobalLock(dye.m_hBits));
-  for (int y = 0; y < kPattern; ++y)
-    for (int x = 0; x < kPattern; ++x) {
-      BYTE* p = bits + static_cast<size_t>(y) * rowBytes + 3 * x;
-      p[0] = static_cast<BYTE>(seed * 37 + x * 4);
-      p[1] = static_cast<BYTE>(y * 4);
-      p[2] = static_cast<BYTE>(((x / 8 + y / 8) % 2) * 200);
-    }
-  GlobalUnlock(dye.m_hBits);
-  dye.m_bPattern = 1;
-  dye.m_szPattern = CSize(kPattern, kPattern);
-  dye.PrepareOpenGLPattern();
-}
-
 struct Scene {
   LLayer layer;
   int passes = 0;
@@ -138,31 +98,7 @@ Scene& scene(int n, Relief relief = Relief::kSurfaces) {
   if (s) return *s;
   host();
   s = std::make_unique<Scene>();
-  std::mt19937 rng(20261218u + static_cast<unsigned>(n));
-  std::uniform_real_distribution<double> jitter(-0.08, 0.08);
-  const int cols = static_cast<int>(std::ceil(std::sqrt(n * double(kScreenW) / kScreenH)));
-  const int rows = (n + cols - 1) / cols;
-  const double w = double(kScreenW) / cols, h = double(kScreenH) / rows;
-  for (int i = 0; i < n; ++i) {
-    const double cx = (i % cols + 0.5 + jitter(rng)) * w, cy = (i / cols + 0.5 + jitter(rng)) * h;
-    LRgn* rgn = hexagon(s->layer, cx, cy, w * 0.45, h * 0.45, rng);
-    LDye& dye = *static_cast<LDye*>(rgn->m_pTexture->GetAt(0));
-    if (i % 2)
-      paint_pattern(dye, static_cast<unsigned>(i));
-    else
-      dye.m_crColor = RGB(40 + i % 200, 90, 200 - i % 150);
-    if (i % 4 == 3 && relief == Relief::kSurfaces) {
-      auto* surface = new LSurface(rgn);
-      surface->Create(LPoint(cx - w * 0.4, cy - h * 0.4), LPoint(cx + w * 0.4, cy - h * 0.4),
-                      LPoint(cx - w * 0.4, cy + h * 0.4), LPoint(cx + w * 0.4, cy + h * 0.4));
-      surface->InsertRow(1, 0.5);
-      surface->InsertCol(1, 0.5);
-      surface->Knot(1, 1)->z = w * 0.3;
-      surface->SetDirty(1);
-    }
-    rgn->Build();
-    s->passes += rgn->m_pTexture->GetSize();
-  }
+  s->passes = renderbench::FillLayer(s->layer, n, kScreenW, kScreenH, relief == Relief::kSurfaces);
   return *s;
 }
 
@@ -202,11 +138,11 @@ void bare_pass(const LDye& dye, GLuint texture, const LRect& b) {
   glBegin(GL_QUADS);
   glTexCoord2d(0, 0);
   glVertex2d(b.left, -b.top);
-  glTexCoord2d(b.Width() / kPattern, 0);
+  glTexCoord2d(b.Width() / renderbench::kPattern, 0);
   glVertex2d(b.right, -b.top);
-  glTexCoord2d(b.Width() / kPattern, -b.Height() / kPattern);
+  glTexCoord2d(b.Width() / renderbench::kPattern, -b.Height() / renderbench::kPattern);
   glVertex2d(b.right, -b.bottom);
-  glTexCoord2d(0, -b.Height() / kPattern);
+  glTexCoord2d(0, -b.Height() / renderbench::kPattern);
   glVertex2d(b.left, -b.bottom);
   glEnd();
 }
@@ -262,27 +198,84 @@ void BM_BareFill(benchmark::State& state) {
   state.counters["passes"] = s.passes;
 }
 
+void BM_CopyIn(benchmark::State& state) {
+  host();
+  static LLayer layer;
+  RECT rect = screen_rect();
+  layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 0, &host().dc);  // the DC takes the memory format
+  for (auto _ : state) wglMakeCurrent(host().target, wglGetCurrentContext());
+}
+
+void BM_CopyOut(benchmark::State& state) {
+  host();
+  static LLayer layer;
+  RECT rect = screen_rect();
+  layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 0, &host().dc);  // current on the DC
+  for (auto _ : state) glFlush();
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  static std::vector<BYTE> from(size_t(kScreenW) * kScreenH * 4, 0x5a), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_CopyIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scene)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFlat)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFill)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
+// Ratios of repetition i of each kind; the kinds ran equally often.
+template <class Ratio>
+RatioSpread per_repetition(const SummaryReporter& r, const std::vector<std::pair<std::string, int>>& kinds,
+                           Ratio ratio) {
+  std::vector<std::vector<double>> runs;
+  for (const auto& [kind, n] : kinds) runs.push_back(r.Repetitions(kind, n));
+  size_t count = runs.empty() ? 0 : runs[0].size();
+  for (const auto& run : runs) count = std::min(count, run.size());
+  std::vector<double> ratios;
+  for (size_t i = 0; i < count; ++i) {
+    std::vector<double> at;
+    for (const auto& run : runs) at.push_back(run[i]);
+    ratios.push_back(ratio(at));
+  }
+  return SpreadOf(ratios);
+}
+
+void print_spread(const char* label, const RatioSpread& s) {
+  std::printf("  %-28s %6.2f  (%.2f - %.2f)\n", label, s.median, s.low, s.high);
+}
+
 void print_summary(const SummaryReporter& r) {
   const double frame = r.Seconds("Frame", 0);
-  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path; floor = frame + bare fill\n");
-  std::printf("%8s %8s %8s %10s %8s %14s %14s %12s %12s\n", "regions", "frame", "bare", "scene",
-              "flat", "scene/floor", "flat/floor", "(scene-fr)/", "(flat-fr)/");
-  std::printf("%8s %8s %8s %10s %8s %14s %14s %12s %12s\n", "", "", "fill", "", "", "", "", "bare",
-              "bare");
+  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path (last repetition)\n");
+  std::printf("%8s %8s %8s %10s %8s\n", "regions", "frame", "bare", "scene", "flat");
+  for (int n : kCounts)
+    std::printf("%8d %8.1f %8.1f %10.1f %8.1f\n", n, frame * 1e3, r.Seconds("BareFill", n) * 1e3,
+                r.Seconds("Scene", n) * 1e3, r.Seconds("SceneFlat", n) * 1e3);
+  std::printf("\nMedian of the per-repetition ratios (spread); floor = frame + bare fill\n");
   for (int n : kCounts) {
-    const double scene = r.Seconds("Scene", n), flat = r.Seconds("SceneFlat", n);
-    const double bare = r.Seconds("BareFill", n), floor = frame + bare;
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("%8d %8.1f %8.1f %10.1f %8.1f %14.2f %14.2f %12.2f %12.2f\n", n, frame * 1e3,
-                bare * 1e3, scene * 1e3, flat * 1e3, ratio(scene, floor), ratio(flat, floor),
-                ratio(scene - frame, bare), ratio(flat - frame, bare));
+    std::printf("%d regions\n", n);
+    for (const char* scene : {"Scene", "SceneFlat"}) {
+      const std::vector<std::pair<std::string, int>> kinds = {{scene, n}, {"Frame", 0}, {"BareFill", n}};
+      const std::string name = scene;
+      print_spread((name + " / floor").c_str(),
+                   per_repetition(r, kinds, [](const std::vector<double>& t) { return t[0] / (t[1] + t[2]); }));
+      print_spread(("(" + name + " - frame) / bare fill").c_str(),
+                   per_repetition(r, kinds, [](const std::vector<double>& t) { return (t[0] - t[1]) / t[2]; }));
+    }
   }
-  std::printf("aim: scene / floor at most 3 at 800 regions\n");
+  const auto over_memcpy = [](const std::vector<double>& t) { return t[0] / t[1]; };
+  std::printf("copies of the frame\n");
+  print_spread("copy in / memcpy", per_repetition(r, {{"CopyIn", 0}, {"Memcpy", 0}}, over_memcpy));
+  print_spread("copy out / memcpy", per_repetition(r, {{"CopyOut", 0}, {"Memcpy", 0}}, over_memcpy));
+  std::printf("aim: scene / floor at most 2, each copy at most 2 x memcpy\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const Key key{name.substr(3, slash == std::string::npos ? std::string::npos : slash - 3),
                     slash == std::string::npos ? 0 : std::stoi(name.substr(slash + 1))};
       m_seconds[key] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      m_repetitions[key].push_back(m_seconds[key]);
       const auto items = r.counters.find("items_per_second");
       if (items != r.counters.end() && items->second.value > 0)
         m_secondsPerItem[key] = 1 / items->second.value;
@@ -31,6 +33,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   // Seconds per iteration of BM_<kind>/<n> (n 0 without an argument), or 0
   // when it did not run.
   double Seconds(const std::string& kind, int n = 0) const { return Find(m_seconds, kind, n); }
+  // Seconds per iteration of every repetition of BM_<kind>/<n>, in the
+  // order they ran; empty when it did not run.
+  std::vector<double> Repetitions(const std::string& kind, int n = 0) const {
+    const auto it = m_repetitions.find({kind, n});
+    return it == m_repetitions.end() ? std::vector<double>() : it->second;
+  }
   // Seconds per item of a run that counts items, or 0.
   double SecondsPerItem(const std::string& kind, int n = 0) const {
     return Find(m_secondsPerItem, kind, n);
@@ -45,7 +53,22 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   std::map<Key, double> m_seconds;
   std::map<Key, double> m_secondsPerItem;
+  std::map<Key, std::vector<double>> m_repetitions;
 };
+
+// The median of a set of per-repetition ratios with its spread (lowest and
+// highest); all 0 for an empty set.
+struct RatioSpread {
+  double median = 0, low = 0, high = 0;
+};
+
+inline RatioSpread SpreadOf(std::vector<double> ratios) {
+  if (ratios.empty()) return {};
+  std::sort(ratios.begin(), ratios.end());
+  const std::size_t n = ratios.size();
+  const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+  return {median, ratios.front(), ratios.back()};
+}
 
 // The main of a benchmark program: runs the benchmarks the command line
 // names through a SummaryReporter, then prints summarise's figures.

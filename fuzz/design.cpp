@@ -1,33 +1,30 @@
-// The design file of the command-line host: every section through the
-// library's loaders. What loaded is told to the library, repaired, its
-// formulas evaluated, its layers drawn and the design encoded again, as the
-// host's commands do with a file they opened.
+// The design file, through quorl::Design and the library's loaders. What
+// loaded is told to the library, repaired, its formulas evaluated, its
+// layers drawn and the design saved again, as a host does with a file it
+// opened.
 #include "fuzz_support.h"
 
-#include <design.h>
+#include <quorl/design/Design.h>
 
 #include <quorl/module/module.h>
 #include <quorl/platform/memory.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quorlfuzz::CleanModule module;
-  std::unique_ptr<quorl::design::Design> design;
-  quorl::design::DesignFault fault;
-  if (!quorl::design::LoadDesignBytes(std::vector<BYTE>(data, data + size), design, fault)) return 0;
+  auto design = std::make_unique<quorl::Design>();
+  if (!design->Load(data, size)) return 0;
   design->TellModule();
   CheckSysDBValidate();
-  for (LFormula& formula : design->formulas) {
+  for (LFormula& formula : design->Formulas()) {
     formula.Value(-1, 1);
     formula.GetText();
   }
-  for (auto& layer : design->layers) quorlfuzz::DrawLayer(*layer);
-  if (design->background) quorlfuzz::DrawLayer(*design->background);
+  for (auto& layer : design->Layers()) quorlfuzz::DrawLayer(*layer);
+  if (LLayer* background = design->Background()) quorlfuzz::DrawLayer(*background);
   std::vector<BYTE> bytes;
-  std::string error;
-  quorl::design::EncodeDesign(*design, bytes, error);
+  design->Save(bytes);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/png.h>
 
-#include <design.h>
+#include <quorl/design/Design.h>
 #include <support/graph_support.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -334,31 +334,33 @@ void images() {
   write_file("image", "pixel.gif", std::vector<BYTE>(std::begin(kOnePixelGif), std::end(kOnePixelGif)));
 }
 
-// Design files of the command-line host: an empty design, and one with
-// layers of every kind, a background layer, a size table and a formula.
+// Design files: an empty design, and one with
+// layers of every kind, a background layer, a size table, a formula and a
+// unit.
 void designs() {
-  const auto write_design = [](const char* name, quorl::design::Design& design) {
+  const auto write_design = [](const char* name, quorl::Design& design) {
     std::vector<BYTE> bytes;
     std::string error;
-    if (!quorl::design::EncodeDesign(design, bytes, error)) {
+    if (!design.Save(bytes, &error)) {
       std::fprintf(stderr, "encoding design %s failed: %s\n", name, error.c_str());
       ++g_failures;
     }
     write_file("design", name, bytes);
   };
   {
-    quorl::design::Design empty;
+    quorl::Design empty;
     write_design("empty", empty);
   }
-  quorl::design::Design full;
-  for (LLayer* (*make)() : {triangle_layer, panel_layer}) full.layers.emplace_back(make());
-  full.background.reset(triangle_layer());
-  fill_size_table(full.sizes);
+  quorl::Design full;
+  for (LLayer* (*make)() : {triangle_layer, panel_layer}) full.Layers().emplace_back(make());
+  full.SetBackground(std::unique_ptr<LLayer>(triangle_layer()));
+  fill_size_table(full.SizeTable());
   full.TellModule();
   LFormula formula("waist");
   formula.AddItem();
   formula.SetCurValue(36);
-  full.formulas.push_back(formula);
+  full.Formulas().push_back(formula);
+  full.SetMillimetresPerUnit(2.5);  // so that the UNIT section is seeded
   write_design("full", full);
 }
 

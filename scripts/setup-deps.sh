@@ -15,19 +15,34 @@ packages=(
   libopengl-dev  # libOpenGL: GL without GLX
   # text: FreeType, fontconfig and real fonts (Latin, and a CJK serif for 宋体)
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming
-  # image decoding and PNG output
-  libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+  # image decoding, and PNG output row by row
+  libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin libpng-dev
+  # independent readers of the exported patterns (SVG, PDF, DXF) in the tests
+  librsvg2-bin poppler-utils python3-ezdxf
+  # locale data: the tests read and write number texts under a comma-decimal locale
+  locales
 )
+# Locales the tests run under, generated when missing.
+test_locales=(de_DE.UTF-8)
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  echo "setup-deps: installing ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-echo "setup-deps: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+for l in "${test_locales[@]}"; do
+  # locale -a lists de_DE.UTF-8 as de_DE.utf8.
+  listed="${l%%.*}.$(echo "${l#*.}" | tr -d '-' | tr '[:upper:]' '[:lower:]')"
+  locale -a 2>/dev/null | grep -qx "$listed" && continue
+  echo "setup-deps: generating the locale $l"
+  "${sudo[@]}" localedef -i "${l%%.*}" -c -f "${l#*.}" "$l"
+done

@@ -51,6 +51,7 @@
 #include <quorl/platform/window.h>
 
 #include <quorl/gl/opengl.h>
+#include <quorl/gl/tiled_render.h>
 
 #include <quorl/surface/LBezierSurface.h>
 #include <quorl/surface/LEnviroment.h>
@@ -64,3 +65,8 @@
 #include <quorl/model/LObjRecord.h>
 #include <quorl/model/LRecordable.h>
 #include <quorl/module/module.h>
+
+#include <quorl/persist/load_fault.h>
+#include <quorl/platform/whole_file.h>
+#include <quorl/design/Design.h>
+#include <quorl/pattern_export/pattern_export.h>

@@ -2,9 +2,12 @@
 // OpenGL contexts its pattern dyes and renderings need.
 #pragma once
 
-#include "design.h"
 #include "renderer.h"
 #include "sample.h"
+
+#include <quorl/design/Design.h>
+
+#include "cli_support.h"
 
 #include <quorl/fill/bitmap.h>
 #include <quorl/platform/memory.h>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,18 +30,12 @@ namespace fs = std::filesystem;
 class SampleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorl-cli-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
+    ASSERT_FALSE(m_dir.empty()) << "no scratch folder";
     ASSERT_TRUE(m_gl.Open(64, 64)) << "no OpenGL: is Mesa's EGL installed?";
     std::vector<std::string> made;
     std::string error;
     ASSERT_TRUE(quorl::cli::BuildSample(m_sample, m_dir.string(), made, error)) << error;
-    ASSERT_TRUE(quorl::design::EncodeDesign(m_sample, m_bytes, error)) << error;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
+    ASSERT_TRUE(m_sample.Save(m_bytes, &error)) << error;
   }
 
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
@@ -69,9 +67,10 @@ class SampleTest : public ::testing::Test {
     return offsets;
   }
 
-  fs::path m_dir;
+  quorl::cli::ScratchFolder m_scratch{"quorl-cli-test"};
+  const fs::path& m_dir = m_scratch.path();
   quorl::cli::GlSession m_gl;
-  quorl::design::Design m_sample;
+  quorl::Design m_sample;
   std::vector<BYTE> m_bytes;  // the sample's design file
 };
 
@@ -104,6 +103,27 @@ struct Picture {
     return RGB(px[2], px[1], px[0]);
   }
 };
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+// Runs a command in this process with the arguments after its name.
+inline Outcome RunCommand(int (*command)(int, char**), std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int code = command(static_cast<int>(args.size()), argv.data());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  Outcome o{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  return o;
+}
+
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 inline bool Near(COLORREF a, COLORREF b, int tol) {
   return std::abs(GetRValue(a) - GetRValue(b)) <= tol && std::abs(GetGValue(a) - GetGValue(b)) <= tol &&

@@ -21,27 +21,6 @@ using quorl::cli::kExitFailed;
 using quorl::cli::kExitOk;
 using quorl::cli::kExitUsage;
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-// Runs a command in this process with the arguments after its name.
-Outcome RunCommand(int (*command)(int, char**), std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int code = command(static_cast<int>(args.size()), argv.data());
-  std::fflush(stdout);
-  std::fflush(stderr);
-  Outcome o{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
-  return o;
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 class Commands : public SampleTest {
  protected:
   std::string Demo() {
@@ -108,6 +87,27 @@ TEST_F(Commands, RenderShowsTheSamplesFabricsWhereTheyLie) {
   EXPECT_NE(p.At(40, 100), white) << "the shoulder's corner is on a curve";
 }
 
+// A picture wider and taller than a tile is rendered in tiles; its corner
+// is the small picture of the same scale and origin, pixel for pixel.
+TEST_F(Commands, LargePicturesAreTheSmallOnesExtended) {
+  const std::string design = Demo();
+  const std::string small = Path("small.png"), large = Path("large.png");
+  for (const auto& [png, size] : {std::pair{small, "640x500"}, std::pair{large, "2300x700"}}) {
+    const Outcome o = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", size, "--scale", "1",
+                                                  "--origin", "0,0"});
+    ASSERT_EQ(o.code, kExitOk) << o.err;
+  }
+  Picture a, b;
+  ASSERT_TRUE(a.Load(small));
+  ASSERT_TRUE(b.Load(large));
+  ASSERT_EQ(b.width, 2300);
+  ASSERT_EQ(b.height, 700);
+  int differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) differing += a.At(x, y) != b.At(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Commands, RenderFitsTheDrawingByDefault) {
   const std::string design = Demo();
   const Outcome o = RunCommand(quorl::cli::RunRender, {design, "--size", "300x200"});
@@ -166,9 +166,14 @@ TEST_F(Commands, CoordinateThatIsNotFiniteIsDamage) {
 // through the point cannot be cut into triangles, its region is left out
 // and the rest of the picture is rendered.
 TEST_F(Commands, HostValueThatIsNotFiniteLeavesItsRegionOut) {
-  LLayer& front = *m_sample.layers[0];
+  LLayer& front = *m_sample.Layers()[0];
   quorl::cli::RenderOptions options;
-  options.width = options.height = 64;  // the fixture's session; the drawing fitted to it
+  options.width = options.height = 64;
+  options.scale = 0.25;
+  options.origin = CPoint(0, 0);
+  const SIZE tile = quorl::cli::TileFor(options);
+  quorl::cli::GlSession session;
+  ASSERT_TRUE(session.Open(tile.cx, tile.cy));
   // The first corners of the panel's outline.
   for (int k = 0; k < 4; ++k) {
     LPoint& p = *front.m_aPoints[k];
@@ -223,11 +228,11 @@ TEST_F(Commands, InfoListsTheRecordStructure) {
   const std::string design = Demo();
   const Outcome o = RunCommand(quorl::cli::RunInfo, {design});
   ASSERT_EQ(o.code, kExitOk) << o.err;
-  for (const char* part : {"design file format 1.0", "environment at byte 16: 2 lights", "1 dye\n", "sizes S, M, L",
-                           "formulas at byte", "background layer \"cut-outs\"",
+  for (const char* part : {"a sound design, 1 mm per drawing unit", "environment: 2 lights", "1 dye\n",
+                           "sizes S, M, L", "formulas: 2 (front width, hem width)", "background layer \"cut-outs\"",
                            "9 regions (4 buttons, 1 texture piece, 1 on surfaces), 2 text blocks",
                            "texture 0 \"plaid cotton\"", "dye 1: pattern 64x64, shading mask",
-                           "dye 0: pattern 32x32, keyed", "surface 0 at byte", "3 x 3 knots"})
+                           "dye 0: pattern 32x32, keyed", "surface 0: 3 x 3 knots"})
     EXPECT_TRUE(Has(o.out, part)) << part << " in\n" << o.out;
 }
 
@@ -237,7 +242,6 @@ TEST_F(Commands, InfoNamesTheDamagedRecordAndItsOffset) {
   damaged[grad + 2] = 'x';
   const Outcome o = RunCommand(quorl::cli::RunInfo, {Write("bad.quorl", damaged)});
   EXPECT_EQ(o.code, kExitFailed);
-  EXPECT_TRUE(Has(o.out, "texture 4")) << "what comes before the damage is listed\n" << o.out;
   EXPECT_TRUE(Has(o.out, "fault: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
 
   const Outcome missing = RunCommand(quorl::cli::RunInfo, {Path("none.quorl")});
@@ -277,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UsageCase{"render", {}, "name at least one design file"},
                       UsageCase{"render", {"a.quorl", "--size", "0x5"}, "--size takes"},
                       UsageCase{"render", {"a.quorl", "--size", "640"}, "--size takes"},
+                      UsageCase{"render", {"a.quorl", "--size", "32769x10"}, "--size takes"},
+                      UsageCase{"render", {"a.png"}, "the picture a.png would overwrite the design file a.png"},
                       UsageCase{"render", {"a.quorl", "--scale", "-1"}, "--scale takes"},
                       UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
                       UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},

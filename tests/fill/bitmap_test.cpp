@@ -1,5 +1,6 @@
-// Bitmap utilities: image files of every format decoded into BMP file
-// images, pixel rows, headers, and refusals that leave the caller's block.
+// Bitmap utilities: image files of the pattern formats decoded into BMP
+// file images, other formats refused, pixel rows, headers, and refusals
+// that leave the caller's block.
 #include <quorl/fill/bitmap.h>
 #include <quorl/platform/memory.h>
 
@@ -152,6 +153,47 @@ TEST(Bitmap, DecodesGif) {
   GlobalUnlock(hMem);
   GlobalFree(hMem);
   std::remove(path.c_str());
+}
+
+// Pictures the image library decodes but a pattern never comes as: each
+// is refused like a file that is no image, whatever its name says.
+TEST(Bitmap, OnlyPatternFormatsAreDecoded) {
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='3' height='2'><rect width='3' height='2' "
+      "fill='red'/></svg>";
+  const std::string xpm =
+      "/* XPM */\nstatic char *p[] = {\n\"3 2 1 1\",\n\"r c #FF0000\",\n\"rrr\",\n\"rrr\"};\n";
+  std::string pnm = "P6\n3 2\n255\n";
+  pnm.append(18, '\x7f');
+  // An uncompressed true-colour TGA: its 18-byte header, then 3 x 2 pixels.
+  std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 24, 0};
+  tga.append(18, '\x7f');
+  const struct {
+    const char* name;
+    std::string bytes;
+  } others[] = {{"drawing.png", svg},
+                {"icon.xpm", xpm},
+                {"grey.pnm", pnm},
+                {"grey.tga", tga},
+                {"ico", std::string()}};
+  for (const auto& other : others) {
+    std::string path;
+    if (other.bytes.empty()) {
+      path = save_picture(other.name);
+    } else {
+      path = temp_path(other.name);
+      write_bytes(path, std::vector<char>(other.bytes.begin(), other.bytes.end()));
+    }
+    GError* error = nullptr;
+    GdkPixbuf* decodable = gdk_pixbuf_new_from_file(path.c_str(), &error);
+    if (error) g_error_free(error);
+    if (decodable) g_object_unref(decodable);
+    void* hMem = nullptr;
+    EXPECT_EQ(load(path, hMem), 0)
+        << other.name << (decodable ? "" : " (not even the image library reads it)");
+    EXPECT_EQ(hMem, nullptr) << other.name;
+    std::remove(path.c_str());
+  }
 }
 
 TEST(Bitmap, LoadReusesTheCallersBlock) {

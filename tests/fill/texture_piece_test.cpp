@@ -137,7 +137,9 @@ struct SnapCase {
 };
 
 // The corner with the smaller x stays; the other is pulled toward it to
-// whole steps in x and y.
+// whole steps in x and y. A piece less than a step high or wide snaps to a
+// rectangle without extent that way: its two long sides still get their
+// teeth, and the chain closes through them.
 TEST_F(TexturePiece, RectangleSnapsTowardTheLeftCorner) {
   const SnapCase cases[] = {
       {"left corner first, above", LPoint(0.0, 0.0), LPoint(10.5, 7.9), 2, LRect(0, 0, 10, 6)},
@@ -145,17 +147,24 @@ TEST_F(TexturePiece, RectangleSnapsTowardTheLeftCorner) {
       {"negative coordinates", LPoint(-3.0, -1.0), LPoint(2.5, -6.5), 0.5,
        LRect(-3, -6.5, 2.5, -1)},
       {"whole steps already", LPoint(2.0, 2.0), LPoint(8.0, 6.0), 2, LRect(2, 2, 8, 6)},
+      {"lower than a step", LPoint(0.0, 0.0), LPoint(10.5, 1.9), 2, LRect(0, 0, 10, 0)},
+      {"narrower than a step", LPoint(0.0, 0.0), LPoint(1.5, 7.9), 2, LRect(0, 0, 0, 6)},
+      {"narrower, left corner below", LPoint(1.5, 0.0), LPoint(0.0, 7.0), 2, LRect(0, 1, 0, 7)},
   };
   for (const SnapCase& c : cases) {
     LLayer own;
+    RecordingMessages shown;
     auto* piece = new LTexturePiece(&own);
     piece->m_dStep = c.step;
-    piece->CreateTexturePiece(c.p1, c.p2, nullptr, &own);
+    piece->m_rcInt = LRect(c.p1, c.p2);
+    piece->CreateTexturePiece(nullptr, &own);  // and builds the region
     const int teeth = static_cast<int>(std::lround((c.snapped.right - c.snapped.left) / c.step) +
                                        std::lround((c.snapped.bottom - c.snapped.top) / c.step));
     EXPECT_EQ(piece->m_aBorder.GetSize(), 4 * teeth + 1) << c.name;
     EXPECT_EQ(apexes(*piece, c.snapped), expected_apexes(c.snapped, c.step)) << c.name;
     EXPECT_EQ(piece->m_dwType, 1u) << c.name;
+    EXPECT_TRUE(shown.texts.empty()) << c.name;
+    expect_closed_chain(*piece);
   }
 }
 
@@ -173,8 +182,7 @@ TEST_F(TexturePiece, RefusesRectanglesAndStepsThatMakeNoUsableBorder) {
   const RefusalCase cases[] = {
       {"no width", LPoint(3.0, 0.0), LPoint(3.0, 5.0), 1},
       {"no height", LPoint(0.0, 2.0), LPoint(5.0, 2.0), 1},
-      {"narrower than a step", LPoint(0.0, 0.0), LPoint(1.5, 7.9), 2},
-      {"lower than a step", LPoint(0.0, 0.0), LPoint(10.5, 1.9), 2},
+      {"less than a step either way", LPoint(0.0, 0.0), LPoint(1.5, 1.9), 2},
       {"step 0", LPoint(0.0, 0.0), LPoint(10.5, 7.9), 0},
       {"negative step", LPoint(0.0, 0.0), LPoint(10.5, 7.9), -2},
       {"step not a number", LPoint(0.0, 0.0), LPoint(10.5, 7.9), nan},

@@ -2,7 +2,8 @@
 // with the design, whether it was built or loaded from a file. A freed
 // block cannot be told from a live one without reading freed memory, so
 // the leak checker of a sanitizer build tells whether they went.
-#include <design.h>
+#include <quorl/design/Design.h>
+#include <quorl/persist/load_fault.h>
 
 #include <quorl/platform/memory.h>
 
@@ -38,16 +39,20 @@ HGLOBAL block_of(const char* bytes) {
 // A layer of kind 0, which carries two blocks, in the layers and as the
 // background.
 std::vector<BYTE> design_with_blocks() {
-  quorl::design::Design design;
-  for (std::unique_ptr<LLayer>* slot : {&design.background, &design.layers.emplace_back()}) {
-    *slot = std::make_unique<LLayer>();
-    (*slot)->m_nKind = 0;
-    (*slot)->m_hData1 = block_of("abc");
-    (*slot)->m_hData2 = block_of("de");
+  quorl::Design design;
+  for (int i = 0; i < 2; ++i) {
+    auto layer = std::make_unique<LLayer>();
+    layer->m_nKind = 0;
+    layer->m_hData1 = block_of("abc");
+    layer->m_hData2 = block_of("de");
+    if (i == 0)
+      design.SetBackground(std::move(layer));
+    else
+      design.Layers().push_back(std::move(layer));
   }
   std::vector<BYTE> bytes;
   std::string error;
-  EXPECT_TRUE(quorl::design::EncodeDesign(design, bytes, error)) << error;
+  EXPECT_TRUE(design.Save(bytes, &error)) << error;
   return bytes;
 }
 #endif
@@ -57,12 +62,11 @@ TEST(DesignBlocks, LoadedLayersBlocksGoWithTheDesign) {
   GTEST_SKIP() << "needs the leak checker of a sanitizer build";
 #else
   const std::vector<BYTE> bytes = design_with_blocks();
-  auto design = std::make_unique<quorl::design::Design>();
-  quorl::design::DesignFault fault;
-  ASSERT_TRUE(quorl::design::LoadDesignBytes(bytes, design, fault)) << fault.Describe();
-  ASSERT_EQ(design->layers.size(), 1u);
-  ASSERT_TRUE(design->background);
-  for (const LLayer* layer : {design->layers[0].get(), design->background.get()}) {
+  auto design = std::make_unique<quorl::Design>();
+  ASSERT_TRUE(design->Load(bytes.data(), bytes.size())) << quorl::LastLoadFault()->Describe();
+  ASSERT_EQ(design->Layers().size(), 1u);
+  ASSERT_TRUE(design->Background());
+  for (const LLayer* layer : {design->Layers()[0].get(), design->Background()}) {
     EXPECT_EQ(GlobalSize(layer->m_hData1), 3u);
     EXPECT_EQ(GlobalSize(layer->m_hData2), 2u);
   }

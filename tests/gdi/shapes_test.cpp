@@ -241,7 +241,7 @@ TEST(FillRect, CopiesTheBrushWhateverTheRasterOperation) {
 }
 
 // Drawing any figure twice with an inverting or exclusive-or operation
-// gives back the picture it was drawn on, pixel for pixel.
+// gives back the picture it was drawn on, byte for byte (the X byte too).
 struct Figure {
   const char* name;
   std::function<void(HDC)> draw;
@@ -280,7 +280,7 @@ TEST(RasterOperations, DrawingTwiceWithXorOrNotRestoresEveryPixel) {
   for (const Style& s : styles)
     for (const Figure& f : figures) {
       Canvas c(48, 48);
-      c.FillNoise(11);
+      c.FillNoiseInEveryByte(11);
       const std::vector<std::uint32_t> before = c.Pixels();
       Selected pen(c.dc(), CreatePen(s.pen_style, s.pen_width, RGB(255, 255, 128)));
       Selected brush(c.dc(), CreateSolidBrush(RGB(0, 128, 255)));

@@ -102,6 +102,20 @@ TEST(LArc, SetHeightOfGetHeightRebuildsTheArc) {
   }
 }
 
+TEST(LArc, RaisedEndsGiveTheCircleOfTheirPlan) {
+  // Hand calculation: chord 100, height 20: R = (50^2 + 20^2) / (2 * 20) = 72.5,
+  // whatever height above the plane both ends have.
+  for (double z : {0.0, 30.0, -200.0}) {
+    SCOPED_TRACE(z);
+    const LArc arc(LPoint(0, 0, z), LPoint(100, 0, z), 20.0);
+    EXPECT_NEAR(arc.m_dRadius, 72.5, 1e-9);
+    EXPECT_NEAR(arc.GetHeight(), 20.0, 1e-9);
+    LArc rebuilt(arc);
+    rebuilt.SetHeight(arc.GetHeight());
+    ExpectSameArc(rebuilt, arc, 1e-9);
+  }
+}
+
 TEST(LArc, RoundingACorner) {
   const double h = 10 * std::sqrt(2.0) - 10;
   const LArc arc(LPoint(0, 0), LPoint(10, 0), LPoint(0, 10), h);

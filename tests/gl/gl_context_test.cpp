@@ -3,6 +3,7 @@
 // format failures, and the switches between the two contexts.
 #include "render_fixture.h"
 
+#include <memory>
 #include <string>
 
 namespace rendertest {
@@ -89,6 +90,28 @@ TEST_F(ContextTest, InitRenderCloseAndInitAgain) {
   }
   AfxTellDllEnviroment(nullptr);
   EXPECT_TRUE(m_messages.texts.empty());
+}
+
+// A dye keeps the context its display list was compiled in. Each context
+// numbers its lists from 1, so a dye from a closed context has the number
+// of a dye's list in the next one: it must never take that context for
+// its own, neither to call its list nor to delete it.
+TEST_F(ContextTest, ADyeNeverTakesALaterContextForTheOneOfItsList) {
+  std::unique_ptr<LDye> previous;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(OpenGLInit(m_window, GetDC(m_window)), 1);
+    auto dye = std::make_unique<LDye>();
+    PaintPattern(*dye, 4, 4, [](int, int) { return kRed; });
+    if (previous) {
+      ASSERT_EQ(previous->m_nList, dye->m_nList);
+      EXPECT_NE(previous->ListContext(), wglGetCurrentContext());
+      previous.reset();
+      EXPECT_TRUE(glIsList(static_cast<GLuint>(dye->m_nList)));
+    }
+    previous = std::move(dye);
+    OpenGLClose(m_window);
+  }
 }
 
 TEST_F(ContextTest, CloseLeavesAContextOfTheHostsOwnCurrent) {

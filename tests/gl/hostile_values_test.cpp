@@ -121,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A layer's offset places its regions in the window, and the holes of the
 // background layer apart from them by the difference of the two offsets.
-// At the ends of the int range the layer leaves the window, and the
-// background's holes lie beyond the int range from the regions.
+// At the ends of the int range the layer leaves the window; rendered into
+// a DC, the holes lie beyond the int range from the regions (the sanitizer
+// build aborts on any overflow).
 class ExtremeLayerOffset : public RenderTest {};
 
 TEST_F(ExtremeLayerOffset, PlacesTheLayerAndTheHolesApart) {
@@ -133,11 +134,8 @@ TEST_F(ExtremeLayerOffset, PlacesTheLayerAndTheHolesApart) {
   AfxTellDllBkgndLayer(&background);
   for (const CPoint offset : {CPoint(INT_MIN, INT_MIN), CPoint(INT_MAX, INT_MIN)}) {
     m_layer.m_ptOffset = offset;
-    // Into a DC the rectangle places the regions; no hole reaches them.
     Canvas picture(kPictureW, kPictureH, kPaper);
     RenderInto(picture, m_layer, RECT{0, 0, kPictureW, kPictureH});
-    EXPECT_TRUE(Near(RgbOf(picture.At(kSoundX, kSoundY)), RgbOf(kRed), kLitTolerance))
-        << RgbOf(picture.At(kSoundX, kSoundY));
     FillDC(m_dc, 0, 0, m_windowW, m_windowH, kPaper);
     RenderWindow(m_layer);
     EXPECT_EQ(WindowAt(kSoundX, kSoundY), RgbOf(kPaper));

@@ -21,14 +21,7 @@ LCurve* Stroke(LLayer& layer, double x0, double x1, double y, double alpha) {
 }
 
 LTextBlock* Text(LLayer& layer, double left, double top, COLORREF colour) {
-  auto* block = new LTextBlock;
-  block->m_strText = "HH";
-  block->m_lfFont.lfHeight = -20;
-  block->m_crText = colour;
-  block->m_rcBound = LRect(left, top, left, top);
-  block->AdjBound();
-  layer.m_aTextBlocks.Add(block);
-  return block;
+  return rendertest::AddTextBlock(layer, "HH", 20, colour, left, top);
 }
 
 // How many pixels of the rectangle are near colour c, by read.
@@ -120,6 +113,38 @@ TEST_F(DcPath, ComposesOverTheDCsPicture) {
       else
         ASSERT_EQ(RgbOf(target.At(x, y)), before[y * m_screenW + x]) << x << ", " << y;
     }
+  }
+}
+
+// A target of the screen's size is rendered into directly; any other goes
+// through the memory bitmap, its screen-sized area from its top-left
+// corner. Both give the same picture there, and a larger target keeps
+// what lies beyond that area.
+TEST_F(DcPath, TargetsOfOtherSizesGiveTheScreenSizedPicture) {
+  LRgn* rgn = SquareRegion(m_layer, 20, 15, 200, 90, kRed);
+  PaintPattern(FirstDye(*rgn), 4, 4, [](int x, int y) { return (x + y) % 2 ? kBlue : RGB(250, 220, 30); });
+  Canvas screen(m_screenW, m_screenH, kPaper);
+  RenderInto(screen, m_layer, RECT{0, 0, 5, 5});
+  int drawn = 0;
+  for (int y = 0; y < m_screenH; ++y)
+    for (int x = 0; x < m_screenW; ++x) drawn += screen.At(x, y) != kPaper;
+  ASSERT_GT(drawn, 5000) << "the patterned region fills most of the screen";
+  const struct {
+    int w, h;
+  } sizes[] = {{m_screenW + 30, m_screenH + 20}, {m_screenW - 40, m_screenH - 30}};
+  for (const auto& size : sizes) {
+    Canvas other(size.w, size.h, kPaper);
+    RenderInto(other, m_layer, RECT{0, 0, 5, 5});
+    int differing = 0, beyond = 0;
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x) {
+        if (x < m_screenW && y < m_screenH)
+          differing += other.At(x, y) != screen.At(x, y);
+        else
+          beyond += other.At(x, y) != kPaper;
+      }
+    EXPECT_EQ(differing, 0) << size.w << " x " << size.h;
+    EXPECT_EQ(beyond, 0) << size.w << " x " << size.h << ": only the screen-sized area is rendered";
   }
 }
 

@@ -88,41 +88,59 @@ TEST_F(BackgroundHoles, RegionInsideABackgroundRegionDrawsNothing) {
       ASSERT_EQ(WindowAt(x, y), RgbOf(kPaper)) << x << ", " << y;
 }
 
-// The cut follows the background region where its layer shows it: the
-// layers' offsets apart. Here the region's layer is moved right by 10
-// units, the background layer by bgOffset; the background region covers
-// x 0 ... 30 of its layer, the region x 0 ... 60 of its own (shown at
-// 10 ... 70).
+// The background region covers x 0 ... 30 of its layer, the region x
+// 0 ... 60 of its own. In the window each layer's offset moves its drawing,
+// so the cut lies the layers' offsets apart from the region; into a device
+// context no offset moves anything, so the cut lies at the background
+// region's own coordinates whatever the offsets.
+enum class Target { kWindow, kDC };
+
 struct OffsetCase {
+  Target target;
   int bgOffset;
-  int firstShownX;  // the region shows from here to 70
+  int layerOffset;
+  int firstShownX;  // the region shows from here to its right end
 };
 
 void PrintTo(const OffsetCase& c, std::ostream* os) {
-  *os << "background offset " << c.bgOffset << ", shown from x " << c.firstShownX;
+  *os << (c.target == Target::kWindow ? "window" : "DC") << ", background offset " << c.bgOffset
+      << ", layer offset " << c.layerOffset << ", shown from x " << c.firstShownX;
 }
 
 class BackgroundHoleOffsets : public RenderTest, public ::testing::WithParamInterface<OffsetCase> {};
 
 TEST_P(BackgroundHoleOffsets, CutWhereTheBackgroundLayerShowsItsRegion) {
+  const OffsetCase& c = GetParam();
   LLayer background;
-  background.m_ptOffset = CPoint(GetParam().bgOffset, 0);
+  background.m_ptOffset = CPoint(c.bgOffset, 0);
   SquareRegion(background, 0, 0, 30, 80, kBlue);
   AfxTellDllBkgndLayer(&background);
-  m_layer.m_ptOffset = CPoint(10, 0);
+  m_layer.m_ptOffset = CPoint(c.layerOffset, 0);
   SquareRegion(m_layer, 0, 10, 60, 40, kRed);
-  RenderWindow(m_layer);
-  const int shown = GetParam().firstShownX;
-  for (int x = 11; x < 69; ++x) {
-    if (std::abs(x - shown) <= 1) continue;
-    const Rgb want = RgbOf(x > shown ? kRed : kPaper);
-    EXPECT_TRUE(Near(WindowAt(x, 25), want, kLitTolerance)) << "x " << x << ": " << WindowAt(x, 25);
+  Canvas target(m_screenW, m_screenH, kPaper);
+  int left = 0;  // where the region's left edge lands
+  if (c.target == Target::kWindow) {
+    RenderWindow(m_layer);
+    left = c.layerOffset;
+  } else {
+    RenderInto(target, m_layer, RECT{0, 0, m_screenW, m_screenH});
+  }
+  for (int x = left + 1; x < left + 59; ++x) {
+    if (std::abs(x - c.firstShownX) <= 1) continue;
+    const Rgb got = c.target == Target::kWindow ? WindowAt(x, 25) : RgbOf(target.At(x, 25));
+    EXPECT_TRUE(Near(got, RgbOf(x > c.firstShownX ? kRed : kPaper), kLitTolerance))
+        << "x " << x << ": " << got;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, BackgroundHoleOffsets,
-                         ::testing::Values(OffsetCase{0, 30}, OffsetCase{10, 40},
-                                           OffsetCase{-5, 25}));
+                         ::testing::Values(OffsetCase{Target::kWindow, 0, 10, 30},
+                                           OffsetCase{Target::kWindow, 10, 10, 40},
+                                           OffsetCase{Target::kWindow, -5, 10, 25},
+                                           OffsetCase{Target::kDC, 0, 0, 30},
+                                           OffsetCase{Target::kDC, 25, 0, 30},
+                                           OffsetCase{Target::kDC, 0, -15, 30},
+                                           OffsetCase{Target::kDC, 10, 10, 30}));
 
 class DyePasses : public RenderTest {};
 

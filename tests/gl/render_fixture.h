@@ -10,6 +10,7 @@
 #include <quorl/gl/opengl.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
+#include <quorl/model/LTextBlock.h>
 #include <quorl/module/module.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
@@ -104,6 +105,20 @@ inline void PaintPattern(LDye& dye, int w, int h, const std::function<COLORREF(i
   dye.m_bPattern = 1;
   dye.m_szPattern = CSize(w, h);
   ASSERT_EQ(dye.PrepareOpenGLPattern(), 1);
+}
+
+// A text block of text in a font height pixels high, its top-left corner
+// at (left, top), added to layer.
+inline LTextBlock* AddTextBlock(LLayer& layer, const char* text, int height, COLORREF colour,
+                                double left, double top) {
+  auto* block = new LTextBlock;
+  block->m_strText = text;
+  block->m_lfFont.lfHeight = -height;
+  block->m_crText = colour;
+  block->m_rcBound = LRect(left, top, left, top);
+  block->AdjBound();
+  layer.m_aTextBlocks.Add(block);
+  return block;
 }
 
 inline LRgn* SquareRegion(LLayer& layer, double x0, double y0, double x1, double y1, COLORREF c) {

@@ -1,10 +1,12 @@
-// PNG output: pictures written through the image library decode back to
-// the same pixels.
+// PNG output: pictures written whole or row by row decode back to the
+// same pixels, and a picture that is not finished leaves the path as it
+// was.
 #include <quorl/platform/png.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +28,16 @@ class PngOutput : public ::testing::Test {
   }
   std::string Path() const { return m_dir + "/picture.png"; }
   bool Exists() const { return access(Path().c_str(), F_OK) == 0; }
+  // The names in the folder: what a writer left behind.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(m_dir.c_str())) {
+      while (const dirent* e = readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      closedir(d);
+    }
+    return names;
+  }
 
   std::string m_dir;
 };
@@ -105,6 +117,56 @@ TEST_F(PngOutput, RefusesWhatIsNotAPicture) {
     EXPECT_FALSE(Exists()) << c.name;
   }
   EXPECT_FALSE(quorl::SavePixelsAsPng(bits, 5, 3, 32, nullptr));
+}
+
+// The green byte of each decoded row's second pixel, or nothing when the
+// file does not decode.
+std::vector<int> DecodedGreens(const std::string& path) {
+  GdkPixbuf* png = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+  if (!png) return {};
+  std::vector<int> greens;
+  const int channels = gdk_pixbuf_get_n_channels(png);
+  for (int y = 0; y < gdk_pixbuf_get_height(png); ++y)
+    greens.push_back(gdk_pixbuf_get_pixels(png)[y * gdk_pixbuf_get_rowstride(png) + channels + 1]);
+  g_object_unref(png);
+  return greens;
+}
+
+TEST_F(PngOutput, RowsWrittenInBandsMakeOnePicture) {
+  const Picture pic;
+  quorl::PngRowWriter writer;
+  ASSERT_TRUE(writer.Open(Path().c_str(), pic.width, 2 * pic.height));
+  ASSERT_TRUE(writer.WriteRows(pic.bits.data(), pic.stride, 2));
+  ASSERT_TRUE(writer.WriteRows(pic.bits.data() + 2 * pic.stride, pic.stride, 1));
+  ASSERT_TRUE(writer.WriteRows(pic.bits.data(), pic.stride, pic.height));
+  EXPECT_FALSE(Exists()) << "the picture appears only when finished";
+  EXPECT_FALSE(writer.WriteRows(pic.bits.data(), pic.stride, 1)) << "no more rows than the picture has";
+  ASSERT_TRUE(writer.Finish());
+  EXPECT_EQ(DecodedGreens(Path()), (std::vector<int>{100, 101, 102, 100, 101, 102}));
+  EXPECT_EQ(Files(), std::vector<std::string>{"picture.png"}) << "no temporary file is left";
+}
+
+TEST_F(PngOutput, UnfinishedPictureLeavesTheOldFile) {
+  const Picture pic;
+  ASSERT_TRUE(quorl::SavePixelsAsPng(pic.bits.data(), pic.width, pic.height, pic.stride, Path().c_str()));
+  struct Case {
+    const char* name;
+    int rowsWritten;
+    bool finish;
+  };
+  // Rows missing at Finish, and a writer dropped before Finish.
+  for (const Case& c : {Case{"rows missing", 2, true}, Case{"never finished", 4, false}}) {
+    {
+      quorl::PngRowWriter writer;
+      ASSERT_TRUE(writer.Open(Path().c_str(), pic.width, 4)) << c.name;
+      for (int y = 0; y < c.rowsWritten; ++y) ASSERT_TRUE(writer.WriteRows(pic.bits.data(), pic.stride, 1));
+      if (c.finish) {
+        EXPECT_FALSE(writer.Finish()) << c.name;
+      }
+    }
+    EXPECT_EQ(DecodedGreens(Path()), (std::vector<int>{100, 101, 102})) << c.name << ": the old picture stays";
+    EXPECT_EQ(Files(), std::vector<std::string>{"picture.png"}) << c.name;
+  }
 }
 
 TEST_F(PngOutput, UnwritablePathFails) {

@@ -3,7 +3,7 @@
 # The folders of src/quorl in their layer order, bottom first. A folder
 # includes only from itself and the folders before it; its subfolders
 # (platform/raster, platform/ports/...) belong to it.
-set(layer_order platform geometry sizing model surface fill module persist gl)
+set(layer_order platform geometry sizing model surface fill module persist design gl pattern_export)
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<tree> -P check_layering.cmake")

@@ -41,6 +41,22 @@ TEST(CurveGeometry, StraightPointsAndParameters) {
   EXPECT_POINT_EQ(c->GetPt(0.25, from), LPoint(7.5, 0, 0));
 }
 
+TEST(CurveGeometry, RaisedNodesAreMeasuredInThePlane) {
+  LLayer layer;
+  LPoint* a = Node(layer, 0, 0, 30);
+  LPoint* b = Node(layer, 100, 0, 30);
+  LCurve* line = Curve(layer, a, b);
+  EXPECT_DOUBLE_EQ(line->GetT(LPoint(25, 5, 30), 0), 0.25);
+  EXPECT_DOUBLE_EQ(line->GetT(LPoint(25, 5, 0), 0), 0.25);
+
+  // Dragging an arc onto its own middle keeps its height.
+  LCurve* arc = Curve(layer, a, b, 1, LSize(20, 0, 0));
+  const LPoint middle = arc->GetPt(0.5);
+  EXPECT_POINT_NEAR(middle, LPoint(50, -20, 30), 1e-9);
+  arc->MoveAt(0.5, middle);
+  EXPECT_NEAR(arc->m_szStartOffset.cx, 20.0, 1e-9);
+}
+
 TEST(CurveGeometry, BezierFromItsEndIsTheSameCurveBackwards) {
   LLayer layer;
   LCurve* c = Curve(layer, Node(layer, 0, 0), Node(layer, 90, 30), 2, LSize(20, 40, 0), LSize(-10, 30, 0));
@@ -297,6 +313,38 @@ TEST(CurveGeometry, CoalitionKeepsTheOuterHandlesAndTakesTheFarNeighbour) {
   layer.Release(second);
   EXPECT_EQ(layer.FindPtr(b), -1);
   EXPECT_EQ(CheckGraph(layer), "");
+}
+
+TEST(CurveGeometry, ReleasingAJointNodeLeavesTheOuterHandlesAsTheyWere) {
+  // A smooth chain z -> a -> b; the node between a and b goes. Either curve
+  // at that node may be the one that absorbs the other.
+  for (bool bListedFirst : {false, true}) {
+    SCOPED_TRACE(bListedFirst);
+    LLayer layer;
+    LPoint* n0 = Node(layer, -100, 0);
+    LPoint* n1 = Node(layer, 0, 0);
+    LPoint* n2 = Node(layer, 100, 0);
+    LPoint* n3 = Node(layer, 200, 0);
+    LCurve* b =
+        bListedFirst ? Curve(layer, n2, n3, 2, LSize(30, 20, 0), LSize(-30, 10, 0)) : nullptr;
+    LCurve* a = Curve(layer, n1, n2, 2, LSize(30, -20, 0), LSize(-30, -20, 0));
+    if (!b) b = Curve(layer, n2, n3, 2, LSize(30, 20, 0), LSize(-30, 10, 0));
+    LCurve* z = Curve(layer, n0, n1, 2, LSize(40, 0, 0), LSize(-30, 20, 0));
+    ASSERT_EQ(z->SetEndLine(a), 1);
+    ASSERT_EQ(a->SetEndLine(b), 1);
+    const LSize zHandle = z->m_szEndOffset;
+    const LSize aOuter = a->m_szStartOffset;
+    const LSize bOuter = b->m_szEndOffset;
+    ASSERT_EQ(layer.Release(n2), 1);
+    ASSERT_EQ(layer.m_aCurves.GetSize(), 2);
+    const LCurve* merged = layer.m_aCurves[0] == z ? layer.m_aCurves[1] : layer.m_aCurves[0];
+    EXPECT_POINT_EQ(LPoint(z->m_szEndOffset), LPoint(zHandle));
+    EXPECT_EQ(z->m_pEndLine, merged);
+    EXPECT_EQ(merged->GetLine(n1), z);
+    EXPECT_POINT_NEAR(LPoint(merged->GetOffset(n1)), LPoint(aOuter), 1e-12);
+    EXPECT_POINT_NEAR(LPoint(merged->GetOffset(n3)), LPoint(bOuter), 1e-12);
+    EXPECT_EQ(CheckGraph(layer), "");
+  }
 }
 
 TEST(CurveGeometry, CoalitionRefusalsChangeNothing) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +89,49 @@ TEST(LCurve, SetStyleFromLineToArcToBezier) {
   const LArc arc(*a, *b, 10.0);
   EXPECT_NEAR((startDirect - *a).Angle(*a - arc.m_ptCenter), 3.141592653589793 / 2, 1e-9);
 }
+
+// Arcs over the chord (0, 0)-(100, 0) bulging to either side, less and more
+// than half a turn, in the plane and between raised nodes.
+struct ArcDirectCase {
+  const char* name;
+  double height;
+  double z;
+};
+class ArcDirect : public ::testing::TestWithParam<ArcDirectCase> {};
+
+TEST_P(ArcDirect, DirectionPointsFollowTheArcAwayFromEachEnd) {
+  LLayer layer;
+  const double z = GetParam().z;
+  LCurve* c =
+      Curve(layer, Node(layer, 0, 0, z), Node(layer, 100, 0, z), 1, LSize(GetParam().height, 0, 0));
+  // Each direction point lies along the arc's tangent, on the side of the
+  // arc's first step away from that end, in the arc's plane.
+  const struct {
+    LPoint direct;
+    const LPoint* end;
+    double stepT;
+  } ends[] = {{c->GetStartDirect(), c->m_pStart, 1e-4}, {c->GetEndDirect(), c->m_pEnd, 1 - 1e-4}};
+  for (const auto& e : ends) {
+    const LSize toDirect = e.direct - *e.end;
+    const LSize firstStep = c->GetPt(e.stepT) - *e.end;
+    EXPECT_NEAR(toDirect.Length(), 100.0, 1e-9);
+    EXPECT_NEAR(toDirect.Angle(firstStep), 0.0, 1e-3);
+    EXPECT_EQ(e.direct.z, z);
+  }
+  // As a Bezier it keeps bulging to the same side.
+  const LPoint arcMiddle = c->GetPt(0.5);
+  ASSERT_EQ(c->SetStyle(2), 1);
+  EXPECT_GT(c->GetPt(0.5).y * arcMiddle.y, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ArcDirect,
+                         ::testing::Values(ArcDirectCase{"right", 20, 0},
+                                           ArcDirectCase{"left", -20, 0},
+                                           ArcDirectCase{"right_most_of_a_turn", 80, 0},
+                                           ArcDirectCase{"left_most_of_a_turn", -80, 0},
+                                           ArcDirectCase{"right_raised", 20, 30},
+                                           ArcDirectCase{"left_raised", -20, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LCurve, SetStartPointRelinksAndDropsAnOrphanedNode) {
   LLayer layer;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace rectest;
@@ -419,6 +420,25 @@ TEST(EnvironmentRecord, LoadingRestoresSettingsAndLights) {
   EXPECT_EQ(end, bytes.size());
   EXPECT_EQ(e.m_aLights.GetSize(), 3);
   EXPECT_EQ(Saved([&](HANDLE h) { return e.SaveToFile(h, kStamps.w1, kStamps.w2); }), bytes);
+}
+
+// The lights a host holds keep living through a load: the values go into
+// them, and only the difference in count comes or goes.
+TEST(EnvironmentRecord, LoadingKeepsTheLightsTheEnvironmentHas) {
+  for (int count : {2, 4, 6}) {
+    SCOPED_TRACE(count);
+    LEnviroment source;
+    SetEnvironment(source, count);
+    const auto bytes =
+        Saved([&](HANDLE h) { return source.SaveToFile(h, kStamps.w1, kStamps.w2); });
+    LEnviroment e;  // four lights
+    std::vector<LLight*> before;
+    for (int i = 0; i < e.m_aLights.GetSize(); ++i) before.push_back(e.m_aLights.GetAt(i));
+    ASSERT_EQ(Loaded(bytes, [&](HANDLE h) { return e.LoadFromFile(h); }), 1);
+    ASSERT_EQ(e.m_aLights.GetSize(), count);
+    for (int i = 0; i < std::min(count, 4); ++i) EXPECT_EQ(e.m_aLights.GetAt(i), before[i]) << i;
+    EXPECT_EQ(Saved([&](HANDLE h) { return e.SaveToFile(h, kStamps.w1, kStamps.w2); }), bytes);
+  }
 }
 
 TEST(EnvironmentRecord, RecordEndingEarlyLeavesTheEnvironment) {

@@ -1,6 +1,8 @@
 // LData and LDataArray: the text forms of the six kinds and their parsing.
 #include <quorl/sizing/LData.h>
 
+#include <support/comma_locale.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +135,22 @@ TEST_F(LDataTest, SetDataParsesNumbersFractionsAndPercent) {
   }
   LData fromNull(nullptr, 0);
   EXPECT_EQ(fromNull.m_dValue, 0.0);
+}
+
+// A host that sets a comma-decimal locale reads and shows the same values.
+TEST_F(LDataTest, TextsDoNotFollowTheHostsLocale) {
+  quorl::test::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << comma.kMissing;
+  const LData cm("12.5", 0);
+  EXPECT_EQ(cm.m_dValue, 125.0);
+  EXPECT_STREQ(cm.GetData(), "12.50cm");
+  const LData percent("12.5%", 5);
+  EXPECT_EQ(percent.m_dValue, 0.125);
+  EXPECT_STREQ(percent.GetData(), "12.50%");
+  EXPECT_STREQ(LData(66.66, 2).GetData(), "2.00寸");
+  EXPECT_EQ(LData("1 1/2", 1).m_dValue, 25.4 * 1.0 * 1.5);
+  EXPECT_EQ(LData("1.5/2", 4).m_dValue, 0.75);
+  EXPECT_EQ(LData("1,5", 4).m_dValue, 1.0);  // a comma is never a decimal point
 }
 
 TEST_F(LDataTest, ParsedInchesKeepTheExactProduct) {

@@ -3,6 +3,7 @@
 #include <quorl/sizing/LFormula.h>
 #include <quorl/sizing/LSizeTable.h>
 
+#include <support/comma_locale.h>
 #include <support/recording_messages.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,21 @@ TEST_F(LFormulaTest, FactorsAreNumbersOrFractions) {
     f.m_cMulOp[0] = c.mulOp;
     EXPECT_DOUBLE_EQ(f.Value(0, 0).m_dValue, c.term) << c.factor << " " << c.mulOp;
   }
+}
+
+// Factors are stored as text: a table read under one locale computes the
+// same values under another.
+TEST_F(LFormulaTest, FactorsReadTheSameUnderACommaDecimalLocale) {
+  quorl::test::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << comma.kMissing;
+  f.m_dataConst.m_dValue = 0;
+  f.m_cMulOp[0] = 'x';
+  f.m_strFactor[0] = "2.5";
+  EXPECT_DOUBLE_EQ(f.Value(0, 0).m_dValue, 2250);
+  f.m_strFactor[0] = "1.5/0.5";
+  EXPECT_DOUBLE_EQ(f.Value(0, 0).m_dValue, 2700);
+  f.m_dataValue = LData(225.0, 0);
+  EXPECT_STREQ(f.GetText(), "F = 22.50cm(Bx1.5/0.5+0.00cm)");
 }
 
 TEST_F(LFormulaTest, SettingTheCurrentValueSolvesTheConstant) {

@@ -59,6 +59,12 @@ class Canvas {
     for (int y = 0; y < m_height; ++y)
       for (int x = 0; x < m_width; ++x) Set(x, y, rng() & 0xFFFFFF);
   }
+  // Pseudo-random bytes from a fixed seed in all four bytes of every
+  // pixel, the X byte included.
+  void FillNoiseInEveryByte(unsigned seed) {
+    std::mt19937 rng(seed);
+    for (size_t i = 0; i < static_cast<size_t>(m_width) * m_height; ++i) m_bits[i] = rng();
+  }
   std::vector<std::uint32_t> Pixels() const {
     return std::vector<std::uint32_t>(m_bits, m_bits + static_cast<size_t>(m_width) * m_height);
   }

@@ -1,27 +1,34 @@
-// `quorl info FILE`: the record structure of a design file.
+// `quorl info FILE`: what a design file holds, read through the library's
+// own loaders; a damaged file is named by its first damaged record.
 #include "cli_support.h"
 #include "commands.h"
-#include "design.h"
-#include "design_format.h"
-#include "design_sizing.h"
 
+#include <quorl/design/Design.h>
+#include <quorl/fill/LDye.h>
+#include <quorl/fill/LTexture.h>
+#include <quorl/fill/LTexturePiece.h>
+#include <quorl/model/LButton.h>
+#include <quorl/model/LRgn.h>
+#include <quorl/persist/load_fault.h>
+#include <quorl/surface/LSurface.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace quorl::cli {
 namespace {
-
-using namespace quorl::design;
 
 void PrintHelp() {
   std::printf(
       "usage: quorl info FILE\n"
       "\n"
-      "Shows the record structure of a design file: its sections, each layer with\n"
-      "its counts of points, curves, regions, buttons, texture pieces and text\n"
-      "blocks, the layer's textures with their dyes and its surfaces with their\n"
-      "grids. A damaged file is listed up to its first damaged record, which is\n"
-      "named with its byte offset.\n"
+      "Reads a design file and shows what it holds: its unit, the environment's\n"
+      "lights, the size table and formulas, each layer with its counts of points,\n"
+      "curves, regions, buttons, texture pieces and text blocks, the layer's\n"
+      "textures with their dyes and its surfaces with their grids. A damaged file\n"
+      "is named by its first damaged record, with the record's byte offset.\n"
       "\n"
       "Exit status: 0 the file is sound, 1 it is damaged or cannot be read, 2 usage.\n");
 }
@@ -37,58 +44,70 @@ std::string Count(unsigned long long n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-std::string DyeText(const DyeOutline& d) {
-  std::string text = d.pattern ? "pattern " + std::to_string(d.patternWidth) + "x" + std::to_string(d.patternHeight)
-                               : "colour " + Hex(d.colour);
-  if (d.fillMode & 2) text += ", keyed";
-  if (d.fillMode & 4) text += ", shading mask";
-  if (d.transparency > 0) {
+std::string DyeText(const LDye& d) {
+  std::string text = d.m_bPattern ? "pattern " + std::to_string(d.m_szPattern.cx) + "x" +
+                                        std::to_string(d.m_szPattern.cy)
+                                  : "colour " + Hex(d.m_crColor);
+  if (d.m_nFillMode & 2) text += ", keyed";
+  if (d.m_nFillMode & 4) text += ", shading mask";
+  if (d.m_dTransparency > 0) {
     char value[32];
-    std::snprintf(value, sizeof value, ", transparency %.2f", d.transparency);
+    std::snprintf(value, sizeof value, ", transparency %.2f", d.m_dTransparency);
     text += value;
   }
   return text;
 }
 
-void PrintLayer(const LayerOutline& l, int number) {
-  const std::string title = l.background ? "background layer" : "layer " + std::to_string(number);
-  std::printf("%s \"%s\" at byte %llu: %s, %s, %s (%s, %s, %u on surfaces), %s\n", title.c_str(), l.name.c_str(),
-              static_cast<unsigned long long>(l.offset), Count(l.points, "point").c_str(),
-              Count(l.curves, "curve").c_str(), Count(l.regions, "region").c_str(), Count(l.buttons, "button").c_str(),
-              Count(l.texturePieces, "texture piece").c_str(), l.regionsOnSurfaces,
-              Count(l.textBlocks, "text block").c_str());
-  for (std::size_t i = 0; i < l.textures.size(); ++i) {
-    const TextureOutline& t = l.textures[i];
-    std::printf("  texture %zu \"%s\" at byte %llu: %s\n", i, t.name.c_str(),
-                static_cast<unsigned long long>(t.offset), Count(t.dyes.size(), "dye").c_str());
-    for (std::size_t j = 0; j < t.dyes.size(); ++j) std::printf("    dye %zu: %s\n", j, DyeText(t.dyes[j]).c_str());
-  }
-  for (std::size_t i = 0; i < l.surfaces.size(); ++i)
-    std::printf("  surface %zu at byte %llu: %u x %u knots\n", i,
-                static_cast<unsigned long long>(l.surfaces[i].offset), l.surfaces[i].rows, l.surfaces[i].cols);
+template <class T>
+void AddOnce(std::vector<T*>& list, T* p) {
+  if (p && std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
 }
 
-// The size table and formulas, decoded for their names.
-void PrintSizing(const std::vector<BYTE>& bytes, const SectionOutline& s) {
-  const std::vector<BYTE> body(bytes.begin() + static_cast<std::ptrdiff_t>(s.offset + kSectionHeaderBytes),
-                               bytes.begin() + static_cast<std::ptrdiff_t>(s.offset + kSectionHeaderBytes + s.bytes));
-  if (s.tag == "SIZE") {
-    LSizeTable t;
-    if (!DecodeSizeTable(body, t)) return;
-    std::string groups, items;
-    for (int g = 0; g < t.GetGroupNum(); ++g) groups += std::string(g ? ", " : "") + t.GetGroupName(g);
-    for (int j = 0; j < t.GetItemNum(); ++j) items += std::string(j ? ", " : "") + t.GetItemName(j);
-    std::printf("size table at byte %llu: sizes %s; measurements %s\n", static_cast<unsigned long long>(s.offset),
-                groups.c_str(), items.c_str());
-  } else if (s.tag == "FORM") {
-    std::vector<LFormula> formulas;
-    if (!DecodeFormulas(body, formulas)) return;
-    std::string names;
-    for (std::size_t i = 0; i < formulas.size(); ++i)
-      names += std::string(i ? ", " : "") + formulas[i].m_strName.GetString();
-    std::printf("formulas at byte %llu: %zu (%s)\n", static_cast<unsigned long long>(s.offset), formulas.size(),
-                names.c_str());
+template <class T>
+int Listed(const T& list) {
+  int n = 0;
+  for (int i = 0; i < list.GetSize(); ++i) n += list.GetAt(i) != nullptr;
+  return n;
+}
+
+void PrintLayer(LLayer& l, const std::string& title) {
+  // The textures and surfaces the layer's regions wear, in order of first
+  // use, as the file lists them.
+  std::vector<LTexture*> textures;
+  std::vector<LSurface*> surfaces;
+  int buttons = 0, pieces = 0, onSurfaces = 0;
+  for (int i = 0; i < l.m_aRgns.GetSize(); ++i) {
+    LRgn* r = l.m_aRgns[i];
+    if (!r) continue;
+    AddOnce(textures, r->m_pTexture);
+    AddOnce(surfaces, r->m_pSurface);
+    buttons += dynamic_cast<LButton*>(r) != nullptr;
+    pieces += dynamic_cast<LTexturePiece*>(r) != nullptr;
+    onSurfaces += r->m_pSurface != nullptr;
   }
+  std::printf("%s \"%s\": %s, %s, %s (%s, %s, %d on surfaces), %s\n", title.c_str(), l.m_strName.GetString(),
+              Count(Listed(l.m_aPoints), "point").c_str(), Count(Listed(l.m_aCurves), "curve").c_str(),
+              Count(Listed(l.m_aRgns), "region").c_str(), Count(buttons, "button").c_str(),
+              Count(pieces, "texture piece").c_str(), onSurfaces, Count(Listed(l.m_aTextBlocks), "text block").c_str());
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    LTexture& t = *textures[i];
+    std::printf("  texture %zu \"%s\": %s\n", i, t.m_strName.GetString(), Count(Listed(t), "dye").c_str());
+    for (int j = 0; j < t.GetSize(); ++j)
+      if (const auto* d = static_cast<const LDye*>(t.GetAt(j))) std::printf("    dye %d: %s\n", j, DyeText(*d).c_str());
+  }
+  for (std::size_t i = 0; i < surfaces.size(); ++i)
+    std::printf("  surface %zu: %d x %d knots\n", i, surfaces[i]->RowsCnt(), surfaces[i]->ColsCnt());
+}
+
+void PrintSizing(const Design& design) {
+  const LSizeTable& t = design.SizeTable();
+  std::string groups, items, names;
+  for (int g = 0; g < t.GetGroupNum(); ++g) groups += std::string(g ? ", " : "") + t.GetGroupName(g);
+  for (int j = 0; j < t.GetItemNum(); ++j) items += std::string(j ? ", " : "") + t.GetItemName(j);
+  std::printf("size table: sizes %s; measurements %s\n", groups.c_str(), items.c_str());
+  for (std::size_t i = 0; i < design.Formulas().size(); ++i)
+    names += std::string(i ? ", " : "") + design.Formulas()[i].m_strName.GetString();
+  std::printf("formulas: %zu (%s)\n", design.Formulas().size(), names.c_str());
 }
 
 }  // namespace
@@ -104,31 +123,24 @@ int RunInfo(int argc, char** argv) {
   }
   if (file.empty()) return UsageError("info", "name a design file");
   ConsoleMessages messages;
-  std::vector<BYTE> bytes;
-  DesignFault fault;
-  if (!ReadWholeFile(file.c_str(), bytes, fault)) {
-    std::fprintf(stderr, "quorl info: %s: %s\n", file.c_str(), fault.reason.c_str());
+  Design design;
+  if (!design.Load(file.c_str())) {
+    const LoadFault* fault = LastLoadFault();
+    const std::string why = fault ? fault->Describe() : "it cannot be read";
+    if (fault && fault->part == "file") {
+      std::fprintf(stderr, "quorl info: %s: %s\n", file.c_str(), why.c_str());
+    } else {
+      std::printf("fault: %s\n", why.c_str());
+    }
     return kExitFailed;
   }
-  const DesignOutline outline = ScanDesign(bytes);
-  std::printf("%s: %llu bytes", file.c_str(), static_cast<unsigned long long>(outline.fileBytes));
-  if (outline.major) std::printf(", design file format %u.%u", outline.major, outline.minor);
-  std::printf(", %s\n", Count(outline.sections.size(), "section").c_str());
-  std::size_t layer = 0;
-  int number = 0;
-  for (const SectionOutline& s : outline.sections) {
-    if (s.tag == "ENVI" && outline.lights >= 0)
-      std::printf("environment at byte %llu: %s\n", static_cast<unsigned long long>(s.offset),
-                  Count(static_cast<unsigned long long>(outline.lights), "light").c_str());
-    else if (s.tag == "SIZE" || s.tag == "FORM")
-      PrintSizing(bytes, s);
-    else if ((s.tag == "LAYR" || s.tag == "BKGD") && layer < outline.layers.size())
-      PrintLayer(outline.layers[layer++], s.tag == "LAYR" ? ++number : 0);
-  }
-  if (outline.fault) {
-    std::printf("fault: %s\n", outline.fault->Describe().c_str());
-    return kExitFailed;
-  }
+  std::printf("%s: a sound design, %g mm per drawing unit\n", file.c_str(), design.MillimetresPerUnit());
+  std::printf("environment: %s\n", Count(static_cast<unsigned long long>(Listed(design.Environment().m_aLights)),
+                                         "light").c_str());
+  PrintSizing(design);
+  if (LLayer* background = design.Background()) PrintLayer(*background, "background layer");
+  for (std::size_t i = 0; i < design.Layers().size(); ++i)
+    PrintLayer(*design.Layers()[i], "layer " + std::to_string(i + 1));
   return kExitOk;
 }
 

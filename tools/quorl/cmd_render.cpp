@@ -1,20 +1,18 @@
 // `quorl render FILE...`: renders design files to PNG pictures.
 #include "cli_support.h"
 #include "commands.h"
-#include "design.h"
 #include "renderer.h"
+
+#include <quorl/design/Design.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <map>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 namespace quorl::cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 void PrintHelp() {
   std::printf(
@@ -27,7 +25,8 @@ void PrintHelp() {
       "                 them into (made when missing), each named after its FILE.\n"
       "                 Without -o each PNG goes beside its FILE, as FILE.png with\n"
       "                 the design's extension replaced. Two FILEs that would\n"
-      "                 write one picture are refused.\n"
+      "                 write one picture are refused, and so is a picture that\n"
+      "                 would overwrite one of the FILEs.\n"
       "  --size WxH     picture size in pixels (default 800x600, at most %d each)\n"
       "  --scale S      pixels per drawing unit (default: the drawing fits the picture)\n"
       "  --origin X,Y   the drawing point, in whole units, at the top-left corner\n"
@@ -40,8 +39,7 @@ void PrintHelp() {
 }
 
 struct Job {
-  std::vector<std::string> files;
-  std::string output;
+  OutputPlan plan{{}, {}, ".png", "picture"};
   RenderOptions options;
 };
 
@@ -55,7 +53,7 @@ int Parse(int argc, char** argv, Job& job) {
       if (!hasValue) return UsageError("render", arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "-o") {
-        job.output = value;
+        job.plan.output = value;
       } else if (arg == "--size") {
         if (!ParseSize(value, kMaxPictureSide, job.options.width, job.options.height))
           return UsageError("render", "--size takes WIDTHxHEIGHT in pixels, 1 to " +
@@ -76,34 +74,60 @@ int Parse(int argc, char** argv, Job& job) {
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError("render", "unknown option '" + arg + "'");
     } else {
-      job.files.push_back(arg);
+      job.plan.files.push_back(arg);
     }
   }
-  if (job.files.empty()) return UsageError("render", "name at least one design file");
+  if (job.plan.files.empty()) return UsageError("render", "name at least one design file");
   return 0;
 }
 
-std::string PngFor(const Job& job, const std::string& file) {
-  if (job.output.empty()) return fs::path(file).replace_extension(".png").string();
-  if (job.files.size() == 1) return job.output;
-  return (fs::path(job.output) / fs::path(file).filename().replace_extension(".png")).string();
-}
+// Shows how far a picture is on a terminal, once it has taken longer than
+// a second; clears the line when the picture is done.
+class ProgressLine {
+ public:
+  explicit ProgressLine(const std::string& file)
+      : m_file(file), m_start(std::chrono::steady_clock::now()), m_terminal(isatty(STDERR_FILENO) == 1) {}
+  ~ProgressLine() { Clear(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  void Show(double done) {
+    const int percent = static_cast<int>(done * 100);
+    if (!m_terminal || percent == m_percent || Seconds() < 1.0) return;
+    m_percent = percent;
+    m_shown = true;
+    std::fprintf(stderr, "\rquorl render: %s %3d%%", m_file.c_str(), percent);
+    std::fflush(stderr);
+  }
+  // Takes the line away, so that what is printed next starts clean.
+  void Clear() {
+    if (m_shown) std::fprintf(stderr, "\r\033[K");
+    m_shown = false;
+  }
+  double Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+  }
+
+ private:
+  std::string m_file;
+  std::chrono::steady_clock::time_point m_start;
+  bool m_terminal, m_shown = false;
+  int m_percent = -1;
+};
 
 bool RenderOne(const Job& job, const std::string& file) {
-  const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<quorl::design::Design> design;
-  quorl::design::DesignFault fault;
-  if (!quorl::design::LoadDesign(file.c_str(), design, fault)) {
-    std::fprintf(stderr, "quorl render: %s: cannot load it: %s\n", file.c_str(), fault.Describe().c_str());
-    return false;
-  }
-  const std::string png = PngFor(job, file);
+  ProgressLine progress(file);
+  const std::string png = job.plan.For(file);
+  quorl::Design design;
+  if (!job.plan.Open("render", file, design)) return false;
   std::string error;
-  if (!RenderToPng(*design, job.options, png, error)) {
+  const bool rendered = RenderToPng(design, job.options, png, error, [&](double done) { progress.Show(done); });
+  const double seconds = progress.Seconds();
+  progress.Clear();
+  if (!rendered) {
     std::fprintf(stderr, "quorl render: %s: cannot render it: %s\n", file.c_str(), error.c_str());
     return false;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s -> %s  %dx%d  %.2f s\n", file.c_str(), png.c_str(), job.options.width, job.options.height,
               seconds);
   return true;
@@ -114,31 +138,18 @@ bool RenderOne(const Job& job, const std::string& file) {
 int RunRender(int argc, char** argv) {
   Job job;
   if (const int code = Parse(argc, argv, job); code != 0) return code < 0 ? kExitOk : code;
-  std::map<std::string, std::string> writers;  // picture -> the file that writes it
-  for (const std::string& file : job.files) {
-    const auto [it, fresh] = writers.emplace(PngFor(job, file), file);
-    if (!fresh) return UsageError("render", it->second + " and " + file + " would both write " + it->first);
-  }
-  if (job.files.size() > 1 && !job.output.empty()) {
-    std::error_code ec;
-    fs::create_directories(job.output, ec);
-    if (!fs::is_directory(job.output)) {
-      std::fprintf(stderr, "quorl render: cannot make the folder %s\n", job.output.c_str());
-      return kExitFailed;
-    }
-  }
+  if (const int code = job.plan.Prepare("render"); code != 0) return code;
   ConsoleMessages messages;
   GlSession gl;
-  if (!gl.Open(job.options.width, job.options.height)) {
+  const SIZE tile = TileFor(job.options);
+  if (!gl.Open(tile.cx, tile.cy)) {
     std::fprintf(stderr, "quorl render: no OpenGL context for a %dx%d picture, nothing rendered\n",
                  job.options.width, job.options.height);
     return kExitFailed;
   }
   int failed = 0;
-  for (const std::string& file : job.files) failed += !RenderOne(job, file);
-  if (failed > 0 && job.files.size() > 1)
-    std::fprintf(stderr, "quorl render: %d of %zu files failed\n", failed, job.files.size());
-  return failed ? kExitFailed : kExitOk;
+  for (const std::string& file : job.plan.files) failed += !RenderOne(job, file);
+  return FinishRun("render", failed, job.plan.files.size());
 }
 
 }  // namespace quorl::cli

@@ -7,5 +7,6 @@ namespace quorl::cli {
 int RunDemo(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunInfo(int argc, char** argv);
+int RunExport(int argc, char** argv);
 
 }  // namespace quorl::cli

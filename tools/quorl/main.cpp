@@ -1,5 +1,6 @@
 // quorl: the command-line host of the library. It builds a sample design,
-// renders design files to PNG pictures and shows a design file's records.
+// renders design files to PNG pictures, exports them as
+// SVG, PDF and DXF and shows a design file's records.
 #include "cli_support.h"
 #include "commands.h"
 
@@ -16,6 +17,7 @@ void PrintHelp() {
       "  demo     build a sample design and save it as a design file\n"
       "  render   render design files to PNG pictures\n"
       "  info     show the record structure of a design file\n"
+      "  export   write design files as true-scale SVG, PDF or DXF\n"
       "\n"
       "Run 'quorl COMMAND --help' for a command's arguments.\n");
 }
@@ -25,7 +27,7 @@ void PrintHelp() {
 int main(int argc, char** argv) {
   using namespace quorl::cli;
   if (argc < 2) {
-    std::fprintf(stderr, "quorl: name a command (demo, render or info); 'quorl --help' lists them\n");
+    std::fprintf(stderr, "quorl: name a command (demo, render, info or export); 'quorl --help' lists them\n");
     return kExitUsage;
   }
   const std::string command = argv[1];
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   if (command == "demo") return RunDemo(argc - 2, argv + 2);
   if (command == "render") return RunRender(argc - 2, argv + 2);
   if (command == "info") return RunInfo(argc - 2, argv + 2);
+  if (command == "export") return RunExport(argc - 2, argv + 2);
   std::fprintf(stderr, "quorl: there is no command '%s'; 'quorl --help' lists them\n", command.c_str());
   return kExitUsage;
 }

@@ -1,11 +1,11 @@
-// Rendering a design: the picture is a white memory bitmap; each layer is
-// composed over it with LLayer::DrawOpenGL, text blocks last.
+// Rendering a design: tile by tile over a white page, each layer composed
+// over the ones before it as LLayer::DrawOpenGL composes, text blocks
+// last, the rows streamed into the PNG.
 #include "renderer.h"
-
-#include "memory_canvas.h"
 
 #include <quorl/geometry/LPoint.h>
 #include <quorl/gl/opengl.h>
+#include <quorl/gl/tiled_render.h>
 #include <quorl/model/LTextBlock.h>
 #include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/CDC.h>
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorl::cli {
 namespace {
@@ -38,6 +39,10 @@ void Include(LRect& box, bool& any, double x0, double y0, double x1, double y1) 
 
 }  // namespace
 
+SIZE TileFor(const RenderOptions& options) {
+  return SIZE{std::min(options.width, kTileWidth), std::min(options.height, kTileHeight)};
+}
+
 GlSession::~GlSession() {
   if (m_open) OpenGLClose(nullptr);
   if (m_dc) DeleteDC(m_dc);
@@ -50,10 +55,10 @@ bool GlSession::Open(int width, int height) {
   return m_open;
 }
 
-LRect DrawingBounds(quorl::design::Design& design) {
+LRect DrawingBounds(quorl::Design& design) {
   LRect box;
   bool any = false;
-  for (auto& layer : design.layers) {
+  for (auto& layer : design.Layers()) {
     for (int i = 0; i < layer->m_aPoints.GetSize(); ++i)
       if (const LPoint* p = layer->m_aPoints[i]) Include(box, any, p->x, p->y, p->x, p->y);
     for (int i = 0; i < layer->m_aTextBlocks.GetSize(); ++i)
@@ -63,8 +68,8 @@ LRect DrawingBounds(quorl::design::Design& design) {
   return box;
 }
 
-bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, const std::string& path,
-                 std::string& error) {
+bool RenderToPng(quorl::Design& design, const RenderOptions& options, const std::string& path,
+                 std::string& error, const RenderProgressFn& progress) {
   design.TellModule();
   const LRect box = DrawingBounds(design);
   const double bw = std::max(box.right - box.left, 1.0), bh = std::max(box.bottom - box.top, 1.0);
@@ -79,21 +84,34 @@ bool RenderToPng(quorl::design::Design& design, const RenderOptions& options, co
     origin.x = TruncToLong(std::round((box.left + box.right) / 2 - options.width / (2 * scale)));
     origin.y = TruncToLong(std::round((box.top + box.bottom) / 2 - options.height / (2 * scale)));
   }
-  MemoryCanvas picture(options.width, options.height);
-  if (!picture.ok()) return error = "no memory for a picture of that size", false;
-  RECT rect{origin.x, origin.y, TruncToLong(origin.x + std::ceil(options.width / scale)),
-            TruncToLong(origin.y + std::ceil(options.height / scale))};
-  // Text blocks are drawn in the target's own mapping: its viewport origin
-  // puts the rectangle's corner at the top-left pixel.
-  SetViewportOrgEx(picture.dc(), TruncToLong(std::round(-(origin.x * scale))),
-                   TruncToLong(std::round(-(origin.y * scale))), nullptr);
-  const UINT flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
-  CDC dc;
-  dc.Attach(picture.dc());
-  for (auto& layer : design.layers) layer->DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
-  dc.Detach();
-  SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
-  if (!quorl::SaveDCAsPng(picture.dc(), path.c_str())) return error = "cannot write " + path, false;
+  quorl::TiledPicture picture;
+  picture.width = options.width;
+  picture.height = options.height;
+  picture.scale = scale;
+  picture.origin = origin;
+  picture.flags = (options.regions ? kDrawRegions : 0) | (options.curves ? kDrawCurves : 0);
+  std::vector<LLayer*> layers;
+  for (auto& layer : design.Layers()) layers.push_back(layer.get());
+
+  quorl::PngRowWriter png;
+  std::string why;
+  if (!png.Open(path.c_str(), options.width, options.height, &why))
+    return error = "cannot write " + path + ": " + why, false;
+  bool rowsLost = false;
+  const auto rows = [&](const BYTE* bits, int stride, int, int count) {
+    rowsLost = !png.WriteRows(bits, stride, count);
+    return !rowsLost;
+  };
+  const auto told = [&](int done, int total) {
+    if (progress) progress(static_cast<double>(done) / total);
+    return true;
+  };
+  // An unfinished picture never takes the path's name; finishing tells why
+  // rows could not be written.
+  if (!quorl::RenderTiled(layers.data(), static_cast<int>(layers.size()), picture, rows, told) &&
+      !rowsLost)
+    return error = "no memory or OpenGL context for the tiles", false;
+  if (!png.Finish(&why)) return error = "cannot write " + path + ": " + why, false;
   return true;
 }
 

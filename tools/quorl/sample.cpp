@@ -28,7 +28,7 @@
 namespace quorl::cli {
 namespace {
 
-using quorl::design::Design;
+using quorl::Design;
 
 constexpr int kStyleLine = 0, kStyleArc = 1, kStyleBezier = 2;
 constexpr COLORREF kSeam = RGB(40, 40, 40);
@@ -159,7 +159,7 @@ LTextBlock* Label(LLayer& layer, const char* text, double left, double top, int 
 }
 
 void SizeChart(Design& design, std::vector<std::string>& made) {
-  LSizeTable& t = design.sizes;
+  LSizeTable& t = design.SizeTable();
   for (const char* size : {"S", "M", "L"}) t.AddGroup(size);
   const char* items[] = {"bust", "waist", "hip"};
   const double cm[3][3] = {{84, 68, 90}, {90, 74, 96}, {96, 80, 102}};
@@ -174,7 +174,7 @@ void SizeChart(Design& design, std::vector<std::string>& made) {
   hem.AddItem();
   hem.m_strItem[0] = "hip";
   hem.m_dataConst = LData(20 * LData::Precision, LData::kCentimetre);  // 2 cm of ease
-  design.formulas = {front, hem};
+  design.Formulas() = {front, hem};
   made.push_back("size chart: sizes S, M, L; bust, waist and hip");
 }
 
@@ -303,9 +303,9 @@ bool BuildSample(Design& design, const std::string& patternDir, std::vector<std:
   eyelet->m_pTexture->m_strName = "eyelet";
   made.push_back("background layer: an eyelet cut out of the panel");
 
-  Lighting(*design.environment);
-  design.layers.push_back(std::move(front));
-  design.background = std::move(cutouts);
+  Lighting(design.Environment());
+  design.Layers().push_back(std::move(front));
+  design.SetBackground(std::move(cutouts));
   SizeChart(design, made);
   return true;
 }

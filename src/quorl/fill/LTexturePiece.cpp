@@ -63,13 +63,16 @@ LPoint* border_end(LRgn& piece) {
   return n ? piece.m_aBorder[n - 1]->m_pEnd : nullptr;
 }
 
-// Lays the teeth of a side that carries on from the end of the border;
-// nothing while the border is empty.
+// Lays the teeth of a side from corner a. The side carries on from the end
+// of the border; a side that finds the border empty starts it at a, so a
+// piece less than a step wide still gets the teeth of its other two sides.
 void carry_on(LRgn& piece, const LPoint& a, double extent, const SideDirections& side,
               double step, LLayer* pLayer) {
+  const long teeth = static_cast<long>(teeth_on_side(extent, step));
+  if (teeth < 1) return;
   LPoint* start = border_end(piece);
-  if (!start) return;
-  lay_teeth(piece, start, a, side, static_cast<long>(teeth_on_side(extent, step)), step, pLayer);
+  if (!start) start = new_point(pLayer, a.x, a.y);
+  lay_teeth(piece, start, a, side, teeth, step, pLayer);
 }
 
 }  // namespace
@@ -101,9 +104,12 @@ void LTexturePiece::CreateTexturePiece(LPoint p1, LPoint p2, CDC*, LLayer* pLaye
   SetIntRect(p1, p2, &r, step);
   const double across = teeth_on_side(r.right - r.left, step);
   const double down = teeth_on_side(r.bottom - r.top, step);
-  // The comparisons also refuse a rectangle with a coordinate that is not
-  // a number.
-  if (!(across >= 1 && down >= 1 && 2 * (across + down) <= kTexturePieceMaxTeeth)) return;
+  // A piece less than a step high or wide has teeth on its other two
+  // sides only. The comparisons also refuse a rectangle with a coordinate
+  // that is not a number.
+  if (!((across >= 1 || down >= 1) && across >= 0 && down >= 0 &&
+        2 * (across + down) <= kTexturePieceMaxTeeth))
+    return;
 
   const LPoint a(r.left, r.top, 0.0), b(r.right, r.top, 0.0);
   const LPoint c(r.right, r.bottom, 0.0), d(r.left, r.bottom, 0.0);
@@ -131,9 +137,7 @@ void LTexturePiece::SetIntRect(LPoint p1, LPoint p2, LRect* pRect, double dStep)
 }
 
 void LTexturePiece::OneEdgeTexture1(LPoint a, LPoint b, double dStep, LLayer* pLayer) {
-  const long teeth = static_cast<long>(teeth_on_side(b.x - a.x, dStep));
-  if (teeth < 1) return;
-  lay_teeth(*this, new_point(pLayer, a.x, a.y), a, kTopSide, teeth, dStep, pLayer);
+  carry_on(*this, a, b.x - a.x, kTopSide, dStep, pLayer);
 }
 
 void LTexturePiece::OneEdgeTexture2(LPoint a, LPoint b, double dStep, LLayer* pLayer) {

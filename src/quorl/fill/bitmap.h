@@ -7,8 +7,8 @@
 #include <quorl/export.h>
 #include <quorl/platform/win32.h>
 
-// Loads the image file pszPath (BMP, PNG, JPEG, TIFF, GIF and the other
-// formats the system's decoder reads) as a 24-bit BMP file image into hMem,
+// Loads the image file pszPath (BMP, PNG, JPEG, TIFF or GIF, told by its
+// content; other formats are refused) as a 24-bit BMP file image into hMem,
 // reusing (resizing) the block hMem already holds. 1 on success; 0 when the
 // file is not a usable image or memory runs out, with hMem unchanged.
 QUORL_API int AfxLoadImgToMem(char* pszPath, void*& hMem);

@@ -42,7 +42,9 @@ void LArc::Set(LPoint p1, LPoint p2, LPoint p3) {
     m_dRadius = 0;
     return;
   }
-  m_dRadius = m_ptCenter.Distance(p1);
+  // Measured in the plane: the centre carries no height of its own, and an
+  // arc between raised nodes is the same circle as one at z = 0.
+  m_dRadius = m_ptCenter.DistanceXY(p1);
   m_nDirect = p2.Direction(p1, p3) > 0 ? kClockwise : kCounterClockwise;
 }
 

@@ -4,14 +4,10 @@
 #include <quorl/fill/LDye.h>
 
 #include <quorl/fill/bitmap.h>
-#include <quorl/geometry/device_units_p.h>
+#include <quorl/fill/dye_image_p.h>
+#include <quorl/fill/locked_block_p.h>
 #include <quorl/platform/gl.h>
 #include <quorl/platform/messages.h>
-
-#include <quorl/fill/locked_block_p.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -28,80 +24,6 @@ LONG power_of_two_at_least(LONG n) {
 }
 
 HGLOBAL allocate_zeroed(SIZE_T bytes) { return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes); }
-
-// How the pattern's pixels become RGBA: the dye's alpha, and the key's grey
-// with the two factors that spread the shading over the range below and
-// above it.
-struct ImageRule {
-  int fillMode;
-  BYTE keyRed, keyGreen, keyBlue;
-  int tolerance;
-  int alpha;
-  int keyGrey;
-  double darkFactor;
-  double lightFactor;
-};
-
-ImageRule image_rule_of(const LDye& d) {
-  ImageRule rule{};
-  rule.fillMode = d.m_nFillMode;
-  rule.keyRed = GetRValue(d.m_crKey);
-  rule.keyGreen = GetGValue(d.m_crKey);
-  rule.keyBlue = GetBValue(d.m_crKey);
-  rule.tolerance = d.m_byTolerance;
-  // A transparency outside 0 ... 1 would wrap the alpha byte; it means
-  // opaque or invisible (and one that is not a number, invisible).
-  rule.alpha = std::clamp(quorl::detail::TruncToLong((1.0 - d.m_dTransparency) * 255), 0, 255);
-  rule.keyGrey = (rule.keyRed + rule.keyGreen + rule.keyBlue) / 3;
-  rule.darkFactor = rule.keyGrey <= 0 ? 1.0 : 1.0 / rule.keyGrey;
-  rule.lightFactor = rule.keyGrey >= 255 ? 1.0 : 1.0 / (255 - rule.keyGrey);
-  return rule;
-}
-
-// One RGBA pixel from the source's red, green and blue. A shading mask
-// darkens the fabric beneath where the pattern is darker than the key's
-// grey and lightens it where it is lighter, in proportion to the
-// difference; then key-coloured pixels (within the tolerance) vanish.
-void make_pixel(const ImageRule& rule, BYTE red, BYTE green, BYTE blue, BYTE* out) {
-  int r = red, g = green, b = blue, a = rule.alpha;
-  if (rule.fillMode & kDyeFillShading) {
-    const int grey = (r + g + b) / 3;
-    if (grey <= rule.keyGrey) {
-      r = g = b = 0;
-      a = static_cast<int>(rule.alpha * rule.darkFactor * (rule.keyGrey - grey));
-    } else {
-      r = g = b = 255;
-      a = static_cast<int>(rule.alpha * rule.lightFactor * (grey - rule.keyGrey));
-    }
-  }
-  if (rule.fillMode & kDyeFillKeyed) {
-    const int distance =
-        std::abs(r - rule.keyRed) + std::abs(g - rule.keyGreen) + std::abs(b - rule.keyBlue);
-    if (distance <= rule.tolerance) a = 0;
-  }
-  out[0] = static_cast<BYTE>(r);
-  out[1] = static_cast<BYTE>(g);
-  out[2] = static_cast<BYTE>(b);
-  out[3] = static_cast<BYTE>(a);
-}
-
-// The W x H RGBA image, top row first, from bottom-up 24-bit rows.
-void build_rgba_image(const ImageRule& rule, const BYTE* rows, LONG width, LONG height,
-                      BYTE* image) {
-  const SIZE_T rowBytes = static_cast<SIZE_T>(AfxScanLineWidth(width));
-  for (LONG y = 0; y < height; ++y) {
-    const BYTE* source = rows + static_cast<SIZE_T>(height - 1 - y) * rowBytes;
-    BYTE* target = image + static_cast<SIZE_T>(y) * width * 4;
-    for (LONG x = 0; x < width; ++x, source += 3, target += 4)
-      make_pixel(rule, source[2], source[1], source[0], target);
-  }
-}
-
-// Whether the block holds the bottom-up rows of a width x height pattern.
-bool holds_rows(HGLOBAL hBits, LONG width, LONG height) {
-  const SIZE_T need = static_cast<SIZE_T>(AfxScanLineWidth(width)) * static_cast<SIZE_T>(height);
-  return hBits && GlobalSize(hBits) >= need;
-}
 
 }  // namespace
 
@@ -123,7 +45,7 @@ int LDye::PrepareOpenGLPattern() {
     return 0;
   }
   // Rows that do not cover the pattern's size are not read.
-  if (!holds_rows(m_hBits, width, height)) {
+  if (!quorl::detail::HoldsPatternRows(*this)) {
     GlobalFree(hImage);
     return 0;
   }
@@ -131,9 +53,9 @@ int LDye::PrepareOpenGLPattern() {
   int scaled = 0;
   {
     LockedBlock rows(m_hBits), image(hImage), texture(m_hTexture);
-    build_rgba_image(image_rule_of(*this), rows.bytes(), width, height, image.bytes());
-    scaled = gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, image.bytes(),
-                           m_szTexture.cx, m_szTexture.cy, GL_UNSIGNED_BYTE, texture.bytes());
+    quorl::detail::BuildDyeRgbaImage(*this, rows.bytes(), image.bytes());
+    scaled = gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, image.bytes(), m_szTexture.cx,
+                           m_szTexture.cy, GL_UNSIGNED_BYTE, texture.bytes());
   }
   GlobalFree(hImage);
   if (scaled != 0) {

@@ -14,6 +14,7 @@
 #include <quorl/platform/window.h>
 #include <quorl/surface/LEnviroment.h>
 
+#include <quorl/gl/layer_render_p.h>
 #include <quorl/gl/rgn_render_p.h>
 
 #include <cmath>
@@ -54,15 +55,17 @@ int client_height() {
 }
 
 // The translation and scale from drawing units to the viewport's pixels:
-// with a DC, pRect's top-left corner at the memory bitmap's top-left
-// pixel; else the drawing's origin at (ox, oy) of the window, from its
-// top-left corner. y is turned over, as vertices are issued at (x, -y).
-void load_drawing_transform(double ox, double oy, double dScale, const RECT* pRect, bool toDC) {
+// with a DC, pRect's top-left corner at the memory bitmap's pixel -shift
+// (the top-left pixel when the shift is zero); else the drawing's origin
+// at (ox, oy) of the window, from its top-left corner. y is turned over,
+// as vertices are issued at (x, -y).
+void load_drawing_transform(double ox, double oy, double dScale, const RECT* pRect, bool toDC,
+                            POINT shift) {
   glLoadIdentity();
   if (toDC) {
     const RECT area = pRect ? *pRect : RECT{0, 0, 0, 0};
-    glTranslated(-(area.left * dScale), GetSystemMetrics(SM_CYSCREEN) + area.top * dScale,
-                 kSceneDepth);
+    glTranslated(-(area.left * dScale) - shift.x,
+                 GetSystemMetrics(SM_CYSCREEN) + area.top * dScale + shift.y, kSceneDepth);
   } else {
     // The window's pixel grid: whole pixels, in doubles, where the far side
     // of the int range has room.
@@ -135,6 +138,16 @@ void copy_screen_area(CDC* pDC, CopyDirection direction) {
   pDC->RestoreDC(-1);
 }
 
+// Makes the memory context current for rendering into pDC: straight on a
+// target of the screen's size, else on the memory bitmap with the
+// target's picture copied in. True when the frame must be copied back.
+bool open_memory_context(LLayer& layer, CDC* pDC) {
+  if (quorl::detail::SetOpenGLTargetDC(pDC->GetSafeHdc())) return false;
+  copy_screen_area(pDC, CopyDirection::kIntoMemory);
+  layer.SetOpenGLMemDC();
+  return true;
+}
+
 }  // namespace
 
 void LLayer::CopyOriginBits(CDC* pDC, RECT* /*pRect*/, double /*dScale*/) {
@@ -146,50 +159,53 @@ void LLayer::CopyOpenGLRst(CDC* pDC, RECT* /*pRect*/, double /*dScale*/) {
 }
 
 void LLayer::DrawOpenGL(CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags, CDC* pDC) {
+  quorl::detail::DrawLayer(*this, ptOrg, dScale, pRect, nFlags, pDC, POINT{0, 0});
+}
+
+void quorl::detail::DrawLayer(LLayer& layer, CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags,
+                              CDC* pDC, POINT shift) {
   // A scale that is not a number places nothing.
   if (!std::isfinite(dScale)) return;
-  const double ox = ptOrg.x + m_ptOffset.x * dScale;
-  const double oy = ptOrg.y + m_ptOffset.y * dScale;
-  if (pDC) {
-    CopyOriginBits(pDC, pRect, dScale);
-    SetOpenGLMemDC();
-  } else {
-    SetOpenGLDC();
-  }
+  const double ox = ptOrg.x + layer.m_ptOffset.x * dScale;
+  const double oy = ptOrg.y + layer.m_ptOffset.y * dScale;
+  // A target of the screen's size is itself the memory context's picture;
+  // any other is copied into the memory bitmap and back.
+  const bool throughMemory = pDC && open_memory_context(layer, pDC);
+  if (!pDC) layer.SetOpenGLDC();
 
   if (module_context_current()) {
     // The colour buffer keeps the target's picture; OpenGL draws over it.
     glClear(GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    load_drawing_transform(ox, oy, dScale, pRect, pDC != nullptr);
+    load_drawing_transform(ox, oy, dScale, pRect, pDC != nullptr, shift);
     set_texture_filtering();
     glEnable(GL_LIGHTING);
     environment().OpenEnviroment();
     set_blending();
     if (nFlags & kDrawRegions) {
-      quorl::detail::RenderFrame frame;
-      for (int i = 0; i < m_aRgns.GetSize(); ++i)
-        if (m_aRgns[i]) m_aRgns[i]->DrawOpenGL(pRect, pDC == nullptr);
+      RenderFrame frame;
+      for (int i = 0; i < layer.m_aRgns.GetSize(); ++i)
+        if (layer.m_aRgns[i]) layer.m_aRgns[i]->DrawOpenGL(pRect, pDC == nullptr);
     }
-    quorl::detail::ForgetUnusedOutlines();
+    ForgetUnusedOutlines();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_STENCIL_TEST);
     glShadeModel(GL_FLAT);
     glEnable(GL_LINE_STIPPLE);
     if (nFlags & kDrawCurves)
-      for (int i = 0; i < m_aCurves.GetSize(); ++i)
-        if (m_aCurves[i]) m_aCurves[i]->DrawOpenGL();
+      for (int i = 0; i < layer.m_aCurves.GetSize(); ++i)
+        if (layer.m_aCurves[i]) layer.m_aCurves[i]->DrawOpenGL();
     glShadeModel(GL_SMOOTH);
     glPopMatrix();
     glFlush();
   }
 
   if (pDC) {
-    CopyOpenGLRst(pDC, pRect, dScale);
-    draw_text_on_dc(m_aTextBlocks, pDC, dScale);
+    if (throughMemory) copy_screen_area(pDC, CopyDirection::kOutOfMemory);
+    draw_text_on_dc(layer.m_aTextBlocks, pDC, dScale);
   } else {
-    draw_text_on_window(m_aTextBlocks, ox, oy, dScale);
+    draw_text_on_window(layer.m_aTextBlocks, ox, oy, dScale);
   }
 }
 
@@ -199,14 +215,11 @@ void LLayer::DrawRgnOpenGL(CPoint& ptOrg, double dScale, RECT* pRect, LRgn* pRgn
   const double oy = ptOrg.y + m_ptOffset.y * dScale;
   // Into a DC the region is composed over its present picture, as the
   // whole layer is; in the window it goes into the current context.
-  if (pDC) {
-    CopyOriginBits(pDC, pRect, dScale);
-    SetOpenGLMemDC();
-  }
+  const bool throughMemory = pDC && open_memory_context(*this, pDC);
   if (!module_context_current()) return;
   glClear(GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
-  load_drawing_transform(ox, oy, dScale, pRect, pDC != nullptr);
+  load_drawing_transform(ox, oy, dScale, pRect, pDC != nullptr, POINT{0, 0});
   set_texture_filtering();
   glEnable(GL_LIGHTING);
   set_blending();
@@ -216,5 +229,5 @@ void LLayer::DrawRgnOpenGL(CPoint& ptOrg, double dScale, RECT* pRect, LRgn* pRgn
   }
   glPopMatrix();
   glFlush();
-  if (pDC) CopyOpenGLRst(pDC, pRect, dScale);
+  if (throughMemory) CopyOpenGLRst(pDC, pRect, dScale);
 }

@@ -300,7 +300,8 @@ void LRgn::DrawOpenGL(tagRECT* pRect, int bUseList) {
     glStencilMask(1);
     glClearStencil(0);
     glEnable(GL_STENCIL_TEST);
-    SetStencil(pRect);
+    SetStencil(pRect,
+               bUseList ? HolePlacement::kLayersOffsetsApart : HolePlacement::kOwnCoordinates);
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   } else {

@@ -196,7 +196,7 @@ void CoverViewport() {
 
 }  // namespace quorl::detail
 
-void LRgn::SetStencil(tagRECT* pRect) {
+void LRgn::SetStencil(tagRECT* pRect, HolePlacement holes) {
   // Whatever is drawn now only writes 1 into the stencil.
   quorl::detail::ClearStencilForMask();
   glStencilFunc(GL_NEVER, 1, 1);
@@ -224,14 +224,17 @@ void LRgn::SetStencil(tagRECT* pRect) {
   }
 
   // The background layer's regions clear the stencil where that layer
-  // shows them: its offset, less this region's layer's, apart.
+  // shows them.
   glStencilFunc(GL_NEVER, 1, 1);
   glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
   LLayer* background = quorl::detail::Host().pBkgndLayer;
   if (!background) return;
-  const CPoint own = m_pLayer ? m_pLayer->m_ptOffset : CPoint(0, 0);
-  const double dx = static_cast<double>(background->m_ptOffset.x) - own.x;
-  const double dy = static_cast<double>(background->m_ptOffset.y) - own.y;
+  double dx = 0, dy = 0;
+  if (holes == HolePlacement::kLayersOffsetsApart) {
+    const CPoint own = m_pLayer ? m_pLayer->m_ptOffset : CPoint(0, 0);
+    dx = static_cast<double>(background->m_ptOffset.x) - own.x;
+    dy = static_cast<double>(background->m_ptOffset.y) - own.y;
+  }
   glPushMatrix();
   glTranslated(dx, -dy, 0);
   for (int i = 0; i < background->m_aRgns.GetSize(); ++i) {

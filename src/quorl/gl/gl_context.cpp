@@ -139,6 +139,24 @@ void OpenGLInitState(int cx, int cy) {
   glLoadIdentity();
 }
 
+bool SetOpenGLTargetDC(HDC target) {
+  const OpenGLHandles& g = GlHandles();
+  if (!target || !g.hMemRC || WindowFromDC(target)) return false;
+  BITMAP bm{};
+  const HGDIOBJ bitmap = GetCurrentObject(target, OBJ_BITMAP);
+  if (!bitmap || GetObjectA(bitmap, sizeof bm, &bm) != sizeof bm) return false;
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  if (bm.bmWidth != cx || bm.bmHeight != cy || bm.bmBitsPixel != 32) return false;
+  // The target takes the memory DC's format, once; a target a host gave
+  // another format keeps it and goes through the memory bitmap.
+  const int format = GetPixelFormat(g.hMemDC);
+  if (GetPixelFormat(target) != format && !SetPixelFormat(target, format, nullptr)) return false;
+  if (!wglMakeCurrent(target, g.hMemRC)) return false;
+  glMatrixMode(GL_MODELVIEW);
+  OpenGLInitState(cx, cy);
+  return true;
+}
+
 }  // namespace quorl::detail
 
 int OpenGLInit(HWND hWnd, HDC hDC) {

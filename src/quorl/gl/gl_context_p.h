@@ -33,4 +33,11 @@ int OpenGLSetPixelFormat(HDC hdc, PixelFormatTarget target);
 // depth over +-100000; the modelview matrix is left the identity.
 void OpenGLInitState(int cx, int cy);
 
+// Makes the memory context current straight on target when target is a
+// memory DC holding a 32-bit bitmap of the screen's size: the target's
+// picture is loaded into the context and glFlush copies the frame back
+// into it, with no copy through the memory bitmap. False for any other
+// target, which then goes through the memory bitmap.
+bool SetOpenGLTargetDC(HDC target);
+
 }  // namespace quorl::detail

@@ -108,7 +108,13 @@ bool HitBox(const LCurve& c, double tol, LRect& box) {
 
 }  // namespace
 
-LArc quorl::detail::CurveArc(const LCurve& c) { return LArc(*c.m_pStart, *c.m_pEnd, c.m_szStartOffset.cx); }
+LArc quorl::detail::CurveArc(const LCurve& c) {
+  LArc arc(*c.m_pStart, *c.m_pEnd, c.m_szStartOffset.cx);
+  // The arc lies in the plane of its start node: the centre at that height
+  // keeps the angles and distances about it in that plane.
+  if (!IsDegenerate(arc)) arc.m_ptCenter.z = c.m_pStart->z;
+  return arc;
+}
 
 double quorl::detail::ArcSweep(const LArc& a) {
   if (IsDegenerate(a)) return 0;
@@ -157,9 +163,11 @@ double LCurve::GetT(const LPoint& p, int n) const {
   } else if (m_nStyle != kStyleLine) {
     return CurveBezier(*this).GetT(p, n);
   }
-  const double chord = m_pStart->Distance(*m_pEnd);
+  // In the plane, where the foot of p lies: the segment between raised
+  // nodes reaches the fraction t of its chord's plan at GetPt(t).
+  const double chord = m_pStart->DistanceXY(*m_pEnd);
   if (chord == 0) return 0;
-  return m_pStart->Distance(p.MapToLine(*m_pStart, *m_pEnd)) / chord;
+  return m_pStart->DistanceXY(p.MapToLine(*m_pStart, *m_pEnd)) / chord;
 }
 
 double LCurve::GetLength() const {

@@ -115,8 +115,11 @@ int LCurve::Coalition(LCurve* c) {
     m_szEndOffset = cFarHandle;
   }
   // The joint disappears: a link between the two curves there goes without
-  // turning a handle, so the merged curve keeps both outer handles.
+  // turning a handle, so the merged curve keeps both outer handles. The far
+  // neighbour's link moves from c to this curve; no user broke it, so its
+  // handle does not take a corner turn either.
   Dissolve(*this, *c, shared);
+  if (farNeighbour) Dissolve(*farNeighbour, *c, far);
   if (atStart) {
     SetStartPoint(far);
     SetStartLine(farNeighbour);

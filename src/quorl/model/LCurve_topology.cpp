@@ -23,6 +23,22 @@ namespace {
 constexpr double kCornerTurn = 0.241660973353061;  // pi / 13
 // A neighbour's handle shorter than this gives no direction to follow.
 constexpr double kShortestGuideHandle = 0.1;
+// How far an arc's direction point lies from its end, along the tangent.
+constexpr double kArcDirectReach = 100.0;
+
+// The point kArcDirectReach from one end of the arc along its tangent, on
+// the side the arc runs into from that end: the tangent turns with the
+// arc's sense, so an arc bulging to the left (clockwise) gets the mirror of
+// one bulging to the right. The point lies at the end's own height: the
+// arc's plane, also between raised nodes.
+LPoint ArcDirectPoint(const LArc& arc, const LPoint& end, bool atStart) {
+  const LPoint centre(arc.m_ptCenter.x, arc.m_ptCenter.y, end.z);
+  const bool counterClockwise = arc.m_nDirect == LArc::kCounterClockwise;
+  const double across = atStart == counterClockwise ? kArcDirectReach : -kArcDirectReach;
+  LPoint direct = end.Displacement(centre, 0.0, across);
+  direct.z = end.z;
+  return direct;
+}
 
 // Links are kept symmetric: once curve has let go of a link, its old
 // neighbour drops each of its own links to curve that curve no longer
@@ -219,7 +235,7 @@ LPoint LCurve::GetStartDirect() const {
     case kStyleLine:
       return *m_pEnd;
     case kStyleArc:
-      return m_pStart->Displacement(quorl::detail::CurveArc(*this).m_ptCenter, 0.0, 100.0);
+      return ArcDirectPoint(quorl::detail::CurveArc(*this), *m_pStart, true);
     default:
       return *m_pStart + m_szStartOffset;
   }
@@ -231,7 +247,7 @@ LPoint LCurve::GetEndDirect() const {
     case kStyleLine:
       return *m_pStart;
     case kStyleArc:
-      return m_pEnd->Displacement(quorl::detail::CurveArc(*this).m_ptCenter, 0.0, -100.0);
+      return ArcDirectPoint(quorl::detail::CurveArc(*this), *m_pEnd, false);
     default:
       return *m_pEnd + m_szEndOffset;
   }

@@ -132,9 +132,14 @@ class QUORL_API LRgn {
   void CalcPolyPt();
   void MakeClipPath(CDC* pDC);
   void MakeClipPath(HDC hDC, LyRgnPtMapForm* pForm);
+  // Where the background layer's regions are cut out of the mask. In the
+  // window each layer's offset moves its drawing, so a hole lies the two
+  // layers' offsets apart from its region; into a device context no offset
+  // moves anything, and a hole lies at its region's own coordinates.
+  enum class HolePlacement { kLayersOffsetsApart, kOwnCoordinates };
   // Writes the region's mask, less the background layer's regions, into
   // the stencil buffer.
-  void SetStencil(tagRECT* pRect);
+  void SetStencil(tagRECT* pRect, HolePlacement holes);
 
   // The outline's device region and box, kept between hit tests and
   // rebuilt when the outline changes.

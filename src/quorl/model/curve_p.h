@@ -48,7 +48,7 @@ struct SmoothChain {
 SmoothChain CollectSmoothChain(LCurve& curve, const LPoint* p1, const LPoint* p2);
 
 // The arc of an arc-style curve: over the chord from start to end with the
-// height kept in the start offset's cx.
+// height kept in the start offset's cx, its centre at the start's height.
 LArc CurveArc(const LCurve& c);
 // A zero radius marks an arc whose three points are in a row: it is drawn,
 // measured and hit as its chord.

@@ -60,8 +60,9 @@ bool load_curve(RecordReader& in, LCurve& c) {
   if (c.m_pLayer && !(in.Get(body.start) && in.Get(body.end) && in.Get(body.startLine) &&
                       in.Get(body.endLine)))
     return false;
-  if (!in.Get(body.offsets) || !h.Finite<double>(kCurveAlpha, kCurveHeaderDoubles) ||
-      !finite_values(body.offsets, std::size(body.offsets)))
+  if (!in.Get(body.offsets) ||
+      !h.Finite<double>(in, kCurveAlpha, kCurveHeaderDoubles, "the alpha or the width is not a finite number") ||
+      !in.Finite(body.offsets, std::size(body.offsets), "an offset is not a finite number"))
     return false;
 
   c.m_crColor = h.Get<COLORREF>(kCurveColor);

@@ -4,9 +4,10 @@
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LLight.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
-#include <utility>
+#include <vector>
 
 namespace quorl::detail {
 
@@ -67,7 +68,7 @@ bool save_light(RecordWriter& out, const LLight& l, Stamps stamps) {
 
 bool load_light(RecordReader& in, LLight& l) {
   RecordHeader<kLightRecordBytes> h;
-  if (!h.Read(in, "LIGHT") || !h.Finite<float>(kLightPosition, kLightFloats)) return false;
+  if (!h.Read(in, "LIGHT") || !h.Finite<float>(in, kLightPosition, kLightFloats, "a position or a parameter is not a finite number")) return false;
   l.m_dwType = h.Get<LONG>(kLightType);
   l.m_crDiffuse = h.Get<COLORREF>(kLightDiffuse);
   l.m_crSpecular = h.Get<COLORREF>(kLightSpecular);
@@ -102,7 +103,7 @@ bool load_environment(RecordReader& in, LEnviroment& e) {
   RecordHeader<kEnvHeaderBytes> h;
   if (!h.Read(in, "ENV")) return false;
   const DWORD n = h.Get<DWORD>(kEnvLightCount);
-  if (!in.CanHold(n, sizeof(DWORD) + kLightRecordBytes)) return record_failure();
+  if (!in.CanHold(n, sizeof(DWORD) + kLightRecordBytes)) return in.Fail("its lights run past the end");
   std::vector<std::unique_ptr<LLight>> lights;
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
@@ -110,13 +111,34 @@ bool load_environment(RecordReader& in, LEnviroment& e) {
     if (!in.Get(flag) || !load_light(in, *lights.back())) return false;
   }
 
+  // The lights a host holds stay valid: the loaded values go into the
+  // environment's lights in order, and only the difference in count is
+  // added or deleted. Growing the array is the one step that can fail, so
+  // it comes before anything changes.
+  std::vector<int> held;  // the places of the environment's lights
+  for (int i = 0; i < e.m_aLights.GetSize(); ++i)
+    if (e.m_aLights.GetAt(i)) held.push_back(i);
+  const std::size_t kept = std::min(held.size(), lights.size());
+  if (lights.size() > held.size()) {
+    const int first = e.m_aLights.GetSize();
+    e.m_aLights.SetSize(first + static_cast<int>(lights.size() - held.size()));
+    for (std::size_t k = kept; k < lights.size(); ++k)
+      e.m_aLights.SetAt(first + static_cast<int>(k - kept), lights[k].release());
+  }
+
   e.m_bLighting = h.Get<LONG>(kEnvLighting);
   e.m_crAmbient = h.Get<COLORREF>(kEnvAmbient);
   int* params[5] = {&e.m_nParam1, &e.m_nParam2, &e.m_nParam3, &e.m_nParam4, &e.m_nParam5};
   for (int i = 0; i < 5; ++i) *params[i] = h.Get<LONG>(kEnvParams + 4 * i);
-  for (int i = 0; i < e.m_aLights.GetSize(); ++i) delete e.m_aLights.GetAt(i);
-  e.m_aLights.RemoveAll();
-  for (auto& l : lights) add_owned(e.m_aLights, std::move(l));
+  for (std::size_t k = 0; k < kept; ++k) {
+    LLight& light = *e.m_aLights.GetAt(held[k]);
+    light = *lights[k];  // every member but the light name, which the record also holds
+    light.m_nLightID = lights[k]->m_nLightID;
+  }
+  for (std::size_t k = held.size(); k-- > kept;) {
+    delete e.m_aLights.GetAt(held[k]);
+    e.m_aLights.RemoveAt(held[k]);
+  }
   return true;
 }
 

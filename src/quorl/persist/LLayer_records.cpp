@@ -137,8 +137,10 @@ bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
                    [&](const LTextBlock& b) { return out.Put<DWORD>(b.m_dwType) && save_text(out, b, stamps); });
 }
 
-bool save_extended(RecordWriter& out, const LLayer& layer, Stamps stamps) {
-  const RecordIndex index(layer);
+}  // namespace
+
+bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps, RecordIndex::Registries registries) {
+  const RecordIndex index(layer, registries);
   DistinctList<LTexture> textures(layer.m_aRgns.GetSize());
   DistinctList<LSurface> surfaces(layer.m_aRgns.GetSize());
   for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
@@ -164,6 +166,8 @@ bool save_extended(RecordWriter& out, const LLayer& layer, Stamps stamps) {
                   out.Put(m);
          });
 }
+
+namespace {
 
 // --- loading ------------------------------------------------------------------
 
@@ -210,7 +214,7 @@ bool load_header(RecordReader& in, LLayer& layer, RecordHeader<kLayerHeaderBytes
       DWORD n = 0;
       if (!in.Get(n) || !(block = in.GetBlock(n))) {
         if (blocks[0]) GlobalFree(blocks[0]);
-        return record_failure();
+        return in.Fail("a memory block is cut short");
       }
     }
   }
@@ -240,7 +244,7 @@ bool counts_fit(const RecordReader& in, const RecordHeader<kLayerHeaderBytes>& h
     least += h.Get<DWORD>(kLayerTextBlocks) * std::uint64_t{kFlagBytes + kTextHeaderBytes};
   else
     least += 2 * sizeof(DWORD);  // the two list counts
-  return in.CanHold(1, least) || record_failure();
+  return in.CanHold(1, least) || in.Fail("the objects it counts run past the end");
 }
 
 // A new node or curve of the layer; null, after telling the user, when
@@ -285,19 +289,24 @@ struct StreamFabrics {
 
 bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
   DWORD n = 0;
-  if (!in.Get(n) || !in.CanHold(n, kFlagBytes + kTextureHeaderBytes + sizeof(DWORD))) return record_failure();
+  if (!in.Get(n)) return in.Fail("the number of textures is missing");
+  if (!in.CanHold(n, kFlagBytes + kTextureHeaderBytes + sizeof(DWORD)))
+    return in.Fail("the textures it counts run past the end");
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
-    if (!in.Get(flag)) return false;
+    in.BeginRecord("TEXTURE");
+    if (!in.Get(flag)) return in.Fail("the type flag before it is missing");
     auto* t = new LTexture(nullptr);  // registers itself
     fabrics.textures.push_back(t);
     if (!load_texture(in, *t)) return false;
     t->m_dwType = flag;
   }
-  if (!in.Get(n) || !in.CanHold(n, kFlagBytes + kSurfaceHeaderBytes)) return record_failure();
+  if (!in.Get(n)) return in.Fail("the number of surfaces is missing");
+  if (!in.CanHold(n, kFlagBytes + kSurfaceHeaderBytes)) return in.Fail("the surfaces it counts run past the end");
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
-    if (!in.Get(flag)) return false;
+    in.BeginRecord("GRAD");
+    if (!in.Get(flag)) return in.Fail("the type flag before it is missing");
     auto* s = new LSurface(nullptr);  // registers itself
     fabrics.surfaces.push_back(s);
     if (!load_surface(in, *s)) return false;
@@ -313,10 +322,10 @@ bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
 bool attach_fabrics(RecordReader& in, LRgn& r, const StreamFabrics& fabrics) {
   DWORD k = 0;
   LONG m = 0;
-  if (!in.Get(k) || !in.Get(m)) return false;
-  if ((k != kNoTexture && k >= fabrics.textures.size()) || m < kNoSurface ||
-      (m != kNoSurface && static_cast<std::size_t>(m) >= fabrics.surfaces.size()))
-    return record_failure();
+  if (!in.Get(k) || !in.Get(m)) return in.Fail("the indices of its texture and surface are missing");
+  if (k != kNoTexture && k >= fabrics.textures.size()) return in.Fail("its texture index is not in the layer's list");
+  if (m < kNoSurface || (m != kNoSurface && static_cast<std::size_t>(m) >= fabrics.surfaces.size()))
+    return in.Fail("its surface index is not in the layer's list");
   if (k != kNoTexture) {
     // The stream's textures registered themselves when they were made. The
     // new one lists the region before the old one lets go, so running out
@@ -340,7 +349,9 @@ bool load_region_in(RecordReader& in, LLayer& layer, Form form, const StreamFabr
   DWORD flag = 0;
   RegionRecord rec;
   PieceTail tail;
-  if (!in.Get(flag) || !read_region(in, rec)) return false;
+  in.BeginRecord("REGION");
+  if (!in.Get(flag)) return in.Fail("the type flag before it is missing");
+  if (!read_region(in, rec)) return false;
   const bool piece = piece_tail_follows(in);
   if (piece && !read_piece_tail(in, tail)) return false;
   LRgn* r = piece ? new LTexturePiece(&layer) : new LRgn(&layer, flag);
@@ -358,7 +369,8 @@ bool load_region_in(RecordReader& in, LLayer& layer, Form form, const StreamFabr
 bool load_text_blocks(RecordReader& in, LLayer& layer, DWORD n) {
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
-    if (!in.Get(flag)) return false;
+    in.BeginRecord("TEXT");
+    if (!in.Get(flag)) return in.Fail("the type flag before it is missing");
     LTextBlock* b = add_owned(layer.m_aTextBlocks, std::make_unique<LTextBlock>());
     if (!load_text(in, *b)) return false;
   }
@@ -403,6 +415,8 @@ bool load_layer(RecordReader& in, LLayer& layer, Form form) {
 
 }  // namespace
 
+bool load_extended_layer(RecordReader& in, LLayer& layer) { return load_layer(in, layer, Form::kExtended); }
+
 }  // namespace quorl::detail
 
 using quorl::detail::RecordReader;
@@ -421,11 +435,14 @@ int LLayer::LoadFromFile(void* hFile) {
 
 int LLayer::SaveToFileEx(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
   return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_extended(out, *this, {wStamp1, wStamp2}); });
+      hFile, [&](RecordWriter& out) {
+        return quorl::detail::save_extended_layer(out, *this, {wStamp1, wStamp2},
+                                                  quorl::detail::RecordIndex::Registries::kIndexed);
+      });
 }
 
 int LLayer::LoadFromFileEx(void* hFile) {
   return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kChunked, [&](RecordReader& in) {
-    return quorl::detail::load_layer(in, *this, quorl::detail::Form::kExtended);
+    return quorl::detail::load_extended_layer(in, *this);
   });
 }

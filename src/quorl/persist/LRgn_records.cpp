@@ -63,7 +63,7 @@ bool read_region(RecordReader& in, RegionRecord& rec) {
   RecordHeader<kRegionHeaderBytes> h;
   if (!h.Read(in, "REGION")) return false;
   const DWORD n = h.Get<DWORD>(kRegionBorderCount);
-  if (!in.CanHold(n, sizeof(LONG))) return record_failure();
+  if (!in.CanHold(n, sizeof(LONG))) return in.Fail("the border's curve indices run past the end");
   rec.type = h.Get<DWORD>(kRegionType);
   rec.surfaceIndex = h.Get<LONG>(kRegionSurface);
   rec.textureIndex = h.Get<LONG>(kRegionTexture);

@@ -32,7 +32,7 @@ bool load_spline(RecordReader& in, LSpline& s) {
   RecordHeader<kSplineHeaderBytes> h;
   if (!h.Read(in, "SPLINE")) return false;
   const DWORD n = h.Get<DWORD>(kSplineCtlCount);
-  if (!in.CanHold(n, kPointRecordBytes)) return record_failure();
+  if (!in.CanHold(n, kPointRecordBytes)) return in.Fail("its control points run past the end");
   std::vector<std::unique_ptr<LPoint>> points;
   for (DWORD i = 0; i < n; ++i) {
     points.push_back(std::make_unique<LPoint>(static_cast<LLayer*>(nullptr)));

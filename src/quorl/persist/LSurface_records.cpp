@@ -63,7 +63,7 @@ bool grid_fits(const RecordReader& in, DWORD rows, DWORD cols) {
   // With at most INT_MAX knots the byte count cannot overflow.
   return (counted && knots <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) &&
           in.CanHold(1, knots * kPointRecordBytes + (rowCurves + colCurves) * kGridCurveBytes)) ||
-         record_failure();
+         in.Fail("the grid's knots and curves run past the end");
 }
 
 }  // namespace

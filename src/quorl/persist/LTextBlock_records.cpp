@@ -43,7 +43,7 @@ bool load_text(RecordReader& in, LTextBlock& b) {
     return false;
   }
   CString text;
-  if (!in.GetString(text, h.Get<DWORD>(kTextLength)) || !h.Finite<double>(kTextBound, kTextBoundDoubles))
+  if (!in.GetString(text, h.Get<DWORD>(kTextLength)) || !h.Finite<double>(in, kTextBound, kTextBoundDoubles, "the bound is not a finite number"))
     return false;
   b.m_dwType = h.Get<DWORD>(kTextType);
   const auto bound = h.Get<std::array<double, 4>>(kTextBound);

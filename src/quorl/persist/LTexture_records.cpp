@@ -60,8 +60,7 @@ constexpr LONG kMaxRowPixels = (0x7FFFFFFF - 3) / 3;
 bool row_bytes(const tagSIZE& size, std::uint64_t copies, std::uint64_t& n) {
   if (size.cx < 0 || size.cy < 0 || size.cx > kMaxRowPixels) return record_failure();
   const auto rows = static_cast<std::uint64_t>(AfxScanLineWidth(size.cx));
-  return (multiply(rows, static_cast<std::uint64_t>(size.cy), n) && multiply(n, copies, n)) ||
-         record_failure();
+  return (multiply(rows, static_cast<std::uint64_t>(size.cy), n) && multiply(n, copies, n)) || record_failure();
 }
 
 // Bytes of the RGBA image of that size.
@@ -123,8 +122,9 @@ bool save_dye(RecordWriter& out, LDye& d, Stamps stamps) {
 
 bool load_dye(RecordReader& in, LDye& d) {
   RecordHeader<kDyeHeaderBytes> h;
-  if (!h.Read(in, "DYE") || !h.Finite<double>(kDyeZoomX, kDyeZoomDoubles) ||
-      !h.Finite<double>(kDyeTransparency, 1) || !h.Finite<float>(kDyeExtra, 1))
+  if (!h.Read(in, "DYE") || !h.Finite<double>(in, kDyeZoomX, kDyeZoomDoubles, "a zoom is not a finite number") ||
+      !h.Finite<double>(in, kDyeTransparency, 1, "the transparency is not a finite number") ||
+      !h.Finite<float>(in, kDyeExtra, 1, "the fabric's angle is not a finite number"))
     return false;
   const WORD pattern = h.Get<WORD>(kDyePattern);
   const tagSIZE patternSize = get_size(h, kDyePatternSize);
@@ -142,14 +142,17 @@ bool load_dye(RecordReader& in, LDye& d) {
   } read;
   if (pattern) {
     std::uint64_t n = 0;
-    if (!row_bytes(patternSize, 1, n) || !(read.bits = in.GetBlock(n))) return record_failure();
+    if (!row_bytes(patternSize, 1, n)) return in.Fail("the pattern's size is impossible");
+    if (!(read.bits = in.GetBlock(n))) return false;
     // Older files hold two blocks of a legacy size between the pattern and
     // the image; this library writes (0, 0) there.
     if (legacySize.cx > 0) {
-      if (!row_bytes(legacySize, 2, n) || !in.Skip(n)) return record_failure();
+      if (!row_bytes(legacySize, 2, n)) return in.Fail("the legacy blocks' size is impossible");
+      if (!in.Skip(n)) return false;
       legacySize = tagSIZE{0, 0};
     }
-    if (!image_bytes(textureSize, n) || !(read.image = in.GetBlock(n))) return record_failure();
+    if (!image_bytes(textureSize, n)) return in.Fail("the texture image's size is impossible");
+    if (!(read.image = in.GetBlock(n))) return false;
   }
 
   d.m_dZoomX = h.Get<double>(kDyeZoomX);
@@ -202,7 +205,7 @@ bool load_texture(RecordReader& in, LTexture& t) {
   CString name;
   if (!h.Read(in, "TEXTURE") || !in.Get(nameBytes) || !in.GetString(name, nameBytes)) return false;
   const DWORD n = h.Get<DWORD>(kTextureDyeCount);
-  if (!in.CanHold(n, kDyeHeaderBytes)) return record_failure();
+  if (!in.CanHold(n, kDyeHeaderBytes)) return in.Fail("its dyes run past the end");
   std::vector<std::unique_ptr<LDye>> dyes;
   for (DWORD i = 0; i < n; ++i) {
     dyes.push_back(std::make_unique<LDye>());

@@ -78,11 +78,16 @@ class PointerIndex {
 // layer stream builds the lookups once.
 class RecordIndex {
  public:
+  // Whether records name textures and surfaces by their registry index, or
+  // leave them out (-1) for a stream that says elsewhere what each region
+  // wears.
+  enum class Registries { kIndexed, kOmitted };
+
   // Lookups through LLayer::FindPtr.
   RecordIndex() = default;
   // Lookups built over layer's non-null points and curves and over the
   // two registries.
-  explicit RecordIndex(const LLayer& layer);
+  explicit RecordIndex(const LLayer& layer, Registries registries = Registries::kIndexed);
 
   LONG Of(const LLayer* layer, const LPoint* p) const;
   LONG Of(const LLayer* layer, const LCurve* c) const;
@@ -91,6 +96,7 @@ class RecordIndex {
 
  private:
   const LLayer* m_layer = nullptr;  // the layer the lookups were built for
+  Registries m_registries = Registries::kIndexed;
   PointerIndex m_points;
   PointerIndex m_curves;
   PointerIndex m_textures;
@@ -158,6 +164,11 @@ bool save_texture(RecordWriter& out, const LTexture& t, Stamps stamps);
 bool load_texture(RecordReader& in, LTexture& t);
 bool save_dye(RecordWriter& out, LDye& d, Stamps stamps);
 bool load_dye(RecordReader& in, LDye& d);
+
+// The extended layer stream (LLayer::SaveToFileEx), on the stream's own
+// reader and writer.
+bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps, RecordIndex::Registries registries);
+bool load_extended_layer(RecordReader& in, LLayer& layer);
 
 // GRAD: the surface's grid.
 constexpr std::size_t kSurfaceHeaderBytes = 48;

@@ -49,7 +49,7 @@ LONG PointerIndex::Find(const void* p) const {
   }
 }
 
-RecordIndex::RecordIndex(const LLayer& layer) : m_layer(&layer) {
+RecordIndex::RecordIndex(const LLayer& layer, Registries registries) : m_layer(&layer), m_registries(registries) {
   m_points.Build(layer.m_aPoints, PointerIndex::Nulls::kSkipped);
   m_curves.Build(layer.m_aCurves, PointerIndex::Nulls::kSkipped);
   m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted);
@@ -69,12 +69,12 @@ LONG RecordIndex::Of(const LLayer* layer, const LCurve* c) const {
 }
 
 LONG RecordIndex::Of(const LTexture* t) const {
-  if (!t) return -1;
+  if (!t || m_registries == Registries::kOmitted) return -1;
   return m_layer ? m_textures.Find(t) : LLayer::FindPtr(t);
 }
 
 LONG RecordIndex::Of(const LSurface* s) const {
-  if (!s) return -1;
+  if (!s || m_registries == Registries::kOmitted) return -1;
   return m_layer ? m_surfaces.Find(s) : LLayer::FindPtr(s);
 }
 

@@ -129,8 +129,26 @@ bool RecordWriter::Finish() {
 
 // --- RecordReader -----------------------------------------------------------
 
+namespace {
+
+std::uint64_t position_or_zero(HANDLE h) {
+  std::uint64_t pos = 0;
+  return file_position(h, pos) ? pos : 0;
+}
+
+}  // namespace
+
 RecordReader::RecordReader(HANDLE h, ReadAhead readAhead)
-    : m_h(h), m_readAhead(readAhead), m_left(bytes_left(h)) {}
+    : m_h(h), m_readAhead(readAhead), m_left(bytes_left(h)), m_offset(position_or_zero(h)) {}
+
+bool RecordReader::Fail(const char* reason) const {
+  note_load_fault(m_recordTag, m_recordAt, reason);
+  return false;
+}
+
+void RecordReader::NoteUnnamedFault() const {
+  Fail(*m_recordTag ? "its values are not valid" : "the bytes here are not valid");
+}
 
 bool RecordReader::Fill(std::size_t n) {
   const std::size_t have = Buffered();
@@ -145,14 +163,17 @@ bool RecordReader::Fill(std::size_t n) {
   DWORD got = 0;
   const BOOL ok = ReadFile(m_h, m_buf.data() + have, static_cast<DWORD>(ask), &got, nullptr);
   m_buf.resize(have + (ok ? got : 0));
-  if (!ok) return file_failure();
-  return Buffered() >= n || record_failure();
+  if (!ok) {
+    m_deviceFailed = true;
+    return file_failure();
+  }
+  return Buffered() >= n;
 }
 
 bool RecordReader::ReadThrough(void* p, std::size_t n) {
   auto* out = static_cast<BYTE*>(p);
   if (n < kRecordChunkBytes) {
-    if (!Fill(n)) return false;  // the file ends first
+    if (!Fill(n)) return Fail(m_deviceFailed ? "the file cannot be read" : "the record is cut short");
     std::memcpy(out, m_buf.data() + m_pos, n);
     m_pos += n;
   } else {
@@ -161,14 +182,14 @@ bool RecordReader::ReadThrough(void* p, std::size_t n) {
     std::memcpy(out, m_buf.data() + m_pos, have);
     m_buf.clear();
     m_pos = 0;
-    if (!read_bytes(m_h, out + have, n - have)) return record_failure();
+    if (!read_bytes(m_h, out + have, n - have)) return Fail("the record is cut short");
   }
   Used(n);
   return true;
 }
 
 bool RecordReader::GetString(CString& s, DWORD n) {
-  if (!CanHold(n, 1)) return record_failure();
+  if (!CanHold(n, 1)) return Fail("its text runs past the end");
   // Read in slices, so that memory grows only with bytes actually read.
   std::string bytes;
   while (bytes.size() < n) {
@@ -182,7 +203,10 @@ bool RecordReader::GetString(CString& s, DWORD n) {
 }
 
 HGLOBAL RecordReader::GetBlock(std::uint64_t n) {
-  if (!CanHold(n, 1) || n > kGlobalMaxBytes) return nullptr;
+  if (!CanHold(n, 1) || n > kGlobalMaxBytes) {
+    Fail("a memory block runs past the end");
+    return nullptr;
+  }
   // Freed unless handed out, also when the read runs out of memory.
   struct Block {
     HGLOBAL h;
@@ -191,6 +215,7 @@ HGLOBAL RecordReader::GetBlock(std::uint64_t n) {
     }
   } block{GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(n))};
   if (!block.h) {
+    Fail("memory ran out");
     out_of_memory();
     return nullptr;
   }
@@ -210,7 +235,7 @@ bool RecordReader::Peek(void* p, std::size_t n) {
 }
 
 bool RecordReader::Skip(std::uint64_t n) {
-  if (!CanHold(n, 1)) return record_failure();
+  if (!CanHold(n, 1)) return Fail("the record runs past the end");
   if (n <= Buffered()) {
     m_pos += static_cast<std::size_t>(n);
   } else {
@@ -219,7 +244,7 @@ bool RecordReader::Skip(std::uint64_t n) {
     m_pos = 0;
     if (beyond > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()) ||
         !move_by(m_h, static_cast<long long>(beyond)))
-      return record_failure();
+      return Fail("the record runs past the end");
   }
   Used(n);
   return true;

@@ -8,6 +8,7 @@
 #include <quorl/platform/CString.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/memory.h>
+#include <quorl/persist/load_fault_p.h>
 
 #include <array>
 #include <cassert>
@@ -25,16 +26,6 @@ namespace quorl::detail {
 // Every failed record read or write returns through here: a breakpoint on
 // it finds them all. Always false.
 bool record_failure();
-
-// Every floating-point value a record holds must be finite: a NaN or an
-// infinity is damage, and the record fails to load as with any other.
-template <class T>
-bool finite_values(const T* v, std::size_t n) {
-  static_assert(std::is_floating_point_v<T>);
-  for (std::size_t i = 0; i < n; ++i)
-    if (!std::isfinite(v[i])) return record_failure();
-  return true;
-}
 
 // True when all n bytes were written (or n is 0).
 bool write_bytes(HANDLE h, const void* p, std::size_t n);
@@ -162,15 +153,40 @@ class RecordReader {
   // that fails.
   bool Finish();
 
+  // The file offset of the next byte the load uses.
+  std::uint64_t Offset() const { return m_offset; }
+  // A record with this tag starts here: a fault from now on names it. An
+  // empty tag: what follows lies between records.
+  void BeginRecord(const char* tag) {
+    m_recordTag = tag;
+    m_recordAt = m_offset;
+  }
+  // Notes why the current record cannot be read, unless the load noted a
+  // fault before; always false.
+  bool Fail(const char* reason) const;
+  // Every floating-point value a record holds must be finite: a NaN or an
+  // infinity is damage, and the record fails with the reason.
+  template <class T>
+  bool Finite(const T* v, std::size_t n, const char* reason) const {
+    static_assert(std::is_floating_point_v<T>);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!std::isfinite(v[i])) return Fail(reason);
+    return true;
+  }
+  // The fault of a load that failed without naming one.
+  void NoteUnnamedFault() const;
+
  private:
   std::size_t Buffered() const { return m_buf.size() - m_pos; }
   void Used(std::uint64_t n) {
+    m_offset += n;
     if (m_left != kUnknownFileBytes) m_left = n <= m_left ? m_left - n : 0;
   }
   // Read when the buffer holds too little: fill it, or read a large block
   // straight into p.
   bool ReadThrough(void* p, std::size_t n);
-  // Makes at least n bytes buffered, reading ahead as the mode says.
+  // Makes at least n bytes buffered, reading ahead as the mode says;
+  // false, noting no fault, when the file ends first or cannot be read.
   bool Fill(std::size_t n);
 
   HANDLE m_h;
@@ -178,7 +194,12 @@ class RecordReader {
   std::vector<BYTE> m_buf;
   std::size_t m_pos = 0;
   std::uint64_t m_left;  // bytes of the file after the last one used, or kUnknownFileBytes
+  std::uint64_t m_offset;
+  bool m_deviceFailed = false;  // a read of the handle failed, rather than the file ending
+  const char* m_recordTag = "";
+  std::uint64_t m_recordAt = 0;
 };
+
 
 // A public SaveToFile: the save on a writer of its own, finished so that
 // its result tells whether the bytes reached the file. 1 or 0; memory
@@ -200,11 +221,16 @@ int run_save(HANDLE h, Save&& save) {
 // leaves what it made so far to its owner.
 template <class Load>
 int run_load(HANDLE h, RecordReader::ReadAhead readAhead, Load&& load) {
+  LoadScope scope;
   try {
     RecordReader in(h, readAhead);
-    const bool loaded = load(in);
-    return in.Finish() && loaded;
+    const bool read = load(in);
+    const bool loaded = in.Finish() && read;
+    if (!loaded) in.NoteUnnamedFault();
+    scope.Done(loaded);
+    return loaded;
   } catch (const std::bad_alloc&) {
+    note_out_of_memory_fault();
     return out_of_memory();
   }
 }
@@ -251,18 +277,19 @@ class RecordHeader {
   // Reads the whole header in one read and checks the first characters of
   // the tag; the size field is not checked.
   bool Read(RecordReader& in, const char* tag) {
-    if (!in.Read(m_bytes.data(), N)) return record_failure();
-    return std::memcmp(m_bytes.data(), tag, std::strlen(tag)) == 0 || record_failure();
+    in.BeginRecord(tag);
+    if (!in.Read(m_bytes.data(), N)) return in.Fail("the record is cut short");
+    return std::memcmp(m_bytes.data(), tag, std::strlen(tag)) == 0 || in.Fail("another record stands here");
   }
 
   // Whether the n values of type T from offset on are finite
-  // (finite_values).
+  // (RecordReader::Finite).
   template <class T>
-  bool Finite(std::size_t offset, std::size_t n) const {
+  bool Finite(const RecordReader& in, std::size_t offset, std::size_t n, const char* reason) const {
     assert(offset + n * sizeof(T) <= N);
     T values[N / sizeof(T)];
     std::memcpy(values, m_bytes.data() + offset, n * sizeof(T));
-    return finite_values(values, n);
+    return in.Finite(values, n, reason);
   }
 
   const BYTE* data() const { return m_bytes.data(); }

@@ -17,9 +17,10 @@ struct RgbImage {
 // Images with more pixels than this are refused before they are decoded.
 constexpr std::int64_t kMaxImagePixels = 100'000'000;
 
-// Decodes any format the decoder knows (BMP, PNG, JPEG, TIFF, GIF, ...).
+// Decodes a pattern file: BMP, PNG, JPEG, TIFF or GIF, told by its first
+// bytes; a file of any other format is refused before a decoder reads it.
 // Transparent pixels are composed over white. False when the file is
-// missing, unreadable, not an image, damaged, or too large.
+// missing, unreadable, not a pattern image, damaged, or too large.
 bool DecodeImageFile(const char* path, RgbImage& out);
 
 }  // namespace quorl::detail

@@ -10,6 +10,7 @@
 #undef glFlush
 #undef glFinish
 
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -43,6 +44,10 @@ struct Registry {
   std::mutex mutex;
   std::unordered_map<HGLRC, Context> contexts;
   std::unordered_map<const void*, int> formats;
+  // The number behind the last handle given out. Handles are never given
+  // out twice in a process, so whatever remembers a context by its handle
+  // (a dye's display list) never mistakes a later context for it.
+  std::uintptr_t lastHandle = 0;
 
   static Registry& Get() {
     static Registry& registry = *new Registry;
@@ -98,7 +103,7 @@ HGLRC wglCreateContext(HDC hdc) {
   if (format == 0) return nullptr;
   std::unique_ptr<GlPbuffer> gl = GlPbuffer::Create(format);
   if (!gl) return nullptr;
-  const HGLRC rc = reinterpret_cast<HGLRC>(gl.get());
+  const HGLRC rc = reinterpret_cast<HGLRC>(++registry.lastHandle);
   registry.contexts[rc].gl = std::move(gl);
   return rc;
 }

@@ -1,10 +1,11 @@
 // Measurement values: the display forms of the six kinds and their parsing.
 #include <quorl/sizing/LData.h>
 
+#include <quorl/sizing/number_text_p.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 double LData::Precision = 1.0;
@@ -15,8 +16,8 @@ namespace {
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMillimetresPerChineseInch = 33.33;
 
-// Big enough for the longest text: the largest double in "%.2f" form (309
-// digits, a sign, ".00") and a unit of up to 3 bytes.
+// Big enough for the longest text: the largest double in fixed form with
+// two decimals (309 digits, a sign, ".00") and a unit of up to 3 bytes.
 constexpr std::size_t kTextBytes = 400;
 
 // The one text buffer that GetData returns, shared by every value.
@@ -62,13 +63,14 @@ LData::LData(const char* text, char type) : m_cType(type) { SetData(text); }
 const char* LData::GetData() const {
   switch (m_cType) {
     case kCentimetre:
-      std::snprintf(g_text, kTextBytes, "%.2fcm", m_dValue / 10 / Precision);
+      quorl::detail::WriteFixed(g_text, kTextBytes, m_dValue / 10 / Precision, 2, "cm");
       break;
     case kInch:
       format_inches(m_dValue, maxDenominator);
       break;
     case kChineseInch:
-      std::snprintf(g_text, kTextBytes, "%.2f寸", m_dValue / kMillimetresPerChineseInch / Precision);
+      quorl::detail::WriteFixed(g_text, kTextBytes,
+                                m_dValue / kMillimetresPerChineseInch / Precision, 2, "寸");
       break;
     case kDegree:
       std::snprintf(g_text, kTextBytes, "%d°", truncate_to_int(m_dValue));
@@ -77,7 +79,7 @@ const char* LData::GetData() const {
       std::snprintf(g_text, kTextBytes, "%d", truncate_to_int(m_dValue));
       break;
     case kPercent:
-      std::snprintf(g_text, kTextBytes, "%.2f%%", m_dValue * 100);
+      quorl::detail::WriteFixed(g_text, kTextBytes, m_dValue * 100, 2, "%");
       break;
     default:
       g_text[0] = '\0';  // an unknown kind has no display form
@@ -87,22 +89,23 @@ const char* LData::GetData() const {
 }
 
 void LData::SetData(const char* text) {
+  using quorl::detail::LeadingNumber;
   std::string s = text ? text : "";
   const bool percent = !s.empty() && s.back() == '%';
   const std::size_t slash = s.find('/');
-  const double den = slash == std::string::npos ? 0.0 : std::atof(s.c_str() + slash + 1);
+  const double den = slash == std::string::npos ? 0.0 : LeadingNumber(s.c_str() + slash + 1);
   double value;
   if (den == 0.0) {
-    value = std::atof(s.c_str());
+    value = LeadingNumber(s.c_str());
   } else {
     const std::size_t space = s.find(' ');
     if (space == std::string::npos) {
-      value = std::atof(s.c_str()) / den;  // "3/8"
+      value = LeadingNumber(s.c_str()) / den;  // "3/8"
     } else {  // "1 3/8": the first space ends the whole part
       const std::size_t numAt = s.find_first_not_of(' ', space);
-      const double num = numAt == std::string::npos ? 0.0 : std::atof(s.c_str() + numAt);
+      const double num = numAt == std::string::npos ? 0.0 : LeadingNumber(s.c_str() + numAt);
       s.resize(space);
-      value = std::atof(s.c_str()) + num / den;
+      value = LeadingNumber(s.c_str()) + num / den;
     }
   }
   if (percent) value /= 100;

@@ -4,8 +4,9 @@
 #include <quorl/platform/messages.h>
 #include <quorl/sizing/LSizeTable.h>
 
+#include <quorl/sizing/number_text_p.h>
+
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 LSizeTable* LFormula::pSizeTable = nullptr;
@@ -23,10 +24,10 @@ int current_group() { return LFormula::pSizeTable ? LFormula::pSizeTable->m_nCur
 // A factor is a number ("4") or a fraction ("3/4"); a zero denominator
 // leaves the numerator.
 double factor_of(const CString& text) {
-  double f = std::atof(text);
+  double f = quorl::detail::LeadingNumber(text);
   const char* slash = std::strchr(text, '/');
   if (slash) {
-    const double den = std::atof(slash + 1);
+    const double den = quorl::detail::LeadingNumber(slash + 1);
     if (den != 0.0) f /= den;
   }
   return f;

@@ -3,6 +3,7 @@
 
 #include <quorl/model/LCurve.h>
 #include <quorl/platform/gdi.h>
+#include <quorl/surface/patch_mesh_p.h>
 #include <quorl/surface/surface_p.h>
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 
 using quorl::detail::TruncToDevice;
 
+LBezierSurface::LBezierSurface() = default;
+LBezierSurface::~LBezierSurface() = default;
+
+// The copy is of the net: its mesh is evaluated when it is first drawn.
 LBezierSurface::LBezierSurface(const LBezierSurface& s) { *this = s; }
 
 LBezierSurface& LBezierSurface::operator=(const LBezierSurface& s) {

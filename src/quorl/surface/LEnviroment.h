@@ -31,8 +31,11 @@ class QUORL_API LEnviroment {
   void OpenEnviroment();
 
   // Storage: the ENV record followed by one LIGHT record per light.
-  // Loading replaces the settings and the lights, or leaves everything as
-  // it was when the record cannot be read whole.
+  // Loading restores the settings and the values of the lights into the
+  // lights the environment has, in order, so that light pointers a host
+  // holds stay valid; only lights beyond the stored count are deleted and
+  // only missing ones added. When the record cannot be read whole,
+  // everything stays as it was.
   virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   virtual int LoadFromFile(void* hFile);
 

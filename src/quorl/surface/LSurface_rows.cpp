@@ -58,7 +58,6 @@ void merge_across(LDB<LDB<LCurve>>& lists, int r, int last) {
     LCurve* c = list.GetAt(gone);
     if (r > 0 && r < last) {
       // The merged curve links on to the curve after the gap.
-      forget(c->m_pEndLine, c);
       list.GetAt(r - 1)->Coalition(c);
     }
     for (LCurve* neighbour : {c->m_pStartLine, c->m_pEndLine}) forget(neighbour, c);

@@ -2,8 +2,11 @@
 #include <quorl/platform/raster/dc_surface_p.h>
 #include <quorl/platform/png.h>
 
-BOOL quorl::SaveDCAsPng(HDC hdc, const char* path) {
+BOOL quorl::SaveDCAsPng(HDC hdc, const char* path, std::string* why) {
   const detail::DcSurface surface = detail::SurfaceOfDC(hdc);
-  if (!surface.bits) return FALSE;
-  return SavePixelsAsPng(surface.bits, surface.width, surface.height, surface.stride, path);
+  if (!surface.bits) {
+    if (why) *why = "the device context has no picture";
+    return FALSE;
+  }
+  return SavePixelsAsPng(surface.bits, surface.width, surface.height, surface.stride, path, why);
 }

@@ -144,7 +144,13 @@ PixelOp PixelOp::FromRop2(int rop2, COLORREF color) {
   auto all = [](bool b) { return b ? kColorBits : 0u; };
   const std::uint32_t when_dst0 = (~p & all(table & 1)) | (p & all(table & 4));
   const std::uint32_t when_dst1 = (~p & all(table & 2)) | (p & all(table & 8));
-  return PixelOp{when_dst0 & kColorBits, (when_dst0 ^ when_dst1) & kColorBits};
+  // The X byte is no colour: an operation that reads the destination keeps
+  // it as it was, so that drawing twice with R2_NOT or R2_XORPEN restores
+  // every byte; one that only writes (black, white, the pen or its inverse)
+  // writes 0 there.
+  const bool reads_dst = ((table ^ (table >> 1)) & 0x5) != 0;
+  const std::uint32_t kept_x = reads_dst ? ~kColorBits : 0u;
+  return PixelOp{when_dst0 & kColorBits, ((when_dst0 ^ when_dst1) & kColorBits) | kept_x};
 }
 
 void ApplySpan(std::uint32_t* p, int n, PixelOp op) {

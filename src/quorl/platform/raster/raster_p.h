@@ -47,7 +47,8 @@ constexpr COLORREF ColorOfPixel(std::uint32_t p) {
 // A binary raster operation with a fixed pen or brush colour. Each of the
 // sixteen is a truth table over pen bit and destination bit, so with the
 // pen fixed it reduces to dst' = a ^ (dst & k), computed on all 24 colour
-// bits at once (the X byte comes out 0).
+// bits at once; the X byte is kept by the operations that read the
+// destination and comes out 0 from the others.
 struct PixelOp {
   std::uint32_t a = 0;
   std::uint32_t k = 0;

@@ -12,6 +12,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -169,6 +170,28 @@ class CopyStateGuard {
   GLint m_activeTexture = GL_TEXTURE0, m_texture = 0;
 };
 
+// Pictures travel in bands of at most this many rows, so that the buffers
+// of a copy stay small whatever the picture's size. Every blit of a band
+// into the colour buffer waits for the rasteriser's threads, so loading
+// takes few large bands; reading back takes bands that stay in the cache.
+constexpr int kLoadRows = 512;
+constexpr int kReadRows = 32;
+
+// The B, G and R bytes of pixels 4-byte pixels from src into dst; dst's X
+// bytes stay as they are.
+void keep_x_bytes(BYTE* dst, const BYTE* src, int pixels) {
+  // Whole pixels as 32-bit words, B, G, R from src and X from dst: a loop
+  // the compiler turns into wide loads and stores.
+  constexpr std::uint32_t kColour = 0x00FFFFFFu;
+  for (int x = 0; x < pixels; ++x) {
+    std::uint32_t from, to;
+    std::memcpy(&from, src + 4 * x, 4);
+    std::memcpy(&to, dst + 4 * x, 4);
+    to = (to & ~kColour) | (from & kColour);
+    std::memcpy(dst + 4 * x, &to, 4);
+  }
+}
+
 bool surface_usable(const DcSurface& s) {
   return s.bits && s.width > 0 && s.height > 0 && std::abs(s.stride) / 4 >= s.width;
 }
@@ -185,11 +208,11 @@ struct GlPbuffer::State {
   EGLSurface pbuffer = EGL_NO_SURFACE;
   int width = 0, height = 0;
   bool glChecked = false;
-  // The texture the picture is loaded into and the framebuffer it is
-  // blitted from; names of this context.
+  // The texture a band of the picture is loaded into and the framebuffer
+  // it is blitted from; names of this context.
   GLuint texture = 0, framebuffer = 0;
-  int textureWidth = 0, textureHeight = 0;
-  std::vector<BYTE> frame;  // read-back buffer, kept between frames
+  int textureWidth = 0;
+  std::vector<BYTE> band;  // one band of pixels, kept between frames
 
   bool IsCurrent() const { return context != EGL_NO_CONTEXT && eglGetCurrentContext() == context; }
   bool ResizePbuffer(int w, int h);
@@ -268,33 +291,39 @@ bool GlPbuffer::State::GlUsable() {
 void GlPbuffer::State::Load(const DcSurface& s) {
   CopyStateGuard guard;
   glBindTexture(GL_TEXTURE_2D, texture);
-  if (textureWidth != width || textureHeight != height) {
+  if (textureWidth != width) {
     // RGB: the X bytes of the picture are not alpha; the colour buffer's
     // alpha becomes 1 where the picture is loaded.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, kLoadRows, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     textureWidth = width;
-    textureHeight = height;
   }
-  if (s.stride > 0 && s.stride % 4 == 0) {
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, s.stride / 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, s.bits);
-  } else {
-    frame.resize(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-      std::memcpy(&frame[static_cast<std::size_t>(y) * width * 4],
-                  s.bits + static_cast<std::ptrdiff_t>(y) * s.stride,
-                  static_cast<std::size_t>(width) * 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, frame.data());
-  }
-  // Texture row 0 holds the picture's top row; the blit turns it over so
-  // that it lands at the top of the colour buffer.
+  // Rows straight from the picture where its rows run downwards in whole
+  // pixels; else each band is gathered first.
+  const bool direct = s.stride > 0 && s.stride % 4 == 0;
+  if (direct) glPixelStorei(GL_UNPACK_ROW_LENGTH, s.stride / 4);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  for (int top = 0; top < height; top += kLoadRows) {
+    const int rows = std::min(kLoadRows, height - top);
+    const BYTE* first = s.bits + static_cast<std::ptrdiff_t>(top) * s.stride;
+    const void* pixels = first;
+    if (!direct) {
+      band.resize(rowBytes * kLoadRows);
+      for (int y = 0; y < rows; ++y)
+        std::memcpy(&band[y * rowBytes], first + static_cast<std::ptrdiff_t>(y) * s.stride, rowBytes);
+      pixels = band.data();
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    // Texture row 0 holds the band's top row; the blit turns the band over
+    // so that picture row top lands at colour buffer row height - 1 - top.
+    glBlitFramebuffer(0, 0, width, rows, 0, height - top, width, height - top - rows, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
 }
 
 bool GlPbuffer::MakeCurrent(const DcSurface& surface) {
@@ -316,22 +345,19 @@ void GlPbuffer::ReadBack(const DcSurface& surface) {
   if (!m->IsCurrent() || !surface_usable(surface)) return;
   const int w = std::min(m->width, surface.width);
   const int h = std::min(m->height, surface.height);
-  m->frame.resize(static_cast<std::size_t>(w) * h * 4);
-  {
-    CopyStateGuard guard;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    // The top h rows of the colour buffer, bottom row first.
-    glReadPixels(0, m->height - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, m->frame.data());
-  }
-  for (int y = 0; y < h; ++y) {
-    const BYTE* src = &m->frame[static_cast<std::size_t>(h - 1 - y) * w * 4];
-    BYTE* dst = surface.bits + static_cast<std::ptrdiff_t>(y) * surface.stride;
-    for (int x = 0; x < w; ++x, src += 4, dst += 4) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-    }
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  m->band.resize(static_cast<std::size_t>(m->width) * 4 * kReadRows);
+  CopyStateGuard guard;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  for (int top = 0; top < h; top += kReadRows) {
+    const int rows = std::min(kReadRows, h - top);
+    // Picture rows top ... top + rows - 1 are colour buffer rows from
+    // height - top - rows up, bottom row first.
+    glReadPixels(0, m->height - top - rows, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, m->band.data());
+    for (int y = 0; y < rows; ++y)
+      keep_x_bytes(surface.bits + static_cast<std::ptrdiff_t>(top + y) * surface.stride,
+                 &m->band[static_cast<std::size_t>(rows - 1 - y) * rowBytes], w);
   }
 }
 

@@ -1,11 +1,13 @@
-// Image decoding through gdk-pixbuf.
+// Image decoding through gdk-pixbuf, of the pattern formats only.
 #include <quorl/platform/image_p.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <cstdio>
-#include <memory>
 #include <sys/stat.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace quorl::detail {
 namespace {
@@ -64,44 +66,108 @@ bool bmp_headers_fit(const char* path, std::int64_t bytes) {
          infoEnd + kBmpColourBytes * little_endian_32(head + kBmpColoursAt) <= size;
 }
 
-// Whether the picture a raster file's header claims can be in a file of
-// its size, checked before the decoder allocates for it.
-bool picture_fits_file(GdkPixbufFormat* format, std::int64_t bytes, int width, int height) {
-  return gdk_pixbuf_format_is_scalable(format) ||
-         static_cast<std::int64_t>(width) * height <= kPixelsAnyFileHolds + kMaxPixelsPerFileByte * bytes;
+// A pattern comes as BMP, PNG, JPEG, TIFF or GIF. The format is told by
+// the file's first bytes and named as the decoder names its module, so
+// that only that module ever reads the file: whatever other modules are
+// installed (vector drawings, icons, cursors, ...) never see an untrusted
+// pattern file.
+struct PatternFormat {
+  const char* module;
+  const char* magic;
+  std::size_t magicBytes;
+};
+constexpr PatternFormat kPatternFormats[] = {
+    {"png", "\x89PNG\r\n\x1a\n", 8},
+    {"jpeg", "\xff\xd8", 2},
+    {"gif", "GIF8", 4},
+    {"bmp", "BM", 2},
+    {"tiff", "MM\0*", 4},
+    {"tiff", "II*\0", 4},
+};
+constexpr std::size_t kLongestMagic = 8;
+
+// The decoder's name of the file's format, or null when it is none of the
+// pattern formats.
+const char* pattern_format(const char* path) {
+  std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), &std::fclose);
+  char head[kLongestMagic];
+  const std::size_t got = file ? std::fread(head, 1, sizeof head, file.get()) : 0;
+  for (const PatternFormat& f : kPatternFormats)
+    if (got >= f.magicBytes && std::memcmp(head, f.magic, f.magicBytes) == 0) return f.module;
+  return nullptr;
+}
+
+struct LoaderUnref {
+  void operator()(GdkPixbufLoader* l) const {
+    gdk_pixbuf_loader_close(l, nullptr);  // nothing happens to a closed loader
+    g_object_unref(l);
+  }
+};
+using LoaderPtr = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
+
+// What the header check saw of the picture the module is about to read.
+struct HeaderCheck {
+  std::int64_t fileBytes = 0;
+  bool seen = false;
+  bool refused = false;
+};
+
+// Called by the module once it knows the picture's size, before it
+// allocates for it: a picture larger than any pattern, or than its file
+// can hold, is refused there, and a size of 0 x 0 makes the module stop
+// without allocating.
+void check_claimed_size(GdkPixbufLoader* loader, int width, int height, gpointer data) {
+  auto* check = static_cast<HeaderCheck*>(data);
+  check->seen = true;
+  const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+  check->refused = width <= 0 || height <= 0 || pixels > kMaxImagePixels ||
+                   pixels > kPixelsAnyFileHolds + kMaxPixelsPerFileByte * check->fileBytes;
+  if (check->refused) gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+
+// The picture of the file through the loader's one module, or null. A
+// damaged file may still yield part of a picture; only a clean decode
+// counts. The pixbuf belongs to the loader.
+GdkPixbuf* decode_with(GdkPixbufLoader* loader, const char* path, std::int64_t bytes) {
+  HeaderCheck check;
+  check.fileBytes = bytes;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(check_claimed_size), &check);
+  std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path, "rb"), &std::fclose);
+  if (!file) return nullptr;
+  std::vector<guchar> chunk(kReadChunkBytes);
+  bool clean = true;
+  for (std::size_t n;
+       clean && !check.refused && (n = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0;)
+    clean = gdk_pixbuf_loader_write(loader, chunk.data(), n, nullptr) != FALSE;
+  clean = clean && !check.refused && !std::ferror(file.get()) &&
+          gdk_pixbuf_loader_close(loader, nullptr);
+  return clean && check.seen ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
 }
 
 }  // namespace
 
 bool DecodeImageFile(const char* path, RgbImage& out) {
   if (!path) return false;
-  // The header alone tells the size: refuse huge images, and those their
-  // file cannot hold, before decoding.
   const std::int64_t bytes = file_bytes(path);
-  if (bytes < 0 || !bmp_headers_fit(path, bytes)) return false;
-  int width = 0, height = 0;
-  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path, &width, &height);
-  if (!format || width <= 0 || height <= 0 ||
-      static_cast<std::int64_t>(width) * height > kMaxImagePixels ||
-      !picture_fits_file(format, bytes, width, height))
+  if (bytes < 0) return false;
+  const char* module = pattern_format(path);
+  if (!module || !bmp_headers_fit(path, bytes)) return false;
+  LoaderPtr loader(gdk_pixbuf_loader_new_with_type(module, nullptr));
+  if (!loader) return false;  // that module is not installed
+  GdkPixbuf* pixbuf = decode_with(loader.get(), path, bytes);
+  if (!pixbuf) return false;
+  if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
+      gdk_pixbuf_get_bits_per_sample(pixbuf) != 8)
     return false;
 
-  GError* error = nullptr;
-  PixbufPtr pixbuf(gdk_pixbuf_new_from_file(path, &error));
-  // A damaged file may still yield part of a picture; only a clean decode counts.
-  const bool damaged = error != nullptr;
-  if (error) g_error_free(error);
-  if (!pixbuf || damaged) return false;
-  if (gdk_pixbuf_get_colorspace(pixbuf.get()) != GDK_COLORSPACE_RGB ||
-      gdk_pixbuf_get_bits_per_sample(pixbuf.get()) != 8)
-    return false;
-
-  const int w = gdk_pixbuf_get_width(pixbuf.get());
-  const int h = gdk_pixbuf_get_height(pixbuf.get());
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf.get());
-  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf.get());
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf.get());
+  const int w = gdk_pixbuf_get_width(pixbuf);
+  const int h = gdk_pixbuf_get_height(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
   if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxImagePixels ||
       channels < (alpha ? 4 : 3))
     return false;

@@ -1,5 +1,5 @@
 // Size table and formula sections through CArchive over in-memory files.
-#include "design_sizing.h"
+#include <quorl/design/sizing_archive_p.h>
 
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/file.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-namespace quorl::design {
+namespace quorl::design_format {
 namespace {
 
 // The fewest bytes a stored formula takes: five empty strings, four
@@ -69,7 +69,8 @@ bool Read(CArchive& ar, LFormula& f) {
   ar >> f.m_dataConst >> f.m_dataValue;
   DWORD adjustments = 0;
   ar >> adjustments;
-  if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(adjustments) * kDataBytes)) return false;
+  if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(adjustments) * kDataBytes))
+    return false;
   f.m_aAdjust.SetSize(static_cast<int>(adjustments));
   for (DWORD i = 0; i < adjustments; ++i) ar >> f.m_aAdjust[static_cast<int>(i)];
   ar >> f.m_bNegate >> f.m_nItemNum >> f.m_nActive;
@@ -101,7 +102,8 @@ bool DecodeFormulas(const std::vector<BYTE>& bytes, std::vector<LFormula>& formu
   if (!Load(bytes, [&](CArchive& ar) {
         DWORD n = 0;
         ar >> n;
-        if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(n) * kLeastFormulaBytes)) return false;
+        if (ar.Failed() || !ar.CanHold(static_cast<unsigned long long>(n) * kLeastFormulaBytes))
+          return false;
         // Each formula is kept only once read whole, so a damaged count
         // costs no more memory than the bytes that follow it.
         for (DWORD i = 0; i < n; ++i) {
@@ -116,4 +118,4 @@ bool DecodeFormulas(const std::vector<BYTE>& bytes, std::vector<LFormula>& formu
   return true;
 }
 
-}  // namespace quorl::design
+}  // namespace quorl::design_format

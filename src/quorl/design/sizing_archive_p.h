@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace quorl::design {
+namespace quorl::design_format {
 
 bool EncodeSizeTable(const LSizeTable& table, std::vector<BYTE>& bytes);
 // True when the bytes hold exactly one whole table; table is replaced only then.
@@ -20,4 +20,4 @@ bool EncodeFormulas(const std::vector<LFormula>& formulas, std::vector<BYTE>& by
 // replaced only then.
 bool DecodeFormulas(const std::vector<BYTE>& bytes, std::vector<LFormula>& formulas);
 
-}  // namespace quorl::design
+}  // namespace quorl::design_format
