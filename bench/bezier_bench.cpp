@@ -13,13 +13,16 @@
 //              Geom::CubicBezier::subdivide(0.5), once per segment.
 // The summary prints the time per pair (per evaluation, per split), the
 // ratio ours / lib2geom, and how many crossings each finds and how many of
-// them the other one finds within 0.5 units.
+// them the other one finds within 0.5 units; then ours and lib2geom run in
+// turn seven times for each work and the per-pair ratios give the summary
+// rows.
 #include <quorl/geometry/LBezier.h>
 
 #include <2geom/basic-intersection.h>
 #include <2geom/bezier-curve.h>
 #include <benchmark/benchmark.h>
 
+#include "paired_runs.h"
 #include "summary_reporter.h"
 
 #include <cstdio>
@@ -177,6 +180,44 @@ void print_summary(const SummaryReporter& r) {
   row("intersection, per pair", "us", 1e6, "Intersect", "<= 1.0");
   row("point at t", "us", 1e6, "Point", "<= 1.0");
   row("split at 0.5", "us", 1e6, "Split", "<= 0.2");
+
+  using quorl::bench::MeasurePairs;
+  using quorl::bench::PrintSummary;
+  using quorl::bench::Timed;
+  const auto& set = pairs();
+  LPoint pts[LBezier::kMaxCrossings];
+  const auto intersect =
+      MeasurePairs(Timed([&] {
+                     for (const Pair& p : set)
+                       benchmark::DoNotOptimize(p.ours[0].Intersect(p.ours[1], pts));
+                   }),
+                   Timed([&] {
+                     for (const Pair& p : set) benchmark::DoNotOptimize(lib2geom_crossings(p));
+                   }));
+  PrintSummary("Bezier intersection, 1,000 seeded pairs / lib2geom", intersect, "<= 1.0");
+  const auto point = MeasurePairs(
+      Timed([&] {
+        for (int i = 0; i < kPairs * 100; ++i)
+          benchmark::DoNotOptimize(set[i % kPairs].ours[0].GetPt((i % 997) / 997.0));
+      }),
+      Timed([&] {
+        for (int i = 0; i < kPairs * 100; ++i)
+          benchmark::DoNotOptimize(set[i % kPairs].theirs[0].pointAt((i % 997) / 997.0));
+      }));
+  PrintSummary("Bezier point at t / lib2geom", point, "<= 1.0");
+  LBezier first, second;
+  const auto split = MeasurePairs(Timed([&] {
+                                    for (const Pair& p : set) {
+                                      p.ours[0].Split(first, second, 0.5);
+                                      benchmark::DoNotOptimize(first.m_ptCtrl[3].x);
+                                      benchmark::DoNotOptimize(second.m_ptCtrl[1].y);
+                                    }
+                                  }),
+                                  Timed([&] {
+                                    for (const Pair& p : set)
+                                      benchmark::DoNotOptimize(p.theirs[0].subdivide(0.5));
+                                  }));
+  PrintSummary("Bezier split at 0.5, both halves / lib2geom", split, "<= 0.2");
 }
 
 }  // namespace

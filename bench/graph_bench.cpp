@@ -10,17 +10,22 @@
 // hit) can be any of them, and any of them may have been moved by the host
 // since the last query. Per query, side by side in one run:
 //   IsOnPoint       the layer's point hit test;
+//   ReferencePoint  the scan from the last point measuring each distance
+//                   (the reference of IsOnPoint);
 //   IsOnLine        the layer's curve hit test;
 //   ReferenceLine   the scan from the last curve building each curve's
 //                   segment, arc or Bezier and asking it (the reference).
 // The summary prints the time per query, the growth from 100 objects and
-// the speed-up of IsOnLine over the reference.
+// the speed-up of IsOnLine over the reference; then each hit test and its
+// reference run in turn seven times at 100,000 objects and the per-pair
+// ratios give the summary rows.
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 
 #include <support/reference_hit_tests.h>
 
+#include "paired_runs.h"
 #include "summary_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +93,11 @@ void run(benchmark::State& state, bool curves, Query query) {
 void BM_IsOnPoint(benchmark::State& state) {
   run(state, false, [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnPoint(p, kTolerance); });
 }
+void BM_ReferencePoint(benchmark::State& state) {
+  run(state, false, [](LLayer& l, const LPoint& p) -> const void* {
+    return quorl::test::ReferenceIsOnPoint(l, p, kTolerance);
+  });
+}
 void BM_IsOnLine(benchmark::State& state) {
   run(state, true, [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnLine(p, kTolerance); });
 }
@@ -98,6 +108,7 @@ void BM_ReferenceLine(benchmark::State& state) {
 }
 
 BENCHMARK(BM_IsOnPoint)->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ReferencePoint)->Arg(100)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_IsOnLine)->Arg(100)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ReferenceLine)->Arg(100)->Arg(10000)->Arg(100000);
 
@@ -118,6 +129,32 @@ void print_summary(const SummaryReporter& r) {
                   "object: x100 and x1000)\n",
                   kind, r.Seconds(kind, 10000) / base, r.Seconds(kind, 100000) / base);
   }
+
+  using quorl::bench::MeasurePairs;
+  using quorl::bench::PrintSummary;
+  using quorl::bench::Timed;
+  const auto queries = [](bool curves, const void* (*query)(LLayer&, const LPoint&)) {
+    return [curves, query, next = std::size_t{0}]() mutable {
+      Scene& sc = scene(curves, 100000);
+      benchmark::DoNotOptimize(query(sc.layer, sc.cursors[next++ % sc.cursors.size()]));
+    };
+  };
+  const void* (*const point)(LLayer&, const LPoint&) =
+      [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnPoint(p, kTolerance); };
+  const void* (*const refPoint)(LLayer&, const LPoint&) = [](LLayer& l,
+                                                             const LPoint& p) -> const void* {
+    return quorl::test::ReferenceIsOnPoint(l, p, kTolerance);
+  };
+  const void* (*const line)(LLayer&, const LPoint&) =
+      [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnLine(p, kTolerance); };
+  const void* (*const refLine)(LLayer&, const LPoint&) = [](LLayer& l,
+                                                            const LPoint& p) -> const void* {
+    return quorl::test::ReferenceIsOnLine(l, p, kTolerance);
+  };
+  PrintSummary("IsOnPoint / reference scan, 100k points",
+               MeasurePairs(Timed(queries(false, point)), Timed(queries(false, refPoint))), "< 1");
+  PrintSummary("IsOnLine / reference scan, 100k curves",
+               MeasurePairs(Timed(queries(true, line)), Timed(queries(true, refLine))), "< 1");
 }
 
 }  // namespace

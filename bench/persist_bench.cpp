@@ -16,12 +16,15 @@
 //              (and takes its textures from the registry): the share of
 //              the extended load that rebuilding the regions takes.
 // The summary prints MB/s for each and the ratios save / write and
-// load / read (the aim is at least 0.5).
+// load / read; then save and write, and load and read, run in turn seven
+// times and the median and spread of the per-pair throughput ratios are
+// the summary rows (aims: save at least 0.6, load at least 0.25).
 #include <quorl/model/LLayer.h>
 #include <quorl/platform/file.h>
 
 #include <support/lattice_layer.h>
 
+#include "paired_runs.h"
 #include "summary_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +76,32 @@ long long plain_bytes() {
   return bytes;
 }
 
+bool raw_write(const std::vector<char>& bytes) {
+  const int fd = open(kRawPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const bool ok =
+      fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (fd >= 0) close(fd);
+  return ok;
+}
+
+bool raw_read(std::vector<char>& bytes) {
+  const int fd = open(kStreamPath, O_RDONLY);
+  const bool ok =
+      fd >= 0 && read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (fd >= 0) close(fd);
+  return ok;
+}
+
+// One extended load into a new layer; the layer is deleted afterwards.
+bool load_once() {
+  auto layer = std::make_unique<LLayer>();
+  HANDLE h = CreateFileA(kStreamPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  const int loaded = layer->LoadFromFileEx(h);
+  CloseHandle(h);
+  return loaded && layer->m_aRgns.GetSize() == 20000;
+}
+
 template <class Load>
 void time_loads(benchmark::State& state, const char* path, Load&& load) {
   for (auto _ : state) {
@@ -108,22 +137,15 @@ void BM_LoadPlain(benchmark::State& state) {
 
 void BM_RawWrite(benchmark::State& state) {
   std::vector<char> bytes(static_cast<size_t>(stream_bytes()), 'q');
-  for (auto _ : state) {
-    const int fd = open(kRawPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    if (fd >= 0) close(fd);
-    if (!ok) state.SkipWithError("write failed");
-  }
+  for (auto _ : state)
+    if (!raw_write(bytes)) state.SkipWithError("write failed");
   state.SetBytesProcessed(state.iterations() * stream_bytes());
 }
 
 void BM_RawRead(benchmark::State& state) {
   std::vector<char> bytes(static_cast<size_t>(stream_bytes()));
   for (auto _ : state) {
-    const int fd = open(kStreamPath, O_RDONLY);
-    const bool ok = fd >= 0 && read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    if (fd >= 0) close(fd);
-    if (!ok) state.SkipWithError("read failed");
+    if (!raw_read(bytes)) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(state.iterations() * stream_bytes());
@@ -150,7 +172,24 @@ void print_summary(const SummaryReporter& r) {
   if (plainSeconds > 0 && loadSeconds > 0)
     std::printf("plain load without rebuilding the regions: %.0f ms, %.0f%% of the extended load's %.0f ms\n",
                 plainSeconds * 1e3, 100 * plainSeconds / loadSeconds, loadSeconds * 1e3);
-  std::printf("(aim: ratio at least 0.5)\n");
+
+  // The raw transfer is the "ours" of each pair, so the ratio is the
+  // stream's throughput over the raw throughput.
+  using quorl::bench::MeasurePairs;
+  using quorl::bench::PrintSummary;
+  using quorl::bench::Timed;
+  std::vector<char> bytes(static_cast<size_t>(stream_bytes()), 'q');
+  const auto saves = MeasurePairs(Timed([&] { raw_write(bytes); }, 0.2),
+                                  Timed([&] { save_stream(sample_layer()); }, 0.2));
+  std::printf("save / raw write throughput: %.3f (%.3f-%.3f)\n", saves.median, saves.low,
+              saves.high);
+  PrintSummary("extended save / raw write, 27.8 MB layer", saves, ">= 0.6");
+  save_stream(sample_layer());
+  const auto loads =
+      MeasurePairs(Timed([&] { raw_read(bytes); }, 0.2), Timed([&] { load_once(); }, 0.2));
+  std::printf("load / raw read throughput: %.3f (%.3f-%.3f)\n", loads.median, loads.low,
+              loads.high);
+  PrintSummary("extended load / raw read, 27.8 MB layer", loads, ">= 0.25");
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 //   PlainScan      the scan from the last region building the path and the
 //                  device region for every test (the reference).
 // The summary prints the time per query, the growth from 100 regions and
-// the speed-up over the plain scan.
+// the speed-up over the plain scan; then the same comparisons run in turn
+// (at least five pairs) and their per-pair ratios give the summary rows.
+#include "paired_runs.h"
 #include "region_fixture.h"
 #include "summary_reporter.h"
 
@@ -115,6 +117,34 @@ void print_summary(const SummaryReporter& r) {
     std::printf("IsOnRgn at 100,000 regions: %.0f times faster than the plain scan "
                 "(aim: at least 50)\n",
                 at("PlainScan", 100000) / idx);
+
+  using quorl::bench::MeasurePairs;
+  using quorl::bench::PrintSummary;
+  using quorl::bench::Timed;
+  // Each trial asks for the next cursors of its scene in turn.
+  const auto queries = [](int n, LRgn* (*query)(LLayer&, const LPoint&)) {
+    return [n, query, next = std::size_t{0}]() mutable {
+      Scene& sc = scene(n);
+      benchmark::DoNotOptimize(query(sc.drawing.layer, sc.cursors[next++ % sc.cursors.size()]));
+    };
+  };
+  LRgn* (*const indexed)(LLayer&, const LPoint&) = [](LLayer& l, const LPoint& p) {
+    return l.IsOnRgn(p, 1);
+  };
+  LRgn* (*const plain)(LLayer&, const LPoint&) = [](LLayer& l, const LPoint& p) {
+    return PlainIsOnRgn(l, p, 1);
+  };
+  const auto growth =
+      MeasurePairs(Timed(queries(100000, indexed), 0.1), Timed(queries(100, indexed), 0.1));
+  std::printf("IsOnRgn 100,000 / 100 regions, paired: %.2f (%.2f-%.2f)\n", growth.median,
+              growth.low, growth.high);
+  PrintSummary("IsOnRgn 100k / 100 regions", growth, "<= 30");
+  // The plain scan is the "ours" of the pair, so the ratio is the speed-up.
+  const auto speedup =
+      MeasurePairs(Timed(queries(100000, plain), 0.0), Timed(queries(100000, indexed), 0.1), 5);
+  std::printf("plain scan / IsOnRgn at 100,000 regions, paired: %.0f (%.0f-%.0f)\n", speedup.median,
+              speedup.low, speedup.high);
+  PrintSummary("plain PtInRgn scan / IsOnRgn, 100k regions", speedup, ">= 50");
 }
 
 }  // namespace

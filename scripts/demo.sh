@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the command-line host, makes the sample
 # design and renders it: `scripts/demo.sh [OUTPUT-FOLDER]` (default
-# build/demo/out). Prints the path of the picture.
+# build/demo/out). Prints the path of the picture, where the built quorl
+# is and how to install it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/demo
@@ -15,3 +16,6 @@ quorl=$build/tools/quorl/quorl
 "$quorl" demo -o "$out/sample.quorl"
 "$quorl" render "$out/sample.quorl" -o "$out/sample.png" --curves
 echo "picture: $out/sample.png"
+echo "quorl:   $quorl (run it from there, or install it with the library:"
+echo "         cmake --install $build --prefix ~/.local  puts it in ~/.local/bin;"
+echo "         sudo cmake --install $build  puts it in /usr/local/bin)"

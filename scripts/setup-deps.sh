@@ -19,6 +19,13 @@ packages=(
   libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin libpng-dev
   # independent readers of the exported patterns (SVG, PDF, DXF) in the tests
   librsvg2-bin poppler-utils python3-ezdxf
+  # the Debian packages (cpack -G DEB computes dependencies with dpkg-shlibdeps)
+  dpkg-dev file
+  # the API reference (scripts/docs.sh)
+  doxygen
+  # the editor's window, and the X server and input driver its tests run it
+  # with; the server's core fonts let the editor's message boxes show
+  libsdl2-dev xvfb xdotool xfonts-base
   # locale data: the tests read and write number texts under a comma-decimal locale
   locales
 )

@@ -4,4 +4,5 @@
 // library boundary.
 #pragma once
 
+// Marks a class, function or variable as part of libquorl.so's interface.
 #define QUORL_API __attribute__((visibility("default")))

@@ -63,6 +63,7 @@
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LObjRecord.h>
+#include <quorl/model/LLayerUndo.h>
 #include <quorl/model/LRecordable.h>
 #include <quorl/module/module.h>
 

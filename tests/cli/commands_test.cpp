@@ -110,7 +110,8 @@ TEST_F(Commands, LargePicturesAreTheSmallOnesExtended) {
 
 TEST_F(Commands, RenderFitsTheDrawingByDefault) {
   const std::string design = Demo();
-  const Outcome o = RunCommand(quorl::cli::RunRender, {design, "--size", "300x200"});
+  // A long option's value attached with '=' reads as the next argument.
+  const Outcome o = RunCommand(quorl::cli::RunRender, {design, "--size=300x200"});
   ASSERT_EQ(o.code, kExitOk) << o.err;
   Picture p;
   ASSERT_TRUE(p.Load(Path("sample.png")));  // beside the design
@@ -287,6 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
                       UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},
                       UsageCase{"render", {"a.quorl", "--colour"}, "unknown option '--colour'"},
+                      UsageCase{"render", {"a.quorl", "--size=640"}, "--size takes"},
+                      UsageCase{"render", {"a.quorl", "--curves=yes"}, "--curves takes no value"},
+                      UsageCase{"render", {"a.quorl", "--colour=red"}, "unknown option '--colour'"},
                       UsageCase{"render", {"a.quorl", "b/a.quorl", "-o", "out"}, "would both write out/a.png"},
                       UsageCase{"info", {}, "name a design file"},
                       UsageCase{"info", {"a", "b"}, "name one design file"},
@@ -318,6 +322,16 @@ TEST(Tool, ExitCodesOfTheProgram) {
   EXPECT_EQ(status(""), kExitUsage);
   EXPECT_EQ(status("paint"), kExitUsage);
   EXPECT_EQ(status("info /nonexistent/x.quorl"), kExitFailed);
+}
+
+TEST(Tool, VersionNamesTheProgramAndItsVersion) {
+  std::FILE* out = popen((std::string(QUORL_CLI_PATH) + " --version").c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char line[64] = {};
+  const bool read = std::fgets(line, sizeof line, out) != nullptr;
+  EXPECT_EQ(pclose(out), 0);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(line), std::string("quorl ") + QUORL_VERSION_TEXT + "\n");
 }
 
 }  // namespace

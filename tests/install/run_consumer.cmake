@@ -1,17 +1,12 @@
-# Script mode: install, build the consumer against the installed package, run it.
+# Script mode: install, then build the consumer against the installed
+# package twice, through find_package(quorl) and through quorl.pc, and run
+# both builds.
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
-  endif()
-  set(last_output "${out}" PARENT_SCOPE)
-endfunction()
-
 run(${CMAKE_COMMAND} --install ${QUORL_BUILD_DIR} --prefix ${prefix})
-foreach(f include/quorl/quorl.h lib/pkgconfig/quorl.pc lib/cmake/quorl/quorlConfig.cmake)
+foreach(f include/quorl/quorl.h ${LIBDIR}/pkgconfig/quorl.pc ${LIBDIR}/cmake/quorl/quorlConfig.cmake)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "install did not provide ${f}")
   endif()
@@ -21,20 +16,18 @@ if(private_headers)
   message(FATAL_ERROR "private headers were installed: ${private_headers}")
 endif()
 
-# A sanitized library needs its consumer built with the same sanitizers and
-# the same runtime.
-set(flags "")
-set(link_flags "")
-if(SANITIZE)
-  set(flags "-fsanitize=${SANITIZE}")
-  list(JOIN SANITIZER_LINK_FLAGS " " link_flags)
-  set(link_flags "${flags} ${link_flags}")
-endif()
+sanitizer_flags(flags link_flags)
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${link_flags}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/consumer ${SAMPLE_DESIGN} ${WORK_DIR}/edited.quorl)
-if(NOT last_output MATCHES "quorl consumer ok")
-  message(FATAL_ERROR "consumer printed: ${last_output}")
-endif()
+expect_output("quorl consumer ok" ${WORK_DIR}/build/consumer ${SAMPLE_DESIGN} ${WORK_DIR}/edited.quorl)
+
+# A plain compiler command with what pkg-config says, as a Makefile has it.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run(pkg-config --cflags --libs quorl)
+separate_arguments(pc_flags UNIX_COMMAND "${last_output}")
+separate_arguments(san_flags UNIX_COMMAND "${link_flags}")
+run(${CXX_COMPILER} -std=c++17 ${CONSUMER_SOURCE_DIR}/main.cpp -o ${WORK_DIR}/consumer_pc
+    ${pc_flags} ${san_flags} -Wl,-rpath,${prefix}/${LIBDIR})
+expect_output("quorl consumer ok" ${WORK_DIR}/consumer_pc ${SAMPLE_DESIGN} ${WORK_DIR}/edited_pc.quorl)

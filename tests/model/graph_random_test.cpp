@@ -1,7 +1,11 @@
 // Long random sequences of edits on a few layers, with the graph's
 // invariants checked after every step: no edit may leave a link to an
-// object that is gone, in another layer, or not linked back.
+// object that is gone, in another layer, or not linked back. The layers
+// hold enough regions for their hit grids, and after every step the layer
+// edited answers IsOnRgn as the scan of PtInRgn from the last region does,
+// where the step reshaped something and elsewhere.
 #include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/LRect.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
@@ -45,7 +49,7 @@ void PrintStep() {
 class RandomEdits {
  public:
   explicit RandomEdits(unsigned seed) : m_rng(seed) {
-    for (auto& layer : m_layers) layer = std::make_unique<LLayer>();
+    for (int i = 0; i < kLayers; ++i) m_layers[i] = NewLayer(i);
   }
 
   // One random edit; returns its description.
@@ -53,9 +57,12 @@ class RandomEdits {
     // Weights of the edits, in the order of the cases below: enough
     // creation and linking that the layers hold chains, rings and regions
     // to take apart.
-    static const std::vector<double> kWeights = {3, 5, 1, 4, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1};
+    static const std::vector<double> kWeights = {3, 5, 1, 4, 1, 2, 2, 1, 1,
+                                                 1, 1, 1, 2, 1, 1, 1, 1, 1};
     std::discrete_distribution<int> edit(kWeights.begin(), kWeights.end());
-    LLayer& layer = *m_layers[Pick(kLayers)];
+    m_edited = m_layers[Pick(kLayers)].get();
+    m_reshaped = nullptr;
+    LLayer& layer = *m_edited;
     switch (edit(m_rng)) {
       case 0:
         new LPoint(&layer, Coord(), Coord(), Pick(4) == 0 ? Coord() / 10 : 0);
@@ -98,7 +105,7 @@ class RandomEdits {
         return other ? "link two curves" : "break a link";
       }
       case 4:
-        if (LCurve* c = Any(layer.m_aCurves)) c->SetStyle(Pick(3));
+        if (LCurve* c = Reshaped(layer)) c->SetStyle(Pick(3));
         return "restyle a curve";
       case 5: {
         LCurve* c = Any(layer.m_aCurves);
@@ -122,7 +129,7 @@ class RandomEdits {
         if (LPoint* p = Any(layer.m_aPoints)) p->OffsetBy(LSize(Coord() / 20, Coord() / 20, 0));
         return "move a point";
       case 8:
-        if (LCurve* c = Any(layer.m_aCurves)) c->MoveAt(0.3, LPoint(Coord(), Coord()));
+        if (LCurve* c = Reshaped(layer)) c->MoveAt(Pick(2) ? 0.3 : 0.5, LPoint(Coord(), Coord()));
         return "drag a curve";
       case 9: {
         LCurve* c = Any(layer.m_aCurves);
@@ -149,14 +156,75 @@ class RandomEdits {
       case 13:
         if (LRgn* r = Any(layer.m_aRgns)) layer.Release(r);
         return "release a region";
-      default:
-        if (LCurve* c = Any(layer.m_aCurves)) c->AutoSmooth(nullptr, Pick(2) ? c->m_pEnd : nullptr);
+      case 14:
+        if (LCurve* c = Reshaped(layer)) c->AutoSmooth(nullptr, Pick(2) ? c->m_pEnd : nullptr);
         return "smooth a chain";
+      case 15: {
+        LCurve* c = Reshaped(layer);
+        if (!c) return "no handle: no curve";
+        const LSize handle(Coord() / 3, Coord() / 3, 0);
+        Pick(2) ? c->SetStartOffset(handle) : c->SetEndOffset(handle);
+        return "set a handle";
+      }
+      case 16: {
+        LCurve* c = Reshaped(layer);
+        LCurve* c1 = Any(layer.m_aCurves);
+        LCurve* c2 = Any(layer.m_aCurves);
+        if (!c) return "no morph: no curve";
+        const LPoint start(Coord(), Coord()), end(Coord(), Coord());
+        c->Morph(c1, c2, Pick(2) ? &start : nullptr, Pick(2) ? &end : nullptr);
+        return "morph a curve";
+      }
+      default: {
+        // Save a curve's shape, move one of its nodes, restore the shape.
+        LCurve* c = Reshaped(layer);
+        if (!c) return "no restore: no curve";
+        c->SaveShape();
+        c->m_pEnd->OffsetBy(LSize(Coord() / 10, Coord() / 10, 0));
+        c->RestoreShape(Pick(2) ? c->m_pStart : nullptr);
+        return "restore a saved shape";
+      }
     }
   }
 
+  // IsOnRgn of the layer just edited against the scan of PtInRgn from its
+  // last region, in the boxes of the regions of the curve the step
+  // reshaped and at a few places anywhere. IsOnRgn is asked first: the
+  // scan brings every region's own cache up to date.
+  std::string CheckHits() {
+    if (!m_edited) return "";
+    std::vector<LPoint> probes;
+    for (int i = 0; i < 3; ++i) probes.emplace_back(Coord(), Coord());
+    if (m_reshaped && m_edited->IsValidPtr(m_reshaped))
+      for (int k = 0; k < m_reshaped->m_aRgns.GetSize(); ++k) {
+        LRect box = m_reshaped->m_aRgns.GetAt(k)->GetBoundBox();
+        box.Normalize();
+        for (int i = 0; i < 12; ++i)
+          probes.emplace_back(
+              std::uniform_real_distribution<double>(box.left - 5, box.right + 5)(m_rng),
+              std::uniform_real_distribution<double>(box.top - 5, box.bottom + 5)(m_rng));
+      }
+    for (const LPoint& pt : probes) {
+      const unsigned int mask = Pick(2) ? 1 : 3;
+      LRgn* found = m_edited->IsOnRgn(pt, mask);
+      LRgn* scanned = nullptr;
+      for (int i = m_edited->m_aRgns.GetSize() - 1; i >= 0 && !scanned; --i) {
+        LRgn* r = m_edited->m_aRgns.GetAt(i);
+        if ((r->m_dwType & mask) && r->PtInRgn(pt)) scanned = r;
+      }
+      if (found != scanned)
+        return "IsOnRgn differs from the scan at (" + std::to_string(pt.x) + ", " +
+               std::to_string(pt.y) + ")";
+    }
+    return "";
+  }
+
   // Now and then a whole layer goes, with everything it owns.
-  void ReplaceALayer() { m_layers[Pick(kLayers)] = std::make_unique<LLayer>(); }
+  void ReplaceALayer() {
+    const int i = Pick(kLayers);
+    m_layers[i] = NewLayer(i);
+    m_edited = nullptr;
+  }
 
   std::string Check() const {
     std::vector<const LLayer*> layers;
@@ -166,6 +234,41 @@ class RandomEdits {
 
  private:
   static constexpr int kLayers = 3;
+  // Regions the first layer starts with: more than a layer scans without
+  // its grid. The others start empty.
+  static constexpr int kSquares = 70;
+
+  // Layer i: the first holds kSquares squares over the plane.
+  std::unique_ptr<LLayer> NewLayer(int i) {
+    auto layer = std::make_unique<LLayer>();
+    layer->m_bActive = 1;
+    for (int square = 0; i == 0 && square < kSquares; ++square) {
+      const double x = Coord(), y = Coord(), side = 10 + Coord() / 10 + 50;
+      LPoint* p[4] = {new LPoint(layer.get(), x, y), new LPoint(layer.get(), x + side, y),
+                      new LPoint(layer.get(), x + side, y + side),
+                      new LPoint(layer.get(), x, y + side)};
+      LCurve* first = nullptr;
+      for (int k = 0; k < 4; ++k) {
+        auto* c = new LCurve(layer.get(), Pick(3));
+        c->SetStartPoint(p[k]);
+        c->SetEndPoint(p[(k + 1) % 4]);
+        if (!first) first = c;
+      }
+      auto* r = new LRgn(layer.get(), 1);
+      r->AddBorderLine(first);
+    }
+    return layer;
+  }
+
+  // A curve of the layer that the step reshapes, preferring one that
+  // borders a region; null when the layer has none.
+  LCurve* Reshaped(LLayer& layer) {
+    LCurve* c = Any(layer.m_aCurves);
+    for (int tries = 0; c && c->m_aRgns.GetSize() == 0 && tries < 4; ++tries)
+      c = Any(layer.m_aCurves);
+    m_reshaped = c;
+    return c;
+  }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
   double Coord() { return std::uniform_real_distribution<double>(-500, 500)(m_rng); }
@@ -176,6 +279,8 @@ class RandomEdits {
 
   std::mt19937 m_rng;
   std::unique_ptr<LLayer> m_layers[kLayers];
+  LLayer* m_edited = nullptr;    // the layer of the last step
+  LCurve* m_reshaped = nullptr;  // the curve it reshaped, if any
 };
 
 TEST(GraphRandomEdits, EveryStepLeavesTheGraphSound) {
@@ -195,6 +300,7 @@ TEST(GraphRandomEdits, EveryStepLeavesTheGraphSound) {
         done = edits.Step();
       }
       ASSERT_EQ(edits.Check(), "") << g_step << ": " << done;
+      ASSERT_EQ(edits.CheckHits(), "") << g_step << ": " << done;
     }
   }
   g_step[0] = 0;

@@ -2,9 +2,13 @@
 // insertion of split pieces, removal and unlinking.
 #include "region_fixture.h"
 
+#include <quorl/geometry/LArc.h>
+#include <quorl/geometry/LBezier.h>
 #include <quorl/model/LButton.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -315,6 +319,53 @@ TEST(LRgn, BuildSamplesTheOutlineAndClearsTheMark) {
   EXPECT_DOUBLE_EQ(v[3 * 30 + 1], -5);  // half way up (20,0)-(20,10)
   EXPECT_DOUBLE_EQ(v[3 * 59 + 0], 20 - 20 * 19 / 20.0);
   EXPECT_DOUBLE_EQ(v[3 * 59 + 1], -(10 - 10 * 19 / 20.0));
+}
+
+// The sampled outline as it was first computed: the curve's value object
+// (segment, arc or Bezier) built afresh for every sample, the arc walked
+// backwards when the chain runs against the curve.
+LPoint plain_sample(const LCurve& c, const LPoint* from, double t) {
+  const LPoint* to = c.GetOtherPoint(from);
+  if (c.m_nStyle == 0) return t == 1 ? *to : *from + (*to - *from) * t;
+  if (c.m_nStyle == 1) {
+    const LArc arc(*c.m_pStart, *c.m_pEnd, c.m_szStartOffset.cx);
+    if (arc.m_dRadius == 0) return t == 1 ? *to : *from + (*to - *from) * t;
+    const bool ccw = (arc.m_nDirect == LArc::kCounterClockwise) == (from == c.m_pStart);
+    double sweep = to->Angle(arc.m_ptCenter, *from);
+    if (ccw && sweep < 0) sweep += 2 * 3.141592653589793;
+    if (!ccw && sweep > 0) sweep -= 2 * 3.141592653589793;
+    return from->Rotation(arc.m_ptCenter, t * sweep);
+  }
+  return LBezier(*from, *from + c.GetOffset(from), *to + c.GetOffset(to), *to).GetPt(t);
+}
+
+TEST(LRgn, SampledOutlineIsBitForBitThePlainSampling) {
+  Drawing d;
+  LPoint* n[6] = {d.Node(0, 0),   d.Node(40, 3),  d.Node(70, 30),
+                  d.Node(60, 70), d.Node(10, 60), d.Node(-5, 25)};
+  // Every style, both ways round the chain: curves 2 and 4 run against it.
+  d.Curve(n[0], n[1], 0);
+  d.Curve(n[1], n[2], 1)->m_szStartOffset = LSize(12, 0, 0);
+  d.Curve(n[3], n[2], 1)->m_szStartOffset = LSize(-9, 0, 0);
+  d.Bezier(n[3], n[4], LSize(-10, 15, 0), LSize(12, 8, 0));
+  d.Bezier(n[5], n[4], LSize(-6, 9, 0), LSize(-14, -3, 0));
+  d.Curve(n[5], n[0], 1)->m_szStartOffset = LSize(0, 0, 0);  // an arc with no height is its chord
+  auto* r = new LRgn(&d.layer, 1);
+  r->AddBorderLine(d.layer.m_aCurves[0]);
+  ASSERT_EQ(r->RefCount(), 6);
+  ASSERT_EQ(r->Build(), 1);
+  const double* v = r->m_pPolyPt;
+  LPoint* from = r->GetBorderStartPoint();
+  for (int i = 0; i < r->RefCount(); ++i) {
+    const LCurve& c = *r->m_aBorder[i];
+    for (int j = 0; j < kRgnSamplesPerCurve; ++j, v += 3) {
+      const LPoint p = plain_sample(c, from, static_cast<double>(j) / kRgnSamplesPerCurve);
+      EXPECT_EQ(std::memcmp(&v[0], &p.x, sizeof(double)), 0) << "curve " << i << " sample " << j;
+      const double y = -p.y;
+      EXPECT_EQ(std::memcmp(&v[1], &y, sizeof(double)), 0) << "curve " << i << " sample " << j;
+    }
+    from = c.GetOtherPoint(from);
+  }
 }
 
 TEST(LRgn, BuildOfABrokenChainKeepsTheOldPolygon) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -105,3 +107,114 @@ TEST(LLayerIsOnRgn, GridAnswersAsThePlainScanThroughEdits) {
 }
 
 }  // namespace
+
+// Each call that reshapes a curve tells the grid: a region hovered once,
+// then reshaped by the call, is found exactly where its outline now lies
+// (the hit test of a layer of more than a hundred regions against the
+// plain test of the reshaped region alone; the others lie beside the
+// probed area).
+struct Target {
+  Drawing::Quad q;
+  LRgn* rgn;
+  LCurve* bottom() const { return q.side[2]; }  // (40, 40) to (0, 40)
+};
+
+struct ReshapeCase {
+  const char* call;
+  void (*setup)(Target&);
+  void (*edit)(Target&);
+};
+
+void bulging_bottom(Target& t) {
+  LCurve* c = t.bottom();
+  c->m_nStyle = 2;
+  c->m_szStartOffset = LSize(-5, 15, 0);
+  c->m_szEndOffset = LSize(5, 15, 0);
+}
+void flat_bottom(Target& t) {
+  LCurve* c = t.bottom();
+  c->m_nStyle = 2;
+  c->m_szStartOffset = LSize(-13, 0, 0);
+  c->m_szEndOffset = LSize(13, 0, 0);
+}
+
+const ReshapeCase kReshapes[] = {
+    {"MoveAt", flat_bottom, [](Target& t) { t.bottom()->MoveAt(0.5, LPoint(20, 70)); }},
+    {"SetStartOffset", flat_bottom,
+     [](Target& t) { t.bottom()->SetStartOffset(LSize(-10, 60, 0)); }},
+    {"SetEndOffset", flat_bottom, [](Target& t) { t.bottom()->SetEndOffset(LSize(10, 60, 0)); }},
+    {"SetStyle to an arc", [](Target&) {}, [](Target& t) { t.bottom()->SetStyle(1); }},
+    {"SetStyle to a line", bulging_bottom, [](Target& t) { t.bottom()->SetStyle(0); }},
+    {"AutoSmooth", bulging_bottom, [](Target& t) { t.bottom()->AutoSmooth(nullptr, nullptr); }},
+    {"Morph", bulging_bottom,
+     [](Target& t) {
+       // The start handle turns about the start node and grows, as the
+       // guide from (40, 40) to (40, 50) turns and grows to (50, 80).
+       LPoint a(100, 100), joint(40, 40), guide(40, 50), moved(50, 80);
+       LCurve c1(nullptr, 0), c2(nullptr, 0);
+       c1.m_pStart = &a;
+       c1.m_pEnd = &joint;
+       c2.m_pStart = &a;
+       c2.m_pEnd = &guide;
+       t.bottom()->Morph(&c1, &c2, &moved, nullptr);
+     }},
+    {"RestoreShape",
+     [](Target& t) {
+       bulging_bottom(t);
+       t.bottom()->SaveShape();
+       t.bottom()->SetStartOffset(LSize(-13, 0, 0));
+       t.bottom()->SetEndOffset(LSize(13, 0, 0));
+     },
+     [](Target& t) { t.bottom()->RestoreShape(nullptr); }},
+};
+
+TEST(LLayerIsOnRgn, EveryReshapingCallIsSeenByTheGrid) {
+  for (const ReshapeCase& c : kReshapes) {
+    Drawing d;
+    // Small squares beside the probed area make the grid's cells small, so
+    // the reshaped outline reaches cells the region was not entered in.
+    for (int i = 0; i < 100; ++i) d.Shape(60 + (i % 10) * 4, -40 + (i / 10) * 4, 2, false);
+    Target t{d.QuadGraph({0, 0}, {40, 0}, {40, 40}, {0, 40}), nullptr};
+    t.rgn = new LRgn(&d.layer, 1);
+    t.rgn->AddBorderLine(t.q.side[0]);
+    c.setup(t);
+    ASSERT_EQ(d.layer.IsOnRgn(LPoint(20, 20), 1), t.rgn)
+        << c.call << ": hovered once before the call";
+
+    std::vector<LPoint> probes;
+    for (double y = -40; y <= 140; y += 3)
+      for (double x = -40; x <= 55; x += 3) probes.emplace_back(x, y);
+    std::vector<int> before;
+    for (const LPoint& pt : probes) before.push_back(PlainPtInRgn(*t.rgn, pt));
+    c.edit(t);
+    // The points the region has just gained are asked first: a query in the
+    // cells the region was entered in would show the grid the change.
+    std::vector<int> inside;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+      inside.push_back(PlainPtInRgn(*t.rgn, probes[i]));
+      if (inside[i] && !before[i]) order.push_back(i);
+    }
+    // Farthest from the old square first: those lie in cells it was not in.
+    const auto outside_by = [&](std::size_t i) {
+      const LPoint& p = probes[i];
+      return std::max({0.0, p.x - 40, -p.x, p.y - 40, -p.y});
+    };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return outside_by(a) > outside_by(b); });
+    const std::size_t gained = order.size();
+    for (std::size_t i = 0; i < probes.size(); ++i)
+      if (!inside[i] || before[i]) order.push_back(i);
+    int changed = static_cast<int>(gained);
+    for (std::size_t i : order) {
+      changed += !inside[i] && before[i];
+      LRgn* const expected = inside[i] ? t.rgn : nullptr;
+      if (d.layer.IsOnRgn(probes[i], 1) != expected) {
+        ADD_FAILURE() << c.call << ": IsOnRgn at (" << probes[i].x << ", " << probes[i].y
+                      << ") is not " << (expected ? "the region" : "null");
+        break;
+      }
+    }
+    EXPECT_GT(changed, 0) << c.call << " did not reshape the region";
+  }
+}

@@ -9,8 +9,8 @@
 #include <quorl/model/LRgn.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quorl::test {
@@ -42,9 +42,9 @@ inline int Count(const LDB<LCurve>& list, const LCurve* c) {
 // an empty string. Pointers are looked up among the listed objects before
 // they are followed, so a dangling link is reported, not dereferenced.
 inline std::string CheckGraph(const std::vector<const LLayer*>& layers) {
-  std::map<const LPoint*, const LLayer*> points;
-  std::map<const LCurve*, const LLayer*> curves;
-  std::map<const LRgn*, const LLayer*> rgns;
+  std::unordered_map<const LPoint*, const LLayer*> points;
+  std::unordered_map<const LCurve*, const LLayer*> curves;
+  std::unordered_map<const LRgn*, const LLayer*> rgns;
   for (const LLayer* layer : layers) {
     for (int i = 0; i < layer->m_aPoints.GetSize(); ++i)
       if (!points.emplace(layer->m_aPoints[i], layer).second) return "a point is listed twice";

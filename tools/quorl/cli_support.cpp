@@ -93,6 +93,14 @@ int UsageError(const char* command, const std::string& message) {
 
 bool IsHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
+bool SplitAttachedValue(std::string& arg, std::string& value) {
+  const std::size_t equals = arg.find('=');
+  if (arg.compare(0, 2, "--") != 0 || equals == std::string::npos) return false;
+  value = arg.substr(equals + 1);
+  arg.erase(equals);
+  return true;
+}
+
 bool ParseSize(const std::string& text, int max, int& width, int& height) {
   const std::size_t x = text.find('x');
   long w = 0, h = 0;

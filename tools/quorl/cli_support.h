@@ -23,6 +23,10 @@ int UsageError(const char* command, const std::string& message);
 // True for "-h" and "--help".
 bool IsHelp(const std::string& arg);
 
+// "--name=value" as "--name" with an attached value: true when arg has one,
+// and then arg is cut back to the option's name.
+bool SplitAttachedValue(std::string& arg, std::string& value);
+
 // "800x600" (both at least 1 and at most `max`).
 bool ParseSize(const std::string& text, int max, int& width, int& height);
 // A finite number greater than 0.

@@ -34,6 +34,7 @@ void PrintHelp() {
       "  --curves       draw the curves over the regions\n"
       "  --no-regions   leave out the shaded regions\n"
       "\n"
+      "A long option's value may also follow an equals sign: --size=640x480.\n"
       "Exit status: 0 every file rendered, 1 some failed (each is named), 2 usage.\n",
       kMaxPictureSide);
 }
@@ -46,12 +47,13 @@ struct Job {
 // Parses the arguments; 0 when they are usable, else the exit code.
 int Parse(int argc, char** argv, Job& job) {
   for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
+    std::string arg = argv[i];
+    std::string value;
+    const bool attached = SplitAttachedValue(arg, value);
     if (IsHelp(arg)) return PrintHelp(), -1;
     if (arg == "-o" || arg == "--size" || arg == "--scale" || arg == "--origin") {
-      if (!hasValue) return UsageError("render", arg + " needs a value");
-      const std::string value = argv[++i];
+      if (!attached && i + 1 >= argc) return UsageError("render", arg + " needs a value");
+      if (!attached) value = argv[++i];
       if (arg == "-o") {
         job.plan.output = value;
       } else if (arg == "--size") {
@@ -67,6 +69,8 @@ int Parse(int argc, char** argv, Job& job) {
         if (!ParseIntPair(value, x, y)) return UsageError("render", "--origin takes X,Y in whole units, not '" + value + "'");
         job.options.origin = CPoint(x, y);
       }
+    } else if (attached && (arg == "--curves" || arg == "--no-regions")) {
+      return UsageError("render", arg + " takes no value");
     } else if (arg == "--curves") {
       job.options.curves = true;
     } else if (arg == "--no-regions") {

@@ -8,5 +8,6 @@ int RunDemo(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunInfo(int argc, char** argv);
 int RunExport(int argc, char** argv);
+int RunEdit(int argc, char** argv);
 
 }  // namespace quorl::cli

@@ -1,6 +1,6 @@
 // quorl: the command-line host of the library. It builds a sample design,
-// renders design files to PNG pictures, exports them as
-// SVG, PDF and DXF and shows a design file's records.
+// renders design files to PNG pictures, exports them as SVG, PDF and DXF,
+// shows a design file's records and opens a design in an editor window.
 #include "cli_support.h"
 #include "commands.h"
 
@@ -18,8 +18,10 @@ void PrintHelp() {
       "  render   render design files to PNG pictures\n"
       "  info     show the record structure of a design file\n"
       "  export   write design files as true-scale SVG, PDF or DXF\n"
+      "  edit     open a design file in an editor window\n"
       "\n"
-      "Run 'quorl COMMAND --help' for a command's arguments.\n");
+      "Run 'quorl COMMAND --help' for a command's arguments, 'quorl --version'\n"
+      "for the version.\n");
 }
 
 }  // namespace
@@ -27,15 +29,17 @@ void PrintHelp() {
 int main(int argc, char** argv) {
   using namespace quorl::cli;
   if (argc < 2) {
-    std::fprintf(stderr, "quorl: name a command (demo, render, info or export); 'quorl --help' lists them\n");
+    std::fprintf(stderr, "quorl: name a command (demo, render, info, export or edit); 'quorl --help' lists them\n");
     return kExitUsage;
   }
   const std::string command = argv[1];
   if (IsHelp(command)) return PrintHelp(), kExitOk;
+  if (command == "--version") return std::printf("quorl %s\n", QUORL_VERSION_TEXT), kExitOk;
   if (command == "demo") return RunDemo(argc - 2, argv + 2);
   if (command == "render") return RunRender(argc - 2, argv + 2);
   if (command == "info") return RunInfo(argc - 2, argv + 2);
   if (command == "export") return RunExport(argc - 2, argv + 2);
+  if (command == "edit") return RunEdit(argc - 2, argv + 2);
   std::fprintf(stderr, "quorl: there is no command '%s'; 'quorl --help' lists them\n", command.c_str());
   return kExitUsage;
 }

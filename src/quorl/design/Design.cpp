@@ -1,6 +1,7 @@
 // The design document: what it owns, and what it tells the module.
 #include <quorl/design/Design.h>
 
+#include <quorl/model/LRecordable.h>
 #include <quorl/module/module.h>
 #include <quorl/platform/memory.h>
 
@@ -25,6 +26,8 @@ void free_blocks(LLayer& layer) {
 Design::Design() : m_environment(std::make_unique<LEnviroment>()) {}
 
 Design::~Design() {
+  // The records go while the objects they belong to are still there.
+  ClearUndo();
   if (s_toldDesign == this) {
     AfxTellDllLayerArray(nullptr, nullptr, nullptr);
     AfxTellDllBkgndLayer(nullptr);
@@ -57,6 +60,32 @@ void Design::TellModule() {
   AfxTellDllEnviroment(m_environment.get());
   LFormula::pSizeTable = &m_sizes;
   s_toldDesign = this;
+}
+
+int Design::Undo() {
+  if (m_curRecord < 0 || m_curRecord >= m_records.GetSize()) return 0;
+  LObjRecord* record = m_records[m_curRecord];
+  if (!record || !record->m_pObject || !record->m_pObject->Restore(record)) return 0;
+  --m_curRecord;
+  return 1;
+}
+
+int Design::Redo() {
+  if (m_curRecord + 1 >= m_records.GetSize()) return 0;
+  LObjRecord* record = m_records[m_curRecord + 1];
+  if (!record || !record->m_pObject || !record->m_pObject->Restore(record)) return 0;
+  ++m_curRecord;
+  return 1;
+}
+
+void Design::ClearUndo() {
+  // From the newest down, each taken out of the list before it is deleted.
+  for (int i = m_records.GetSize() - 1; i >= 0; --i) {
+    LObjRecord* record = m_records[i];
+    m_records.RemoveAt(i);
+    delete record;
+  }
+  m_curRecord = -1;
 }
 
 void Design::Adopt(Design& loaded) {

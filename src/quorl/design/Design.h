@@ -25,6 +25,8 @@ namespace quorl {
 // What a drawing unit measures when no unit is stored: one millimetre.
 constexpr double kDefaultMillimetresPerUnit = 1.0;
 
+// The design document: the parts of a drawing above, owned, with their
+// loading and saving as one design file.
 class QUORL_API Design {
  public:
   // No layers, no background layer, the default environment, an empty size
@@ -76,6 +78,23 @@ class QUORL_API Design {
   // environment (AfxTellDllLayerArray, AfxTellDllBkgndLayer,
   // AfxTellDllEnviroment), and points the formulas at the size table.
   void TellModule();
+
+  // Undo and redo through the undo records TellModule hands the module
+  // (LObjRecord joins that list as it is made). Undo restores the current
+  // record and moves the current index back by one; Redo moves it forward
+  // by one and restores the record there. Records whose Restore exchanges
+  // the object's state with the record's (LLayerUndo) serve both ways.
+  // 1 when a step was made; 0 when there is none, or the record's object
+  // refuses it, and nothing moved.
+  int Undo();
+  int Redo();
+  // The number of steps Undo and Redo can make.
+  int UndoSteps() const { return m_curRecord + 1; }
+  int RedoSteps() const { return m_records.GetSize() - 1 - m_curRecord; }
+  // Deletes every undo record (each lets its object free its data), for
+  // when the drawing changed in a way its records cannot follow. The
+  // design's destructor does it too.
+  void ClearUndo();
 
  private:
   // Takes the parts of a design just loaded; `loaded` gets the old ones.

@@ -1,4 +1,4 @@
-// A dye: one layer of a fabric, either a plain colour or a repeating
+// LDye: one layer of a fabric, either a plain colour or a repeating
 // pattern bitmap with zoom, offset, tiling, a key colour and transparency.
 // It draws itself with GDI (solid colour, tiled pattern, preview icons) and
 // prepares the RGBA image and OpenGL display list through which shaded
@@ -33,7 +33,9 @@ constexpr int kDyeFillShading = 4; // the pattern is a shading mask
 
 class QUORL_API LDye {
  public:
+  // A plain dye: no pattern, tiled both ways at zoom 1.
   LDye();
+  // Copies every member, the pixel blocks as new blocks.
   LDye(const LDye& d);
   ~LDye();
   // Copies every member as the copy constructor does, the two host texts
@@ -71,30 +73,30 @@ class QUORL_API LDye {
   int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   int LoadFromFile(void* hFile);
 
-  int m_bPattern;
-  CString m_strText1;
-  COLORREF m_crColor;
-  double m_dZoomX;
-  double m_dZoomY;
-  double m_dExtra;
-  int m_nFillMode;
-  COLORREF m_crKey;
-  BYTE m_byTolerance;
-  double m_dTransparency;
-  CString m_strText2;
-  int m_bTileX;
-  int m_bTileY;
-  CSize m_szPattern;
-  HGLOBAL m_hBits;
-  CSize m_szLegacy;
-  HGLOBAL m_hWork1;
-  HGLOBAL m_hWork2;
-  CSize m_szTexture;
-  HGLOBAL m_hTexture;
-  int m_nUserData;
-  CPoint m_ptOffset;
-  CPoint m_ptOrigin;
-  int m_nList;
+  int m_bPattern;           // 1: a pattern bitmap; 0: the plain m_crColor
+  CString m_strText1;       // the host's text, stored with the dye
+  COLORREF m_crColor;       // the plain colour
+  double m_dZoomX;          // pattern pixels to drawing units, across
+  double m_dZoomY;          // pattern pixels to drawing units, down
+  double m_dExtra;          // the pattern's turn, in radians
+  int m_nFillMode;          // kDyeFill... bits
+  COLORREF m_crKey;         // the colour kDyeFillKeyed makes transparent
+  BYTE m_byTolerance;       // how far from m_crKey a pixel still counts as the key
+  double m_dTransparency;   // 0 opaque ... 1 invisible
+  CString m_strText2;       // the host's second text, stored with the dye
+  int m_bTileX;             // 1: the pattern repeats across
+  int m_bTileY;             // 1: the pattern repeats down
+  CSize m_szPattern;        // the pattern's size in pixels
+  HGLOBAL m_hBits;          // the pattern's pixel rows (AfxGetBmpBitsEx), owned
+  CSize m_szLegacy;         // a size stored with the dye and otherwise unused
+  HGLOBAL m_hWork1;         // a working pixel block, owned
+  HGLOBAL m_hWork2;         // a second working pixel block, owned
+  CSize m_szTexture;        // the OpenGL image's size (powers of two)
+  HGLOBAL m_hTexture;       // the OpenGL image (RGBA), owned
+  int m_nUserData;          // the host's value
+  CPoint m_ptOffset;        // the pattern's shift, in pattern pixels
+  CPoint m_ptOrigin;        // the pattern's origin, relative to the region's centre
+  int m_nList;              // the display list that loads the OpenGL image; 0: none
 
  private:
   // The DYE record's loader replaces the display list.

@@ -16,6 +16,7 @@ class QUORL_API LArc {
   static constexpr BYTE kClockwise = 2;
 
   LArc() = default;
+  // The arcs of the three Set forms below.
   LArc(const LPoint& p1, const LPoint& p2, const LPoint& p3) { Set(p1, p2, p3); }
   LArc(const LPoint& start, const LPoint& end, double height) { Set(start, end, height); }
   LArc(const LPoint& corner, const LPoint& b, const LPoint& c, double height) {
@@ -63,11 +64,11 @@ class QUORL_API LArc {
   // arc as the segment start->end.
   void Draw(CDC* dc) const;
 
-  LPoint m_ptCenter;
-  LPoint m_ptStart;
-  LPoint m_ptEnd;
+  LPoint m_ptCenter;  // the circle's centre
+  LPoint m_ptStart;   // where the arc starts
+  LPoint m_ptEnd;     // where the arc ends
   double m_dRadius = 0;  // exactly 0 marks a degenerate arc
-  BYTE m_nDirect = kCounterClockwise;
+  BYTE m_nDirect = kCounterClockwise;  // the turning sense from start to end
 
  protected:
   // The circumcentre of three points into c (x and y): 1, or 0 when they

@@ -22,7 +22,7 @@ class QUORL_API LArcLines {
   // Draws arcs 0 .. n-2 in order; nothing for fewer than two points.
   void Draw(CDC* dc);
 
-  CArray<LPoint, LPoint&> m_aPoints;
-  CArray<LArc, LArc&> m_aArcs;
-  LSize m_szStart;
+  CArray<LPoint, LPoint&> m_aPoints;  // the points the arcs run through
+  CArray<LArc, LArc&> m_aArcs;        // arc i from point i to point i+1
+  LSize m_szStart;                    // the direction the first arc leaves in
 };

@@ -35,6 +35,7 @@ class QUORL_API LBezier {
   // The length table: entry i is the speed at i/6 times 1/6.
   void GetSegLen();
 
+  // The curve point at parameter t.
   LPoint GetPt(double t) const;
   // The curve point nearest to p among the samples of GetT(p, 1).
   LPoint GetPt(const LPoint& p) const;
@@ -121,9 +122,9 @@ class QUORL_API LBezier {
   // The offsets of the two halves at t = 0.5.
   void FangHong(LBezier& out1, LBezier& out2, double d) const;
 
-  LPoint m_ptCtrl[4];
-  double m_dLength = 0;
-  CArray<double, double> m_aSegLen;
+  LPoint m_ptCtrl[4];                 // start, two handles, end
+  double m_dLength = 0;               // the curve's length, from the length table
+  CArray<double, double> m_aSegLen;   // the six-entry length table (see GetSegLen)
   double m_dCoefX[4] = {0, 0, 0, 0};  // x(t) = a t^3 + b t^2 + c t + d, as a, b, c, d
-  double m_dCoefY[4] = {0, 0, 0, 0};
+  double m_dCoefY[4] = {0, 0, 0, 0};  // y(t) likewise
 };

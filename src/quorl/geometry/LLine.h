@@ -24,8 +24,11 @@ class QUORL_API LLine {
   static constexpr unsigned short kOtherBeyond = 0x0200;  // s > 1
 
   LLine() = default;
+  // The segment from start to end.
   LLine(const LPoint& start, const LPoint& end) : m_ptStart(start), m_ptEnd(end) {}
+  // Copies both ends.
   LLine(const LLine& l) : m_ptStart(l.m_ptStart), m_ptEnd(l.m_ptEnd) {}
+  // Copies both ends.
   LLine& operator=(const LLine& l) {
     m_ptStart = l.m_ptStart;
     m_ptEnd = l.m_ptEnd;
@@ -50,6 +53,6 @@ class QUORL_API LLine {
   // Draws the segment with the device context's current pen.
   void Draw(CDC* dc) const;
 
-  LPoint m_ptStart;
-  LPoint m_ptEnd;
+  LPoint m_ptStart;  // the segment's start
+  LPoint m_ptEnd;    // the segment's end
 };

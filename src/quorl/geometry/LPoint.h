@@ -19,6 +19,7 @@ class LSpline;
 
 class QUORL_API LPoint {
  public:
+  // The point (x_, y_, z_), of no layer.
   LPoint(double x_ = 0, double y_ = 0, double z_ = 0) : x(x_), y(y_), z(z_) {}
   // Integer and mixed literals, LPoint(0, 10, 0) or LPoint(1.5, 2), pick the
   // value constructor rather than the node constructor that takes a layer.
@@ -77,6 +78,7 @@ class QUORL_API LPoint {
     const double dx = x - p.x, dy = y - p.y, dz = z - p.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   }
+  // The distance to p in the plane of the two axes named.
   double DistanceXY(const LPoint& p) const { return std::hypot(std::fabs(x - p.x), std::fabs(y - p.y)); }
   double DistanceXZ(const LPoint& p) const { return std::hypot(std::fabs(x - p.x), std::fabs(z - p.z)); }
   double DistanceYZ(const LPoint& p) const { return std::hypot(std::fabs(y - p.y), std::fabs(z - p.z)); }
@@ -184,5 +186,6 @@ class QUORL_API LPoint {
   LDB<LCurve> m_aLines;          // the curves ending here, in link order; not owned
 };
 
+// The point's coordinates times k / divided by k.
 QUORL_API LPoint operator*(double k, const LPoint& p);
 QUORL_API LPoint operator/(const LPoint& p, double k);

@@ -6,6 +6,7 @@
 
 class QUORL_API LRCoord {
  public:
+  // The position at fraction dRate, distance dDist.
   LRCoord(double dRate = 0, double dDist = 0) : m_dRate(dRate), m_dDist(dDist) {}
 
   // 0 at the first control point, 1 at the last.

@@ -16,6 +16,7 @@ class QUORL_API LRect {
   LRect(const LPoint& p, const LSize& s)
       : left(p.x), top(p.y), right(p.x + s.cx), bottom(p.y + s.cy) {}
 
+  // 1 when all four bounds are exactly 0.
   int IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
   // Negative before normalising when the edges are stored reversed.
   double Width() const { return right - left; }
@@ -35,8 +36,8 @@ class QUORL_API LRect {
   // takes part like any other.
   void operator|=(const LRect& r);
 
-  double left = 0;
-  double top = 0;
-  double right = 0;
-  double bottom = 0;
+  double left = 0;    // the smaller x, normally
+  double top = 0;     // the smaller y (y points down), normally
+  double right = 0;   // the larger x, normally
+  double bottom = 0;  // the larger y, normally
 };

@@ -24,6 +24,7 @@ class LRgn;
 
 class QUORL_API LSpline {
  public:
+  // An empty spline of no layer, or of pLayer.
   LSpline();
   explicit LSpline(LLayer* pLayer);
   virtual ~LSpline();
@@ -140,13 +141,13 @@ class QUORL_API LSpline {
   // positions there coincide): *pOk = 0 and the spline's point at rc.
   LPoint GetPtFromRCoord(const LRCoord& rc, int* pOk);
 
-  CTypedPtrArray<CPtrArray, LPoint*> m_aCtlPts;
-  CTypedPtrArray<CPtrArray, LPoint*> m_aAttachPts;
-  CTypedPtrArray<CPtrArray, LRgn*> m_aRgns;
-  CArray<LBezier, LBezier&> m_aBeziers;
-  LSize m_szStart;
-  LSize m_szEnd;
-  LLayer* m_pLayer;
+  CTypedPtrArray<CPtrArray, LPoint*> m_aCtlPts;     // the node points it runs through; not owned
+  CTypedPtrArray<CPtrArray, LPoint*> m_aAttachPts;  // the points placed relative to it; not owned
+  CTypedPtrArray<CPtrArray, LRgn*> m_aRgns;         // the regions rebuilt with it; not owned
+  CArray<LBezier, LBezier&> m_aBeziers;             // one Bezier span per pair of control points
+  LSize m_szStart;  // the tangent offset at the first control point
+  LSize m_szEnd;    // the tangent offset at the last control point
+  LLayer* m_pLayer; // the spline's layer, or null
 
  private:
   // An attached point's position relative to the spline when it was

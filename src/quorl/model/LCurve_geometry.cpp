@@ -10,6 +10,7 @@
 #include <quorl/geometry/LLine.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/curve_p.h>
+#include <quorl/model/rgn_hit_index_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,19 +141,60 @@ LPoint LCurve::GetPt(double t) const {
 
 LPoint LCurve::GetPt(double t, LPoint*& pFrom) const {
   if (!pFrom) pFrom = m_pStart;
-  const LPoint* other = GetOtherPoint(pFrom);
-  if (!pFrom || !other) return pFrom ? *pFrom : LPoint();
-  const LPoint& from = *pFrom;
-  const LPoint& to = *other;
-  if (m_nStyle == kStyleLine) return PointOnSegment(from, to, t);
-  if (m_nStyle == kStyleArc) {
+  return quorl::detail::CurveFromEnd(*this, pFrom).At(t);
+}
+
+namespace {
+
+// The Bezier of the curve traced from `from` to `to`; a point where the
+// curve is of another style.
+LBezier BezierFromEnd(const LCurve& c, const LPoint* from, const LPoint* to) {
+  if (!from) return LBezier();
+  if (!to || c.m_nStyle == kStyleLine || c.m_nStyle == kStyleArc)
+    return LBezier(*from, *from, *from, *from);
+  return LBezier(*from, *from + c.GetOffset(from), *to + c.GetOffset(to), *to);
+}
+
+}  // namespace
+
+quorl::detail::CurveFromEnd::CurveFromEnd(const LCurve& c, const LPoint* from)
+    : m_bezier(
+          BezierFromEnd(c, from ? from : c.m_pStart, c.GetOtherPoint(from ? from : c.m_pStart))) {
+  if (!from) from = c.m_pStart;
+  const LPoint* other = c.GetOtherPoint(from);
+  if (from) m_from = *from;
+  if (!from || !other) return;
+  m_to = *other;
+  if (c.m_nStyle == kStyleLine) {
+    m_shape = Shape::kSegment;
+  } else if (c.m_nStyle == kStyleArc) {
     // The curve's own arc, walked backwards when counted from the end.
-    const LArc arc = CurveArc(*this);
-    if (IsDegenerate(arc)) return PointOnSegment(from, to, t);
-    const bool ccw = RunsCounterClockwise(arc) == (pFrom == m_pStart);
-    return from.Rotation(arc.m_ptCenter, t * SweepOnDrawnSide(arc, from, to, ccw));
+    const LArc arc = CurveArc(c);
+    if (IsDegenerate(arc)) {
+      m_shape = Shape::kSegment;
+      return;
+    }
+    const bool ccw = RunsCounterClockwise(arc) == (from == c.m_pStart);
+    m_shape = Shape::kArc;
+    m_center = arc.m_ptCenter;
+    m_sweep = SweepOnDrawnSide(arc, m_from, m_to, ccw);
+  } else {
+    m_shape = Shape::kBezier;
   }
-  return LBezier(from, from + GetOffset(pFrom), to + GetOffset(other), to).GetPt(t);
+}
+
+LPoint quorl::detail::CurveFromEnd::At(double t) const {
+  switch (m_shape) {
+    case Shape::kPoint:
+      return m_from;
+    case Shape::kSegment:
+      return PointOnSegment(m_from, m_to, t);
+    case Shape::kArc:
+      return m_from.Rotation(m_center, t * m_sweep);
+    case Shape::kBezier:
+      break;
+  }
+  return m_bezier.GetPt(t);
 }
 
 double LCurve::GetT(const LPoint& p, int n) const {
@@ -233,6 +275,7 @@ LPoint* LCurve::IsOnDirect(const LPoint& p, double dTol, const LPoint* pAt) cons
 }
 
 void LCurve::MoveAt(double t, const LPoint& pt) {
+  const quorl::detail::CurveOutlineNote note(*this);
   if (!m_pStart || !m_pEnd) return;
   if (m_nStyle == kStyleLine) {
     // The segment moves as a whole. Taken out of its nodes' lists while
@@ -263,6 +306,7 @@ void LCurve::MoveAt(double t, const LPoint& pt) {
 }
 
 int LCurve::Morph(const LCurve* c1, const LCurve* c2, const LPoint* pStart, const LPoint* pEnd) {
+  const quorl::detail::CurveOutlineNote note(*this);
   if (!c1 || !c2 || !m_pStart || !m_pEnd) return 1;
   auto follow = [](LPoint d, const LPoint& d1, const LPoint& d2, const LPoint& moved, LPoint& out) {
     const double reference = d2.Distance(d1);

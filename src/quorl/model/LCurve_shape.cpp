@@ -6,6 +6,7 @@
 #include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/LSpline.h>
 #include <quorl/model/curve_p.h>
+#include <quorl/model/rgn_hit_index_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ void LCurve::AutoSmooth(LPoint* p1, LPoint* p2) {
     const bool alongChain = c.m_pStart == chain.points[i];
     if (!keepLeaving) (alongChain ? c.m_szStartOffset : c.m_szEndOffset) = leaving;
     if (!keepArriving) (alongChain ? c.m_szEndOffset : c.m_szStartOffset) = arriving;
+    quorl::detail::NoteCurveOutlineChanged(&c);
   }
 }
 
@@ -65,6 +67,7 @@ void LCurve::SaveShape() {
 }
 
 void LCurve::RestoreShape(const LPoint* pFixed) {
+  const quorl::detail::CurveOutlineNote note(*this);
   if (!m_bShapeSaved || !m_pStart || !m_pEnd) return;
   const double length = m_pStart->Distance(*m_pEnd);
   if (length < kShortestSavedShape) return;

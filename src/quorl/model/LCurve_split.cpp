@@ -7,6 +7,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/curve_p.h>
+#include <quorl/model/rgn_hit_index_p.h>
 
 #include <algorithm>
 #include <vector>
@@ -33,6 +34,7 @@ void Dissolve(LCurve& a, LCurve& b, const LPoint* node) {
 }  // namespace
 
 LCurve* LCurve::Split(LPoint* p) {
+  const quorl::detail::CurveOutlineNote note(*this);
   // The cut needs a node strictly between the ends.
   if (!p || !m_pStart || !m_pEnd || p == m_pStart || p == m_pEnd) return nullptr;
   // The halves' shared node belongs to the curve's layer like its ends.
@@ -82,6 +84,7 @@ LCurve* LCurve::Split(LPoint* p) {
 }
 
 int LCurve::Coalition(LCurve* c) {
+  const quorl::detail::CurveOutlineNote note(*this);
   if (!c || c == this || !m_pStart || !m_pEnd || !c->m_pStart || !c->m_pEnd) return 0;
   // Two curves between the same two nodes would close onto one curve.
   if (c->GetOtherPoint(m_pStart) == m_pEnd) return 0;

@@ -6,6 +6,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/curve_p.h>
+#include <quorl/model/rgn_hit_index_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +148,7 @@ LCurve::LCurve(LLayer* pLayer, int nStyle) : m_nStyle(nStyle), m_pLayer(pLayer) 
 LCurve::~LCurve() = default;
 
 void LCurve::operator=(const LCurve& c) {
+  const quorl::detail::CurveOutlineNote note(*this);
   m_nStyle = c.m_nStyle;
   m_szStartOffset = c.m_szStartOffset;
   m_szEndOffset = c.m_szEndOffset;
@@ -154,6 +156,7 @@ void LCurve::operator=(const LCurve& c) {
 
 int LCurve::SetStyle(int nStyle) {
   if (nStyle == m_nStyle) return 0;
+  const quorl::detail::CurveOutlineNote note(*this);
   if (m_pStart && m_pEnd) {
     // The offsets are converted while the old style still gives the
     // directions at the ends.
@@ -178,9 +181,15 @@ int LCurve::SetStyle(int nStyle) {
   return 1;
 }
 
-void LCurve::SetStartPoint(LPoint* p) { SetNode(*this, CurveEnd::Start(*this), p); }
+void LCurve::SetStartPoint(LPoint* p) {
+  const quorl::detail::CurveOutlineNote note(*this);
+  SetNode(*this, CurveEnd::Start(*this), p);
+}
 
-void LCurve::SetEndPoint(LPoint* p) { SetNode(*this, CurveEnd::End(*this), p); }
+void LCurve::SetEndPoint(LPoint* p) {
+  const quorl::detail::CurveOutlineNote note(*this);
+  SetNode(*this, CurveEnd::End(*this), p);
+}
 
 LPoint* LCurve::GetOtherPoint(const LPoint* p) const {
   if (p == m_pStart) return m_pEnd;
@@ -190,9 +199,15 @@ LPoint* LCurve::GetOtherPoint(const LPoint* p) const {
 
 LSize LCurve::GetOffset(const LPoint* p) const { return p == m_pStart ? m_szStartOffset : m_szEndOffset; }
 
-void LCurve::SetStartOffset(const LSize& s) { SetOffsetAt(CurveEnd::Start(*this), s); }
+void LCurve::SetStartOffset(const LSize& s) {
+  const quorl::detail::CurveOutlineNote note(*this);
+  SetOffsetAt(CurveEnd::Start(*this), s);
+}
 
-void LCurve::SetEndOffset(const LSize& s) { SetOffsetAt(CurveEnd::End(*this), s); }
+void LCurve::SetEndOffset(const LSize& s) {
+  const quorl::detail::CurveOutlineNote note(*this);
+  SetOffsetAt(CurveEnd::End(*this), s);
+}
 
 int LCurve::SetOffset(const LPoint* p, const LSize& s) {
   if (p == m_pStart) {
@@ -212,9 +227,15 @@ LCurve* LCurve::GetLine(const LPoint* p) const {
   return nullptr;
 }
 
-int LCurve::SetStartLine(LCurve* c) { return SetLinkAt(*this, CurveEnd::Start(*this), c); }
+int LCurve::SetStartLine(LCurve* c) {
+  const quorl::detail::CurveOutlineNote note(*this);
+  return SetLinkAt(*this, CurveEnd::Start(*this), c);
+}
 
-int LCurve::SetEndLine(LCurve* c) { return SetLinkAt(*this, CurveEnd::End(*this), c); }
+int LCurve::SetEndLine(LCurve* c) {
+  const quorl::detail::CurveOutlineNote note(*this);
+  return SetLinkAt(*this, CurveEnd::End(*this), c);
+}
 
 int LCurve::SetLine(const LPoint* p, LCurve* c) {
   if (p == m_pStart) return SetStartLine(c);
@@ -255,9 +276,15 @@ LPoint LCurve::GetEndDirect() const {
 
 LPoint LCurve::GetDirect(const LPoint* p) const { return p == m_pStart ? GetStartDirect() : GetEndDirect(); }
 
-int LCurve::SmoothStart() { return SmoothAt(*this, CurveEnd::Start(*this)); }
+int LCurve::SmoothStart() {
+  const quorl::detail::CurveOutlineNote note(*this);
+  return SmoothAt(*this, CurveEnd::Start(*this));
+}
 
-int LCurve::SmoothEnd() { return SmoothAt(*this, CurveEnd::End(*this)); }
+int LCurve::SmoothEnd() {
+  const quorl::detail::CurveOutlineNote note(*this);
+  return SmoothAt(*this, CurveEnd::End(*this));
+}
 
 int LCurve::Smooth(const LPoint* p) {
   if (p == m_pStart) return SmoothStart();

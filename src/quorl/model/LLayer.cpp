@@ -21,11 +21,35 @@ namespace {
 // they ask for the objects this many steps ahead of the scan.
 constexpr int kPrefetchAhead = 16;
 
+// Holds back the removals from a registry while a whole drawing is deleted,
+// then takes them out in one pass.
+template <class T>
+class DeferredRemovals {
+ public:
+  explicit DeferredRemovals(LDB<T>& registry) : m_registry(registry) {
+    m_registry.BeginDeferredRemovals();
+  }
+  DeferredRemovals(const DeferredRemovals&) = delete;
+  DeferredRemovals& operator=(const DeferredRemovals&) = delete;
+  ~DeferredRemovals() { m_registry.EndDeferredRemovals(); }
+
+ private:
+  LDB<T>& m_registry;
+};
+
 template <class T>
 void DeleteListed(LDB<T>& list) {
   for (int i = 0; i < list.GetSize(); ++i) delete list[i];
   list.RemoveAll();
 }
+
+// The hit grid of a layer follows the regions that join or leave its list.
+void NoteAppended(LRgn* r, const LDB<LRgn>& list) { quorl::detail::NoteRgnAppended(r, list); }
+void NoteLeft(const LRgn* r, const LDB<LRgn>& list) { quorl::detail::NoteRgnLeft(r, list); }
+template <class T>
+void NoteAppended(T*, const LDB<T>&) {}
+template <class T>
+void NoteLeft(const T*, const LDB<T>&) {}
 
 // Membership of one of the moving layer's containers. A move of a large
 // connected drawing asks it many times, so after a few linear lookups it
@@ -47,9 +71,12 @@ class Membership {
   void Append(T* p) {
     m_list.Add(p);
     if (m_indexed) ++m_count[p];
+    NoteAppended(p, m_list);
   }
   void Remove(const T* p) {
-    if (m_list.Remove(p) && m_indexed) --m_count[p];
+    if (!m_list.Remove(p)) return;
+    if (m_indexed) --m_count[p];
+    NoteLeft(p, m_list);
   }
 
  private:
@@ -76,6 +103,7 @@ class PendingRemovals {
         auto it = counts.find(p);
         if (it != counts.end() && it->second > 0) {
           --it->second;
+          NoteLeft(p, *list);
           continue;
         }
         list->SetAt(kept++, p);
@@ -207,7 +235,11 @@ LLayer::LLayer() : m_aPoints(0), m_aCurves(0), m_aRgns(0), m_aTextBlocks(0) {}
 
 LLayer::~LLayer() {
   // The whole graph goes at once: nothing is unlinked, every object is
-  // deleted by the one layer that lists it.
+  // deleted by the one layer that lists it. The regions take their
+  // textures and surfaces out of the registries as they go.
+  quorl::detail::ForgetRgnList(m_aRgns);
+  const DeferredRemovals<LTexture> textures(DBTexture);
+  const DeferredRemovals<LSurface> surfaces(DBSurface);
   DeleteListed(m_aPoints);
   DeleteListed(m_aCurves);
   DeleteListed(m_aRgns);
@@ -228,6 +260,7 @@ LLayer& LLayer::operator=(const LLayer& src) {
   m_aPoints = src.m_aPoints;
   m_aCurves = src.m_aCurves;
   m_aRgns = src.m_aRgns;
+  quorl::detail::ForgetRgnList(m_aRgns);
   m_aTextBlocks = src.m_aTextBlocks;
   return *this;
 }

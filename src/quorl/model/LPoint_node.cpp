@@ -23,11 +23,6 @@ namespace {
 // The node mark's half size in device pixels.
 constexpr int kNodeMarkRadius = 3;
 
-void NoteOutlinesChanged(const LCurve* c) {
-  if (!c) return;
-  for (int i = 0; i < c->m_aRgns.GetSize(); ++i) quorl::detail::NoteRgnOutlineChanged(c->m_aRgns[i]);
-}
-
 // Visits, in link order, each Bezier curve at node that is not the joined
 // neighbour of one visited before; visit returns that neighbour, or null
 // when it is not to be skipped.
@@ -52,11 +47,11 @@ void LPoint::OffsetBy(const LSize& s) {
   *this += s;
   for (int i = 0; i < m_aLines.GetSize(); ++i) {
     LCurve* c = m_aLines[i];
-    NoteOutlinesChanged(c);
+    quorl::detail::NoteCurveOutlineChanged(c);
     if (c->m_nStyle != kStyleLine) continue;
     c->SmoothStart();
     c->SmoothEnd();
-    NoteOutlinesChanged(c->GetLine(c->GetOtherPoint(this)));
+    quorl::detail::NoteCurveOutlineChanged(c->GetLine(c->GetOtherPoint(this)));
   }
 }
 
@@ -80,9 +75,9 @@ void LPoint::Unlink() {
     if (c->m_pStart == this) c->m_pStart = nullptr;
     if (c->m_pEnd == this) c->m_pEnd = nullptr;
     c->Unlink();
-    delete c;
     while (m_aLines.Remove(c)) {
     }
+    delete c;
   }
   m_aLines.RemoveAll();
 }

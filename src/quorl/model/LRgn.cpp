@@ -8,6 +8,9 @@
 #include <quorl/model/rgn_fabric_p.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
+#include <quorl/model/rgn_private_access_p.h>
+
+int quorl::detail::RegionsBornBare::s_depth = 0;
 
 namespace {
 
@@ -24,22 +27,24 @@ LRgn::LRgn(LLayer* pLayer, DWORD dwType)
       m_pPolyPt(nullptr),
       m_pHitCache(std::make_unique<quorl::detail::RgnHitCache>()) {
   if (pLayer) pLayer->m_aRgns.Add(this);
-  try {
-    quorl::detail::WearFreshTexture(*this);
-  } catch (...) {
-    // A region that could not be made must not stay listed in its layer.
-    if (pLayer) pLayer->m_aRgns.Remove(this);
-    throw;
+  if (!quorl::detail::RegionsBornBare::Active()) {
+    try {
+      quorl::detail::WearFreshTexture(*this);
+    } catch (...) {
+      // A region that could not be made must not stay listed in its layer.
+      if (pLayer) pLayer->m_aRgns.Remove(this);
+      throw;
+    }
   }
   spPoint[0] = spPoint[1] = nullptr;
-  quorl::detail::NoteRgnMembershipChanged();
+  if (pLayer) quorl::detail::NoteRgnAppended(this, pLayer->m_aRgns);
 }
 
 LRgn::~LRgn() {
   delete[] m_pPolyPt;
   if (m_pSurface) quorl::detail::LetGoOfSurface(*this);
   if (m_pTexture) quorl::detail::LetGoOfTexture(*this);
-  quorl::detail::NoteRgnMembershipChanged();
+  quorl::detail::NoteRgnDestroyed(this);
 }
 
 void LRgn::operator=(const LRgn& r) {
@@ -69,10 +74,9 @@ int LRgn::Build() {
 
 void LRgn::Unlink() {
   if (m_pLayer) {
-    m_pLayer->m_aRgns.Remove(this);
+    if (m_pLayer->m_aRgns.Remove(this)) quorl::detail::NoteRgnLeft(this, m_pLayer->m_aRgns);
     m_pLayer = nullptr;
   }
   for (int i = 0; i < m_aBorder.GetSize(); ++i) m_aBorder[i]->m_aRgns.Remove(this);
   m_aBorder.RemoveAll();
-  quorl::detail::NoteRgnMembershipChanged();
 }

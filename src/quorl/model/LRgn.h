@@ -37,6 +37,7 @@ struct RgnPrivateAccess;
 // list of regions is copied.
 template <>
 struct QUORL_API LDBElementFactory<LRgn> {
+  // A new closed region without a layer.
   static LRgn* Create();
 };
 
@@ -63,12 +64,14 @@ class QUORL_API LRgn {
   // Copies the type word and the centre only.
   void operator=(const LRgn& r);
 
+  // The class type word the layer writers put before the region's record.
   virtual unsigned int GetClassType();
   // Storage: the REGION record, with the border as indices in the layer's
   // curves and the texture and surface as registry indices.
   virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   virtual int LoadFromFile(void* hFile);
 
+  // Dirty: the border changed since the last Build.
   int IsDirty() { return m_bDirty; }
   void SetDirty(int bDirty);
 
@@ -97,6 +100,8 @@ class QUORL_API LRgn {
   LPoint GetCenter();
   LRect GetBoundBox();
 
+  // Wears pSurface / pTexture (null: none), letting go of the one worn
+  // before, which is deleted when this was its last region.
   void SetSurface(LSurface* pSurface);
   void SetTexture(LTexture* pTexture);
 
@@ -114,14 +119,14 @@ class QUORL_API LRgn {
   // where the dyes' display lists belong to the current context.
   void DrawOpenGL(tagRECT* pRect, int bUseList);
 
-  DWORD m_dwType;
-  LSurface* m_pSurface;
-  LTexture* m_pTexture;
-  CPoint m_ptCenter;
-  LDB<LCurve> m_aBorder;
-  LLayer* m_pLayer;
-  int m_bDirty;
-  double* m_pPolyPt;
+  DWORD m_dwType;           // kRgn... bits and the host's kind bits
+  LSurface* m_pSurface;     // the relief worn, or null; shared
+  LTexture* m_pTexture;     // the fabric worn; shared
+  CPoint m_ptCenter;        // the bounding box's centre, in whole units
+  LDB<LCurve> m_aBorder;    // the border curves in chain order; not owned
+  LLayer* m_pLayer;         // the layer that lists the region, or null
+  int m_bDirty;             // see IsDirty
+  double* m_pPolyPt;        // the sampled outline (x, y pairs), owned
 
   // The two open ends of the chain under assembly, shared by all regions.
   static LPoint* spPoint[2];

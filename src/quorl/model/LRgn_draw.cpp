@@ -6,11 +6,12 @@
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
-#include <quorl/model/LCurve.h>
-#include <quorl/model/rgn_fabric_p.h>
-#include <quorl/model/LLayer.h>
 #include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/geometry/device_units_p.h>
+#include <quorl/model/LCurve.h>
+#include <quorl/model/LLayer.h>
+#include <quorl/model/curve_p.h>
+#include <quorl/model/rgn_fabric_p.h>
 #include <quorl/model/rgn_outline_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
@@ -235,9 +236,9 @@ void LRgn::CalcPolyPt() {
   m_pPolyPt = new double[static_cast<size_t>(n) * kRgnSamplesPerCurve * 3]();
   double* out = m_pPolyPt;
   quorl::detail::WalkBorder(*this, [&](LCurve* c, LPoint* from, LPoint*) {
+    const quorl::detail::CurveFromEnd curve(*c, from);
     for (int j = 0; j < kRgnSamplesPerCurve; ++j) {
-      LPoint* end = from;
-      const LPoint p = c->GetPt(static_cast<double>(j) / kRgnSamplesPerCurve, end);
+      const LPoint p = curve.At(static_cast<double>(j) / kRgnSamplesPerCurve);
       *out++ = p.x;
       *out++ = -p.y;
       *out++ = quorl::detail::kPolyPtDepth;

@@ -30,9 +30,9 @@ class QUORL_API LTextBlock {
   virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   virtual int LoadFromFile(void* hFile);
 
-  DWORD m_dwType;
+  DWORD m_dwType;     // the host's type word
   CString m_strText;  // lines separated by "\n"
-  COLORREF m_crText;
-  LOGFONTA m_lfFont;
+  COLORREF m_crText;  // the text's colour
+  LOGFONTA m_lfFont;  // the font, as GDI's CreateFontIndirectA takes it
   LRect m_rcBound;    // left and top place the text; AdjBound sets the rest
 };

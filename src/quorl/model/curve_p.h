@@ -3,6 +3,7 @@
 #pragma once
 
 #include <quorl/geometry/LArc.h>
+#include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LSize.h>
 #include <quorl/geometry/device_units_p.h>
@@ -63,6 +64,25 @@ inline bool Placeable(const LCurve& c) {
 // The signed angle swept by the drawn arc from its start to its end:
 // positive counter-clockwise, in (-2 pi, 2 pi).
 double ArcSweep(const LArc& a);
+
+// The curve traced from one of its ends, with the style's value object
+// (segment, arc or Bezier) built once for any number of points: At(t) is
+// LCurve::GetPt(t, from), bit for bit. A null from is the start point; a
+// from that is not an end of the curve gives that point at every t.
+class CurveFromEnd {
+ public:
+  CurveFromEnd(const LCurve& c, const LPoint* from);
+  LPoint At(double t) const;
+
+ private:
+  enum class Shape { kPoint, kSegment, kArc, kBezier };
+  Shape m_shape = Shape::kPoint;
+  LPoint m_from;
+  LPoint m_to;
+  LPoint m_center;     // of the arc
+  double m_sweep = 0;  // the arc's signed angle from m_from to m_to
+  LBezier m_bezier;
+};
 
 // The unsigned angle between two vectors. Rounding can push the law of
 // cosines just past acos's domain for nearly parallel or opposite vectors;

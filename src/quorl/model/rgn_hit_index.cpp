@@ -4,6 +4,7 @@
 #include <quorl/model/rgn_hit_index_p.h>
 
 #include <quorl/geometry/LPoint.h>
+#include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/rgn_hit_cache_p.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -30,10 +32,6 @@ constexpr int kMaxGridSide = 4096;
 // Indexes kept at a time, the most recently used first.
 constexpr std::size_t kMaxIndexes = 16;
 
-// Counts creations, destructions and unlinkings of regions. An index built
-// under another count may list regions that no longer exist.
-std::uint64_t g_membership_epoch = 0;
-
 bool box_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 bool box_equal(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -47,19 +45,77 @@ LRgn* scan(const LDB<LRgn>& rgns, const LPoint& pt, unsigned int mask) {
   return nullptr;
 }
 
+// The grid of one layer's regions. Entries are kept in the order of the
+// list (a region appended to the list gets the next entry, one that leaves
+// it leaves a dead entry behind), so testing the candidates from the
+// highest entry down is the scan from the last region. The layer tells the
+// index each region that joins or leaves its list and each outline that may
+// have moved; the index then touches only those regions. A list that
+// changed behind its back (its length or its last region is not what the
+// index holds) is laid out anew.
 class HitIndex {
  public:
   explicit HitIndex(const LDB<LRgn>* list) : m_list(list) {}
 
   const LDB<LRgn>* List() const { return m_list; }
+  bool Holds(const LRgn* r) const { return m_id.count(r) > 0; }
+
   void NoteChanged(LRgn* r) {
-    // More notes than regions: the next query lays out the grid anew.
-    if (m_pending.size() > m_entries.size()) {
-      m_pending.clear();
-      m_size = -1;
+    if (m_stale || m_scanOnly) return;
+    const auto it = m_id.find(r);
+    if (it == m_id.end()) return;
+    Entry& e = m_entries[static_cast<std::size_t>(it->second)];
+    if (e.pending) return;
+    try {
+      m_pending.push_back(it->second);
+      e.pending = true;
+    } catch (const std::bad_alloc&) {
+      m_stale = true;  // a note never fails: the next query lays out anew
+    }
+  }
+  void NoteAppended(LRgn* r) {
+    if (m_stale || m_scanOnly) {
+      m_stale = true;
       return;
     }
-    m_pending.push_back(r);
+    // A region listed twice is left to the rebuild, which leaves the list
+    // to the plain scan.
+    try {
+      m_entries.reserve(m_entries.size() + 1);
+      m_pending.reserve(m_pending.size() + 1);
+      if (!r || !m_id.emplace(r, static_cast<int>(m_entries.size())).second) {
+        m_stale = true;
+        return;
+      }
+    } catch (const std::bad_alloc&) {
+      m_stale = true;  // a note never fails: the next query lays out anew
+      return;
+    }
+    m_entries.push_back(Entry{r, RECT{0, 0, 0, 0}, false, true, true});
+    m_pending.push_back(static_cast<int>(m_entries.size()) - 1);
+    ++m_live;
+  }
+  void NoteLeft(const LRgn* r) {
+    if (m_stale || m_scanOnly) {
+      m_stale = true;
+      return;
+    }
+    const auto it = m_id.find(r);
+    if (it == m_id.end()) return;
+    const int id = it->second;
+    m_id.erase(it);
+    Unplace(id);
+    Entry& e = m_entries[static_cast<std::size_t>(id)];
+    e.rgn = nullptr;
+    e.box = RECT{0, 0, 0, 0};
+    --m_live;
+    while (!m_entries.empty() && !m_entries.back().rgn && !m_entries.back().pending)
+      m_entries.pop_back();
+    // Dead entries only take room: past as many as the living, start over.
+    if (static_cast<int>(m_entries.size()) - m_live > m_live + kScanBelow) m_stale = true;
+  }
+  void NoteDestroyed(const LRgn* r) {
+    if (Holds(r)) m_stale = true;
   }
 
   LRgn* Find(const LPoint& pt, int x, int y, unsigned int mask) {
@@ -79,11 +135,11 @@ class HitIndex {
     m_candidates.insert(m_candidates.end(), m_wide.begin(), m_wide.end());
     std::sort(m_candidates.begin(), m_candidates.end(), std::greater<int>());
 
-    for (int pos : m_candidates) {
-      LRgn* r = m_entries[static_cast<std::size_t>(pos)].rgn;
+    for (int id : m_candidates) {
+      LRgn* r = m_entries[static_cast<std::size_t>(id)].rgn;
       if (!(r->m_dwType & mask)) continue;
       RgnHitCache& cache = RgnPrivateAccess::HitCache(*r);
-      if (cache.Refresh(*r)) Move(pos);
+      if (cache.Refresh(*r)) Move(id);
       if (cache.Contains(x, y)) return r;
     }
     return nullptr;
@@ -91,38 +147,51 @@ class HitIndex {
 
  private:
   struct Entry {
-    LRgn* rgn;
+    LRgn* rgn;        // null once the region left the list
     RECT box;         // the box the entry is placed by
     bool wide;        // in m_wide rather than in cells
+    bool pending;     // in m_pending
+    bool unplaced;    // not yet in the cells (just appended)
   };
 
-  // Regions can only have come or gone if the list's length, its last
-  // region (where LLayer::Add appends) or the membership count changed.
+  // The notes account for every change the library makes to the list; a
+  // list whose length or last region differs was changed by other means.
   bool InStep() const {
+    if (m_stale) return false;
     const int n = m_list->GetSize();
-    return n == m_size && m_epoch == g_membership_epoch &&
-           (n == 0 || (*m_list)[n - 1] == m_last);
+    if (n != m_live) return false;
+    if (n == 0) return true;
+    const LRgn* last = (*m_list)[n - 1];
+    const auto it = m_id.find(last);
+    return it != m_id.end() && it->second == LastLiveId();
+  }
+  int LastLiveId() const {
+    for (int id = static_cast<int>(m_entries.size()) - 1; id >= 0; --id)
+      if (m_entries[static_cast<std::size_t>(id)].rgn) return id;
+    return -1;
   }
 
   void Rebuild() {
     const LDB<LRgn>& list = *m_list;
     const int n = list.GetSize();
-    m_size = n;
-    m_last = n > 0 ? list[n - 1] : nullptr;
-    m_epoch = g_membership_epoch;
+    m_stale = false;
+    m_scanOnly = false;
+    m_live = 0;
     m_pending.clear();
     m_entries.clear();
-    m_position.clear();
+    m_id.clear();
     m_cells.clear();
     m_wide.clear();
-    m_scanOnly = false;
     for (int i = 0; i < n; ++i) {
       // A region listed twice, or a null entry, is left to the plain scan.
-      if (!list[i] || !m_position.emplace(list[i], i).second) {
+      if (!list[i] || !m_id.emplace(list[i], i).second) {
         m_scanOnly = true;
+        m_id.clear();
+        m_live = n;
         return;
       }
     }
+    m_live = n;
     m_entries.reserve(static_cast<std::size_t>(n));
     RECT extent{0, 0, 0, 0};
     bool any = false;
@@ -131,7 +200,7 @@ class HitIndex {
       RgnHitCache& cache = RgnPrivateAccess::HitCache(*r);
       cache.Refresh(*r);
       const RECT& b = cache.Box();
-      m_entries.push_back(Entry{r, b, false});
+      m_entries.push_back(Entry{r, b, false, false, false});
       if (box_empty(b)) continue;
       if (!any) {
         extent = b;
@@ -178,8 +247,9 @@ class HitIndex {
   // whose outline is its surface's.
   bool Foreign(const LRgn* r) const { return !r->m_pLayer || &r->m_pLayer->m_aRgns != m_list; }
 
-  void Place(int pos) {
-    Entry& e = m_entries[static_cast<std::size_t>(pos)];
+  void Place(int id) {
+    Entry& e = m_entries[static_cast<std::size_t>(id)];
+    e.unplaced = false;
     e.wide = Foreign(e.rgn) || RgnPrivateAccess::HitCache(*e.rgn).Volatile();
     std::int64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
     if (!e.wide) {
@@ -187,17 +257,20 @@ class HitIndex {
       e.wide = !CellRange(e.box, c0, c1, r0, r1) || (c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerRgn;
     }
     if (e.wide) {
-      m_wide.push_back(pos);
+      m_wide.push_back(id);
       return;
     }
     for (std::int64_t r = r0; r <= r1; ++r)
       for (std::int64_t c = c0; c <= c1; ++c)
-        m_cells[static_cast<std::size_t>(r * m_cols + c)].push_back(pos);
+        m_cells[static_cast<std::size_t>(r * m_cols + c)].push_back(id);
   }
 
-  void Unplace(int pos) {
-    const Entry& e = m_entries[static_cast<std::size_t>(pos)];
-    const auto drop = [pos](std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), pos), v.end()); };
+  void Unplace(int id) {
+    const Entry& e = m_entries[static_cast<std::size_t>(id)];
+    if (e.unplaced) return;
+    const auto drop = [id](std::vector<int>& v) {
+      v.erase(std::remove(v.begin(), v.end(), id), v.end());
+    };
     if (e.wide) {
       drop(m_wide);
       return;
@@ -208,50 +281,47 @@ class HitIndex {
       for (std::int64_t c = c0; c <= c1; ++c) drop(m_cells[static_cast<std::size_t>(r * m_cols + c)]);
   }
 
-  // Re-places the entry at pos by its region's current box.
-  void Move(int pos) {
-    Entry& e = m_entries[static_cast<std::size_t>(pos)];
+  // Re-places the entry by its region's current box.
+  void Move(int id) {
+    Entry& e = m_entries[static_cast<std::size_t>(id)];
     const RECT& now = RgnPrivateAccess::HitCache(*e.rgn).Box();
-    if (box_equal(now, e.box)) return;
-    Unplace(pos);
+    if (!e.unplaced && box_equal(now, e.box)) return;
+    Unplace(id);
     e.box = now;
-    Place(pos);
+    Place(id);
     // Regions that moved out of the grid are tested at every query; when
     // too many have, the next query lays out a new grid.
-    if (m_wide.size() > m_wideAtBuild + kScanBelow + m_entries.size() / 16) m_size = -1;
+    if (m_wide.size() > m_wideAtBuild + kScanBelow + m_entries.size() / 16) m_stale = true;
   }
 
   void ApplyPending() {
-    if (m_scanOnly || m_pending.empty()) {
-      m_pending.clear();
-      return;
-    }
+    if (m_scanOnly) m_pending.clear();
     // Moving entries may ask for a new grid; the pending regions are then
     // re-boxed by the rebuild itself.
-    std::vector<LRgn*> pending;
+    std::vector<int> pending;
     pending.swap(m_pending);
-    for (LRgn* r : pending) {
-      if (!InStep()) break;
-      const auto it = m_position.find(r);
-      if (it == m_position.end()) continue;
-      RgnPrivateAccess::HitCache(*r).Refresh(*r);
-      Move(it->second);
+    for (int id : pending) {
+      Entry& e = m_entries[static_cast<std::size_t>(id)];
+      e.pending = false;
+      if (m_stale || !e.rgn) continue;
+      RgnPrivateAccess::HitCache(*e.rgn).Refresh(*e.rgn);
+      Move(id);
     }
+    while (!m_entries.empty() && !m_entries.back().rgn) m_entries.pop_back();
     if (!InStep()) Rebuild();
   }
 
   const LDB<LRgn>* m_list;
-  int m_size = -1;
-  LRgn* m_last = nullptr;
-  std::uint64_t m_epoch = 0;
+  bool m_stale = true;  // laid out anew at the next query
   bool m_scanOnly = false;
-  std::vector<Entry> m_entries;  // by position in the list
-  std::unordered_map<const LRgn*, int> m_position;
+  int m_live = 0;                // entries whose region is still listed
+  std::vector<Entry> m_entries;  // in the order of the list
+  std::unordered_map<const LRgn*, int> m_id;
   std::int64_t m_originX = 0, m_originY = 0, m_cell = 1, m_cols = 0, m_rows = 0;
-  std::vector<std::vector<int>> m_cells;  // positions, row by row
-  std::vector<int> m_wide;                // positions tested at every query
+  std::vector<std::vector<int>> m_cells;  // entries, row by row
+  std::vector<int> m_wide;                // entries tested at every query
   std::size_t m_wideAtBuild = 0;
-  std::vector<LRgn*> m_pending;           // regions whose outline may have moved
+  std::vector<int> m_pending;  // entries whose outline may have moved
   std::vector<int> m_candidates;
 };
 
@@ -296,6 +366,30 @@ void NoteRgnOutlineChanged(LRgn* rgn) {
   if (HitIndex* index = find_index(&rgn->m_pLayer->m_aRgns)) index->NoteChanged(rgn);
 }
 
-void NoteRgnMembershipChanged() { ++g_membership_epoch; }
+void NoteCurveOutlineChanged(const LCurve* curve) {
+  if (!curve) return;
+  for (int i = 0; i < curve->m_aRgns.GetSize(); ++i) NoteRgnOutlineChanged(curve->m_aRgns.GetAt(i));
+}
+
+void NoteRgnAppended(LRgn* rgn, const LDB<LRgn>& list) {
+  if (HitIndex* index = find_index(&list)) index->NoteAppended(rgn);
+}
+
+void NoteRgnLeft(const LRgn* rgn, const LDB<LRgn>& list) {
+  if (HitIndex* index = find_index(&list)) index->NoteLeft(rgn);
+}
+
+void NoteRgnDestroyed(const LRgn* rgn) {
+  // Layer copies list the regions of their source: each index that holds
+  // the region must not test it again.
+  for (auto& index : indexes()) index->NoteDestroyed(rgn);
+}
+
+void ForgetRgnList(const LDB<LRgn>& list) {
+  auto& all = indexes();
+  all.erase(
+      std::remove_if(all.begin(), all.end(), [&](const auto& i) { return i->List() == &list; }),
+      all.end());
+}
 
 }  // namespace quorl::detail

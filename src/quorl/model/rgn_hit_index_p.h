@@ -4,6 +4,7 @@
 
 #include <quorl/platform/LDB.h>
 
+class LCurve;
 class LPoint;
 class LRgn;
 
@@ -15,17 +16,38 @@ namespace quorl::detail {
 // grid of the regions' device boxes and test only the regions whose box
 // holds pt.
 //
-// The grid learns that a region's outline moved when the region is told:
-// SetDirty, Build, a change of its border chain, or a PtInRgn that found
-// the outline changed. Editing that moves nodes or reshapes curves marks
-// the regions dirty (LPoint::SetDirty, LCurve::SetDirty) as the editing
-// protocol requires; a region whose outline moved into pt without any of
-// these is not found by the grid until it is told.
+// Each layer's grid follows its own regions: the library tells it every
+// region that joins or leaves the layer's list and every outline that may
+// have moved (a region's SetDirty, Build or border change, a curve's
+// reshaping, a node's move, a PtInRgn that found the outline changed), and
+// a change touches only the regions it names. A list changed by other
+// means is laid out anew when its length or last region shows it.
 LRgn* FindRgnAt(const LDB<LRgn>& rgns, const LPoint& pt, unsigned int nTypeMask);
 
 // rgn's outline may have changed.
 void NoteRgnOutlineChanged(LRgn* rgn);
-// A region was created, destroyed or unlinked from its layer.
-void NoteRgnMembershipChanged();
+// The outline of every region that curve borders may have changed.
+void NoteCurveOutlineChanged(const LCurve* curve);
+// rgn was appended to list, or taken out of it.
+void NoteRgnAppended(LRgn* rgn, const LDB<LRgn>& list);
+void NoteRgnLeft(const LRgn* rgn, const LDB<LRgn>& list);
+// rgn is being destroyed.
+void NoteRgnDestroyed(const LRgn* rgn);
+// list is going away or has been replaced as a whole.
+void ForgetRgnList(const LDB<LRgn>& list);
+
+// Notes, when it goes out of scope, that the curve's regions may have a new
+// outline: every shape operation of a curve holds one, so the note covers
+// each of its early returns.
+class CurveOutlineNote {
+ public:
+  explicit CurveOutlineNote(const LCurve& curve) : m_curve(curve) {}
+  CurveOutlineNote(const CurveOutlineNote&) = delete;
+  CurveOutlineNote& operator=(const CurveOutlineNote&) = delete;
+  ~CurveOutlineNote() { NoteCurveOutlineChanged(&m_curve); }
+
+ private:
+  const LCurve& m_curve;
+};
 
 }  // namespace quorl::detail

@@ -13,4 +13,19 @@ struct RgnPrivateAccess {
   static void CalcPolyPt(LRgn& rgn) { rgn.CalcPolyPt(); }
 };
 
+// While one lives, regions are born wearing no texture. A loader that gives
+// each region its texture straight away thus makes none to throw away; the
+// region wears nothing only until then.
+class RegionsBornBare {
+ public:
+  RegionsBornBare() { ++s_depth; }
+  RegionsBornBare(const RegionsBornBare&) = delete;
+  RegionsBornBare& operator=(const RegionsBornBare&) = delete;
+  ~RegionsBornBare() { --s_depth; }
+  static bool Active() { return s_depth > 0; }
+
+ private:
+  static int s_depth;
+};
+
 }  // namespace quorl::detail

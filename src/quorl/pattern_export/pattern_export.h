@@ -15,6 +15,7 @@ class LLayer;
 
 namespace quorl {
 
+// The kind of file an export writes.
 enum class ExportFormat {
   kSvg,        // one page: the drawing's extent plus the margin
   kPdf,        // the same page, or sheets of a printer when tiled
@@ -31,15 +32,16 @@ enum class ExportFill {
 
 // A printer's sheet, in millimetres, portrait or landscape as given.
 struct SheetSize {
-  double widthMm = 0;
-  double heightMm = 0;
+  double widthMm = 0;   // across the sheet
+  double heightMm = 0;  // down the sheet
 };
 
-constexpr SheetSize kSheetA4{210.0, 297.0};
-constexpr SheetSize kSheetLetter{215.9, 279.4};
+constexpr SheetSize kSheetA4{210.0, 297.0};      // ISO A4, portrait
+constexpr SheetSize kSheetLetter{215.9, 279.4};  // US Letter, portrait
 
+// How an export lays out and fills the drawing.
 struct ExportOptions {
-  ExportFormat format = ExportFormat::kSvg;
+  ExportFormat format = ExportFormat::kSvg;  // the kind of file
   // Millimetres per drawing unit; without it the design's own unit
   // (ExportDesign) or kDefaultMillimetresPerUnit (ExportLayers).
   std::optional<double> mmPerUnit;

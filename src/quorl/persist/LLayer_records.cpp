@@ -11,6 +11,7 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
+#include <quorl/model/rgn_private_access_p.h>
 #include <quorl/surface/LSurface.h>
 
 #include <memory>
@@ -315,55 +316,63 @@ bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
   return true;
 }
 
-// The extended stream's texture and surface for the region just read: the
-// region leaves those its record's registry indices gave it (without
-// deleting them) and wears the stream's. A texture index of kNoTexture
-// keeps the record's texture; any other index outside its list is damage.
-bool attach_fabrics(RecordReader& in, LRgn& r, const StreamFabrics& fabrics) {
+// The extended stream's texture and surface indices that follow a region's
+// record. A texture index of kNoTexture keeps the record's texture; any
+// other index outside the stream's list is damage.
+struct StreamFabricRefs {
+  LTexture* texture = nullptr;  // null: the record's texture
+  LSurface* surface = nullptr;
+};
+
+bool read_fabric_refs(RecordReader& in, const StreamFabrics& fabrics, StreamFabricRefs& refs) {
   DWORD k = 0;
   LONG m = 0;
   if (!in.Get(k) || !in.Get(m)) return in.Fail("the indices of its texture and surface are missing");
   if (k != kNoTexture && k >= fabrics.textures.size()) return in.Fail("its texture index is not in the layer's list");
   if (m < kNoSurface || (m != kNoSurface && static_cast<std::size_t>(m) >= fabrics.surfaces.size()))
     return in.Fail("its surface index is not in the layer's list");
-  if (k != kNoTexture) {
-    // The stream's textures registered themselves when they were made. The
-    // new one lists the region before the old one lets go, so running out
-    // of memory leaves the region wearing the old.
-    LTexture* t = fabrics.textures[k];
-    t->m_aRgns.Add(&r);
-    if (r.m_pTexture) remove_last(r.m_pTexture->m_aRgns, &r);
-    r.m_pTexture = t;
-  }
+  if (k != kNoTexture) refs.texture = fabrics.textures[k];
+  if (m != kNoSurface) refs.surface = fabrics.surfaces[static_cast<std::size_t>(m)];
+  return true;
+}
+
+// The region leaves the surface its record's registry index gave it
+// (without deleting it) and wears the stream's.
+void attach_stream_surface(LRgn& r, LSurface* surface) {
   if (r.m_pSurface) {
     remove_last(r.m_pSurface->m_aRgns, &r);
     r.m_pSurface = nullptr;
   }
-  if (m != kNoSurface) r.SetSurface(fabrics.surfaces[static_cast<std::size_t>(m)]);
-  return true;
+  if (surface) r.SetSurface(surface);
 }
 
 // One region of the stream. A texture piece is told by the tail that
-// follows its REGION record and comes back as a piece.
+// follows its REGION record and comes back as a piece. The region is born
+// bare and wears its texture at once: the stream's, the registry's its
+// record names, or a new one.
 bool load_region_in(RecordReader& in, LLayer& layer, Form form, const StreamFabrics& fabrics) {
   DWORD flag = 0;
   RegionRecord rec;
   PieceTail tail;
+  StreamFabricRefs refs;
   in.BeginRecord("REGION");
   if (!in.Get(flag)) return in.Fail("the type flag before it is missing");
   if (!read_region(in, rec)) return false;
   const bool piece = piece_tail_follows(in);
   if (piece && !read_piece_tail(in, tail)) return false;
-  LRgn* r = piece ? new LTexturePiece(&layer) : new LRgn(&layer, flag);
-  if (form == Form::kPlain) {
-    // The plain form takes its textures from the registry: the fresh one
-    // the region was born with goes.
-    delete r->m_pTexture;
-    r->m_pTexture = nullptr;
+  LRgn* r = nullptr;
+  {
+    const RegionsBornBare bare;
+    r = piece ? new LTexturePiece(&layer) : new LRgn(&layer, flag);
   }
-  apply_region(*r, rec);
+  // Damaged indices fail the load, but the region made for them stays
+  // whole, wearing the record's texture.
+  const bool refsRead = form == Form::kPlain || read_fabric_refs(in, fabrics, refs);
+  apply_region(*r, rec, refs.texture);
   if (piece) apply_piece_tail(static_cast<LTexturePiece&>(*r), tail);
-  return form == Form::kPlain || attach_fabrics(in, *r, fabrics);
+  if (!refsRead) return false;
+  if (form == Form::kExtended) attach_stream_surface(*r, refs.surface);
+  return true;
 }
 
 bool load_text_blocks(RecordReader& in, LLayer& layer, DWORD n) {

@@ -80,7 +80,7 @@ bool read_region(RecordReader& in, RegionRecord& rec) {
   return true;
 }
 
-void apply_region(LRgn& r, const RegionRecord& rec) {
+void apply_region(LRgn& r, const RegionRecord& rec, LTexture* texture) {
   r.m_dwType = rec.type;
   r.m_ptCenter = CPoint(rec.centerX, rec.centerY);
   if (r.m_pLayer) {
@@ -102,7 +102,8 @@ void apply_region(LRgn& r, const RegionRecord& rec) {
   // The outline is not built yet: the next Build makes it.
   r.SetDirty(1);
   r.SetSurface(listed_entry(LLayer::DBSurface, static_cast<DWORD>(rec.surfaceIndex)));
-  if (LTexture* t = listed_entry(LLayer::DBTexture, static_cast<DWORD>(rec.textureIndex)))
+  if (LTexture* t =
+          texture ? texture : listed_entry(LLayer::DBTexture, static_cast<DWORD>(rec.textureIndex)))
     r.SetTexture(t);
   else
     new LTexture(&r);  // attaches itself

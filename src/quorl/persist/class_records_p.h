@@ -142,9 +142,10 @@ struct PieceTail {
 bool save_region(RecordWriter& out, const LRgn& r, Stamps stamps, const RecordIndex& index);
 bool read_region(RecordReader& in, RegionRecord& rec);
 // Border, centre, type, surface and texture from the record: the region
-// joins the registry's surface and texture, or gets a new texture when the
+// joins the registry's surface, and wears `texture` when it is given, else
+// the registry's texture the record names, or a new texture when the
 // record's index is not one of the registry's.
-void apply_region(LRgn& r, const RegionRecord& rec);
+void apply_region(LRgn& r, const RegionRecord& rec, LTexture* texture = nullptr);
 bool save_piece_tail(RecordWriter& out, const LTexturePiece& piece);
 bool read_piece_tail(RecordReader& in, PieceTail& tail);
 void apply_piece_tail(LTexturePiece& piece, const PieceTail& tail);

@@ -11,6 +11,7 @@
 
 namespace quorl {
 
+// The first fault of a load: where it lies and why.
 struct QUORL_API LoadFault {
   // The part of a design the record belongs to ("layer 2", "environment",
   // "header", ...); empty for a load of a single object.

@@ -3,7 +3,6 @@
 // the copies between a device context's pixels and that colour buffer.
 #pragma once
 
-#include <quorl/export.h>
 #include <quorl/platform/raster/dc_surface_p.h>
 #include <quorl/platform/wgl.h>
 
@@ -14,11 +13,11 @@ namespace quorl::detail {
 
 // The pixel formats contexts can have; format i (1-based) is entry i - 1.
 // Empty when EGL cannot be initialised: then no context can be made.
-QUORL_API const std::vector<PIXELFORMATDESCRIPTOR>& PixelFormats();
+const std::vector<PIXELFORMATDESCRIPTOR>& PixelFormats();
 
 // One OpenGL context and the pbuffer it draws into. The pbuffer follows
 // the size of the pixels the context is made current on.
-class QUORL_API GlPbuffer {
+class GlPbuffer {
  public:
   // A desktop OpenGL compatibility-profile context of the given format;
   // null when EGL, the format or the context cannot be had.

@@ -21,5 +21,7 @@ QUORL_API void FinishGL();
 
 }  // namespace quorl
 
+// glFlush, which also carries the frame into the device context's bitmap.
 #define glFlush() ::quorl::FlushGL()
+// glFinish, which also carries the frame into the device context's bitmap.
 #define glFinish() ::quorl::FinishGL()

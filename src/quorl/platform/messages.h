@@ -28,6 +28,7 @@ QUORL_API BOOL MessageBeep(UINT uType);
 
 namespace quorl {
 
+// What the host installs to show the library's message boxes and beeps.
 class QUORL_API MessageHandler {
  public:
   virtual ~MessageHandler();

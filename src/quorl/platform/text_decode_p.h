@@ -3,7 +3,6 @@
 // bytes are valid UTF-8, else code page 936.
 #pragma once
 
-#include <quorl/export.h>
 
 #include <string>
 
@@ -11,14 +10,14 @@ namespace quorl::detail {
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).
-QUORL_API bool IsValidUtf8(const char* bytes, int length);
+bool IsValidUtf8(const char* bytes, int length);
 
 // The characters of the bytes: UTF-8 where valid, else code page 936. A
 // byte sequence that code page 936 cannot decode becomes U+FFFD, one per
 // undecodable byte, and decoding goes on after it.
-QUORL_API std::u32string DecodeText(const char* bytes, int length);
+std::u32string DecodeText(const char* bytes, int length);
 
 // The same characters as UTF-8, for fontconfig's family names.
-QUORL_API std::string DecodeToUtf8(const char* bytes, int length);
+std::string DecodeToUtf8(const char* bytes, int length);
 
 }  // namespace quorl::detail

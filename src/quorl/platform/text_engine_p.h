@@ -3,7 +3,6 @@
 // engine only resolves faces, measures lines and rasterises them.
 #pragma once
 
-#include <quorl/export.h>
 #include <quorl/platform/win32.h>
 
 #include <functional>
@@ -38,6 +37,6 @@ class TextFont {
 // character height in pixels; positive: the cell height; 0: a default
 // size), weight and italic. Never null: a face fontconfig cannot match
 // falls back to its default face. Results are cached per logical font.
-QUORL_API std::shared_ptr<const TextFont> ResolveFont(const LOGFONTA& lf);
+std::shared_ptr<const TextFont> ResolveFont(const LOGFONTA& lf);
 
 }  // namespace quorl::detail

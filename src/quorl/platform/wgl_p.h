@@ -1,7 +1,6 @@
 // What the device context tells the OpenGL layer.
 #pragma once
 
-#include <quorl/export.h>
 #include <quorl/platform/win32.h>
 
 namespace quorl::detail {
@@ -10,6 +9,6 @@ namespace quorl::detail {
 // new device context may get the same handle; a window's format stays
 // with the window), and a context current on hdc in the calling thread is
 // released.
-QUORL_API void ForgetDC(HDC hdc);
+void ForgetDC(HDC hdc);
 
 }  // namespace quorl::detail

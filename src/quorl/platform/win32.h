@@ -31,9 +31,11 @@ struct HDC__;
 using HDC = HDC__*;
 
 #ifndef TRUE
+// The Win32 BOOL values.
 #define TRUE 1
 #endif
 #ifndef FALSE
+// The Win32 BOOL values.
 #define FALSE 0
 #endif
 

@@ -19,8 +19,8 @@
 #include <quorl/export.h>
 #include <quorl/platform/gdi.h>
 
-constexpr int SM_CXSCREEN = 0;
-constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXSCREEN = 0;  // GetSystemMetrics: the screen's width
+constexpr int SM_CYSCREEN = 1;  // GetSystemMetrics: the screen's height
 
 // SM_CXSCREEN and SM_CYSCREEN: the screen size (1920 x 1080 unless the host
 // set another); 0 for any other index.

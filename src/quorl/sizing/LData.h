@@ -21,6 +21,7 @@ class QUORL_API LData {
   };
 
   LData() = default;
+  // A value of the given kind, held as given.
   LData(double value, char type) : m_dValue(value), m_cType(type) {}
   // Makes LData(0, 0) the number 0 rather than a null text.
   template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
@@ -28,8 +29,11 @@ class QUORL_API LData {
   // Sets the kind, then parses text as SetData does.
   LData(const char* text, char type);
 
+  // The sum of the two held values.
   double operator+(const LData& d) const { return m_dValue + d.m_dValue; }
+  // The held value.
   operator double() const { return m_dValue; }
+  // The text form, as GetData gives it.
   operator const char*() const { return GetData(); }
 
   // The value as text in its kind's display form ("12.30cm", "1[15/32]\"",
@@ -47,22 +51,25 @@ class QUORL_API LData {
   // shows whole inches.
   static int maxDenominator;
 
-  double m_dValue = 0.0;
-  char m_cType = kCentimetre;
+  double m_dValue = 0.0;       // the held value (see Kind)
+  char m_cType = kCentimetre;  // the Kind
 };
 
+// The fixed row of kCellCount measurements of a size table.
 class QUORL_API LDataArray {
  public:
-  static constexpr int kCellCount = 50;
+  static constexpr int kCellCount = 50;  // the cells of a row
 
+  // Cell i, 0 <= i < kCellCount.
   LData& operator[](int i) {
     assert(i >= 0 && i < kCellCount);
     return m_data[i];
   }
+  // Cell i, by value.
   LData operator[](int i) const {
     assert(i >= 0 && i < kCellCount);
     return m_data[i];
   }
 
-  LData m_data[kCellCount];
+  LData m_data[kCellCount];  // the cells
 };

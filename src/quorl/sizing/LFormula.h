@@ -12,7 +12,9 @@ class LSizeTable;
 
 class QUORL_API LFormula {
  public:
+  // A formula of no terms, named name.
   explicit LFormula(const char* name = nullptr);
+  // Copies every field.
   LFormula(const LFormula&) = default;
   LFormula& operator=(const LFormula&) = default;
   ~LFormula();
@@ -42,9 +44,9 @@ class QUORL_API LFormula {
   // the current group is group 0.
   static LSizeTable* pSizeTable;
 
-  CString m_strName;
-  CString m_strItem[2];
-  CString m_strFactor[2];
+  CString m_strName;       // the measurement's name
+  CString m_strItem[2];    // the size-table item each term reads
+  CString m_strFactor[2];  // each term's factor, as text
   // m_cOp[0] is the constant's sign; m_cOp[1] '-' subtracts term 0 from term 1.
   char m_cOp[2] = {'+', '+'};
   // '/' divides the item's value by the factor; any other character multiplies.
@@ -59,6 +61,7 @@ class QUORL_API LFormula {
   int m_nActive = 1;
 
  protected:
+  // The terms' value for group g.
   double ItemsValue(int g);
 
  private:

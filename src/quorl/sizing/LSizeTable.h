@@ -22,6 +22,7 @@ class QUORL_API LSizeTable {
   LSizeTable& operator=(const LSizeTable&) = default;
   ~LSizeTable();
 
+  // The number of groups (sizes) and of items (measurements).
   int GetGroupNum() const { return m_nGroupNum; }
   int GetItemNum() const { return m_nItemNum; }
   // The empty name for an index outside the name array.
@@ -56,9 +57,9 @@ class QUORL_API LSizeTable {
   void RemoveAll();
   int IsHasData() const { return m_nGroupNum > 0 && m_nItemNum > 0 ? 1 : 0; }
 
-  int m_nCurGroup = 0;
-  int m_nGroupNum = 0;
-  int m_nItemNum = 0;
+  int m_nCurGroup = 0;  // the current group (size)
+  int m_nGroupNum = 0;  // see GetGroupNum
+  int m_nItemNum = 0;   // see GetItemNum
   // Items 0 .. m_nFrontItemNum - 1 were added in insert mode; the rest were appended.
   int m_nFrontItemNum = 0;
   CStringArray m_aGroupName;

@@ -2,7 +2,6 @@
 // has set: '.' is always the decimal point.
 #pragma once
 
-#include <quorl/export.h>
 
 #include <cstddef>
 
@@ -13,13 +12,13 @@ namespace quorl::detail {
 // a '.' and an exponent, "inf", "nan" or a hexadecimal "0x" number; 0 when
 // no number starts there, and for a null text. A magnitude beyond the
 // range of double reads as an infinity, one below it as zero.
-QUORL_API double LeadingNumber(const char* text);
+double LeadingNumber(const char* text);
 
 // value in fixed notation with `decimals` digits after a '.', as "%.*f"
 // writes it in the "C" locale, followed by suffix; into out, which holds
 // size bytes, the terminating NUL included. An empty text when it does
 // not fit.
-QUORL_API void WriteFixed(char* out, std::size_t size, double value, int decimals,
+void WriteFixed(char* out, std::size_t size, double value, int decimals,
                           const char* suffix);
 
 }  // namespace quorl::detail

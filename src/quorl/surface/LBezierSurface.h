@@ -20,6 +20,7 @@ class QUORL_API LBezierSurface {
   static constexpr int kMeshSteps = 20;
 
   LBezierSurface();
+  // Copies the control net and the mesh.
   LBezierSurface(const LBezierSurface& s);
   LBezierSurface& operator=(const LBezierSurface& s);
   ~LBezierSurface();

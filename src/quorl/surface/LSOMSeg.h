@@ -10,14 +10,16 @@
 
 class CArchive;
 
+// Four words of a position on a surface grid, the host's to interpret.
 struct QUORL_API LSRPos {
-  LONG m_n1 = 0;
-  LONG m_n2 = 0;
-  LONG m_n3 = 0;
-  LONG m_n4 = 0;
+  LONG m_n1 = 0;  // the first word
+  LONG m_n2 = 0;  // the second word
+  LONG m_n3 = 0;  // the third word
+  LONG m_n4 = 0;  // the fourth word
 };
 static_assert(sizeof(LSRPos) == 16, "an LSRPos is four 32-bit words");
 
+// A growable array of LSRPos that stores itself in an archive.
 class QUORL_API LSOMSeg : public CArray<LSRPos, const LSRPos&> {
  public:
   LSOMSeg() = default;
