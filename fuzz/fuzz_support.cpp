@@ -1,8 +1,16 @@
 #include "fuzz_support.h"
 
 #include <quorl/fill/LTexture.h>
+#include <quorl/gl/opengl.h>
+#include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
+#include <quorl/model/LRgn.h>
+#include <quorl/model/LTextBlock.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/module/module.h>
+#include <quorl/platform/CDC.h>
+#include <quorl/platform/gdi.h>
+#include <quorl/platform/window.h>
 #include <quorl/surface/LSurface.h>
 
 #include <cstdio>
@@ -36,7 +44,97 @@ int delete_registered(LDB<T>& registry) {
   return n;
 }
 
+// The picture everything is drawn into, in pixels, and the drawing units
+// per pixel: a layer of a few hundred units fills it.
+constexpr int kPicturePixels = 16;
+constexpr double kPixelsPerUnit = 0.05;
+constexpr UINT kDrawCurvesAndRegions = 3;
+constexpr UINT kFabricFlags = 0;
+
+// A memory DC with a white 32-bit bitmap of its own.
+class Picture {
+ public:
+  Picture() : m_dc(CreateCompatibleDC(nullptr)) {
+    m_bitmap = CreateCompatibleBitmap(m_dc, kPicturePixels, kPicturePixels);
+    m_old = SelectObject(m_dc, m_bitmap);
+    PatBlt(m_dc, 0, 0, kPicturePixels, kPicturePixels, WHITENESS);
+    m_cdc.Attach(m_dc);
+  }
+  ~Picture() {
+    m_cdc.Detach();
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  CDC* dc() { return &m_cdc; }
+
+ private:
+  HDC m_dc;
+  HBITMAP m_bitmap;
+  HGDIOBJ m_old;
+  CDC m_cdc;
+};
+
+// The module's OpenGL contexts on a screen of the picture's size, for the
+// life of the process.
+class GlSession {
+ public:
+  GlSession() {
+    quorl::SetScreenSize(kPicturePixels, kPicturePixels);
+    m_dc = CreateCompatibleDC(nullptr);
+    m_open = OpenGLInit(nullptr, m_dc) == 1;
+  }
+  ~GlSession() {
+    if (m_open) OpenGLClose(nullptr);
+    DeleteDC(m_dc);
+  }
+  GlSession(const GlSession&) = delete;
+  GlSession& operator=(const GlSession&) = delete;
+
+  bool open() const { return m_open; }
+
+ private:
+  HDC m_dc;
+  bool m_open;
+};
+
+void draw_on_software_dc(LLayer& layer) {
+  Picture picture;
+  CDC* dc = picture.dc();
+  for (int i = 0; i < layer.m_aCurves.GetSize(); ++i)
+    if (LCurve* c = layer.m_aCurves[i]) c->Draw(dc);
+  LyRgnPtMapForm form{kPixelsPerUnit, 0.0, 0.0};
+  RECT rect{0, 0, kPicturePixels, kPicturePixels};
+  CPoint origin(0, 0);
+  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
+    LRgn* r = layer.m_aRgns[i];
+    if (!r) continue;
+    r->DrawBorder(dc);
+    r->DrawSelState(dc);
+    if (r->m_pTexture) r->m_pTexture->Draw(dc, kFabricFlags, &rect, &form, origin);
+  }
+  for (int i = 0; i < layer.m_aTextBlocks.GetSize(); ++i)
+    if (LTextBlock* b = layer.m_aTextBlocks[i]) b->Draw(dc);
+}
+
+void draw_through_opengl(LLayer& layer) {
+  static GlSession session;
+  if (!session.open()) return;
+  Picture picture;
+  RECT rect{0, 0, static_cast<LONG>(kPicturePixels / kPixelsPerUnit),
+            static_cast<LONG>(kPicturePixels / kPixelsPerUnit)};
+  layer.DrawOpenGL(CPoint(0, 0), kPixelsPerUnit, &rect, kDrawCurvesAndRegions, picture.dc());
+}
+
 }  // namespace
+
+void DrawLayer(LLayer& layer) {
+  draw_on_software_dc(layer);
+  draw_through_opengl(layer);
+}
 
 CleanModule::CleanModule() : m_previous(quorl::SetMessageHandler(this)) {
   forget_host();

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class LLayer;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace quorlfuzz {
@@ -53,6 +55,13 @@ class MemoryFile {
  private:
   HANDLE m_h;
 };
+
+// Draws the layer as a host shows it, into a tiny picture so that an
+// execution stays fast: on the software device context (its curves,
+// region borders and selection marks, region fabrics, text blocks) and
+// shaded through LLayer::DrawOpenGL composed over a memory DC. The OpenGL
+// contexts are made once per process.
+void DrawLayer(LLayer& layer);
 
 // Loads the object from the input, then saves it again: a loaded object,
 // whatever the input held, must also store without harm.

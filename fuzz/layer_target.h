@@ -1,7 +1,7 @@
 // The two layer-stream targets: a layer loaded from the input into a fresh
 // layer, then what a host does with a file it opened: it has the library
 // repair the layer's references, builds the regions, hit-tests, and saves
-// the layer again; then the host's clean-up.
+// the layer again, and draws it; then the host's clean-up.
 #pragma once
 
 #include "fuzz_support.h"
@@ -32,6 +32,7 @@ int FuzzLayerStream(const std::uint8_t* data, std::size_t size, Load load) {
   layer->IsOnPoint(probe, 5);
   layer->IsOnLine(probe, 5);
   layer->IsOnRgn(probe, 0xFFFFFFFF);
+  DrawLayer(*layer);
   {
     MemoryFile out;
     layer->SaveToFile(out.handle(), 1, 2);

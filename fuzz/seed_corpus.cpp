@@ -9,6 +9,8 @@
 #include <quorl/design/Design.h>
 #include <support/graph_support.h>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -271,7 +273,35 @@ void size_tables() {
   write_table("two_by_three", t);
 }
 
-// A PNG the library writes, and the BMP file image it decodes that PNG to.
+// A one-pixel GIF: header, a screen with a two-colour table, one image
+// whose LZW data is a clear code, colour 0 and the end code, and the
+// trailer. gdk-pixbuf has no GIF saver.
+constexpr BYTE kOnePixelGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF,
+                                 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
+
+// The pixels saved in the format gdk-pixbuf names (RGB rows).
+std::vector<BYTE> saved_by_pixbuf(const char* format, const std::vector<BYTE>& rgb, int w, int h) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3,
+                                               nullptr, nullptr);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  GError* error = nullptr;
+  std::vector<BYTE> bytes;
+  if (gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, format, &error, nullptr)) {
+    bytes.assign(buffer, buffer + size);
+  } else {
+    std::fprintf(stderr, "cannot save a %s seed: %s\n", format, error ? error->message : "?");
+    ++g_failures;
+  }
+  g_free(buffer);
+  if (error) g_error_free(error);
+  g_object_unref(pixbuf);
+  return bytes;
+}
+
+// A picture in every format the decoder reads: a PNG the library writes and
+// the BMP file image it decodes that PNG to, the same pixels as JPEG, TIFF
+// and BMP through gdk-pixbuf, and a GIF.
 void images() {
   const int w = 3, h = 2;
   std::vector<BYTE> pixels(static_cast<std::size_t>(w) * 4 * h);
@@ -296,6 +326,12 @@ void images() {
   write_file("image", "small.bmp", std::vector<BYTE>(bytes, bytes + GlobalSize(hMem)));
   GlobalUnlock(hMem);
   GlobalFree(hMem);
+
+  std::vector<BYTE> rgb(static_cast<std::size_t>(w) * 3 * h);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<BYTE>(30 * i + 10);
+  for (const char* format : {"jpeg", "tiff", "bmp"})
+    write_file("image", std::string("rgb.") + format, saved_by_pixbuf(format, rgb, w, h));
+  write_file("image", "pixel.gif", std::vector<BYTE>(std::begin(kOnePixelGif), std::end(kOnePixelGif)));
 }
 
 // Design files: an empty design, and one with

@@ -2,10 +2,12 @@
 # Fuzzes the loaders. Builds the libFuzzer programs with clang and
 # QUORL_BUILD_FUZZ in their own build dir, writes the seed corpora, runs each
 # target for the given time (several at once) and reports, per target,
-# executions, time, findings and corpus size.
+# executions, time, coverage (edges after the seeds -> at the end),
+# findings and corpus size.
 #   scripts/fuzz.sh [seconds] [targets...]        (default 60 s, every target)
 # Environment: QUORL_FUZZ_BUILD (build dir, default build/fuzz),
-# QUORL_FUZZ_JOBS (targets at once, default 8).
+# QUORL_FUZZ_JOBS (targets at once, default 4). The fuzzers run at the
+# lowest priority, as the machine is shared.
 # Corpora grow in <build>/corpus/<target>, findings (crash-*, leak-*,
 # timeout-*, oom-*) land in <build>/findings/<target>/, logs in <build>/logs/.
 # A run keeps going after a finding (libFuzzer's fork mode), so one run
@@ -15,7 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 build=${QUORL_FUZZ_BUILD:-$root/build/fuzz}
-jobs=${QUORL_FUZZ_JOBS:-8}
+jobs=${QUORL_FUZZ_JOBS:-4}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   -DQUORL_BUILD_FUZZ=ON -DQUORL_BUILD_TESTS=OFF >/dev/null
@@ -42,7 +44,7 @@ run_target() {
   LD_PRELOAD=$sanitizer_runtime ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz/fuzz_$t" "${inputs[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    nice -n 19 "$build/fuzz/fuzz_$t" "${inputs[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$t/" >"$build/logs/$t.log" 2>&1 || true
 }
@@ -59,14 +61,18 @@ for t in "${targets[@]}"; do
 done
 wait
 
-printf '%-16s %12s %8s %9s %9s %s\n' target executions seconds findings corpus bytes
+printf '%-16s %12s %8s %13s %9s %9s %s\n' target executions seconds coverage findings corpus bytes
 for t in "${targets[@]}"; do
   log="$build/logs/$t.log"
   execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+  # Edges covered when the seeds had run, and at the end.
+  cov_first=$(grep -oE 'cov: [0-9]+' "$log" | head -1 | cut -d' ' -f2)
+  cov_last=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
   files=$(find "$build/corpus/$t" -type f | wc -l)
   bytes=$(du -sb "$build/corpus/$t" | cut -f1)
   findings=$(find "$build/findings/$t" -type f | wc -l)
-  printf '%-16s %12s %8s %9s %9s %s\n' "$t" "${execs:-?}" "$seconds" "$findings" "$files" "$bytes"
+  printf '%-16s %12s %8s %13s %9s %9s %s\n' "$t" "${execs:-?}" "$seconds" "${cov_first:-?}->${cov_last:-?}" \
+    "$findings" "$files" "$bytes"
   find "$build/findings/$t" -type f -printf '    %f\n' | sort | head -10
   if [ "$findings" -gt 10 ]; then echo "    ... and $((findings - 10)) more"; fi
 done

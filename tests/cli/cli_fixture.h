@@ -50,13 +50,21 @@ class SampleTest : public ::testing::Test {
   // The offset of the n-th occurrence (from 0) of a record tag, padded
   // with zeros to 8 bytes, at or after `from`.
   std::size_t FindTag(const char* tag, std::size_t from = 0, int n = 0) const {
-    std::string padded(tag);
-    padded.resize(8, '\0');
-    for (std::size_t i = from; i + 8 <= m_bytes.size(); ++i)
-      if (std::equal(padded.begin(), padded.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(i)) && n-- == 0)
-        return i;
+    for (std::size_t i : TagOffsets(tag, from))
+      if (n-- == 0) return i;
     ADD_FAILURE() << "no " << tag << " record";
     return 0;
+  }
+
+  // Where every record with the tag starts, from `from` on.
+  std::vector<std::size_t> TagOffsets(const char* tag, std::size_t from = 0) const {
+    std::string padded(tag);
+    padded.resize(8, '\0');
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = from; i + 8 <= m_bytes.size(); ++i)
+      if (std::equal(padded.begin(), padded.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+        offsets.push_back(i);
+    return offsets;
   }
 
   quorl::cli::ScratchFolder m_scratch{"quorl-cli-test"};

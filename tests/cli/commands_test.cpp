@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 
 namespace clitest {
 namespace {
@@ -142,6 +144,86 @@ TEST_F(Commands, RenderOfSeveralFilesNamesEachFailure) {
   EXPECT_TRUE(fs::exists(out + "/sample.png"));
   EXPECT_FALSE(fs::exists(out + "/bad.png"));
 }
+
+// A coordinate that is not finite (one flipped bit away from 1.0) makes
+// the design damaged: both commands name the record, nothing is drawn.
+TEST_F(Commands, CoordinateThatIsNotFiniteIsDamage) {
+  std::vector<BYTE> damaged = m_bytes;
+  const std::size_t point = FindTag("POINT", 0, 14);  // on the panel's outline
+  const double inf = std::numeric_limits<double>::infinity();
+  std::memcpy(damaged.data() + point + 16, &inf, sizeof inf);
+  const std::string bad = Write("bad.quorl", damaged);
+  const std::string named = "layer 1: damaged POINT record at byte " + std::to_string(point);
+  const Outcome render = RunCommand(quorl::cli::RunRender, {bad, "--size", "120x90"});
+  EXPECT_EQ(render.code, kExitFailed);
+  EXPECT_TRUE(Has(render.err, named)) << render.err;
+  EXPECT_FALSE(fs::exists(Path("bad.png")));
+  const Outcome info = RunCommand(quorl::cli::RunInfo, {bad});
+  EXPECT_EQ(info.code, kExitFailed);
+  EXPECT_TRUE(Has(info.out, "fault: " + named)) << info.out;
+}
+
+// The same value set by a host on the design it holds: the outline
+// through the point cannot be cut into triangles, its region is left out
+// and the rest of the picture is rendered.
+TEST_F(Commands, HostValueThatIsNotFiniteLeavesItsRegionOut) {
+  LLayer& front = *m_sample.Layers()[0];
+  quorl::cli::RenderOptions options;
+  options.width = options.height = 64;
+  options.scale = 0.25;
+  options.origin = CPoint(0, 0);
+  const SIZE tile = quorl::cli::TileFor(options);
+  quorl::cli::GlSession session;
+  ASSERT_TRUE(session.Open(tile.cx, tile.cy));
+  // The first corners of the panel's outline.
+  for (int k = 0; k < 4; ++k) {
+    LPoint& p = *front.m_aPoints[k];
+    const double x = p.x;
+    p.x = std::numeric_limits<double>::infinity();
+    std::string error;
+    EXPECT_TRUE(quorl::cli::RenderToPng(m_sample, options, Path("host.png"), error)) << k << ": " << error;
+    p.x = x;
+  }
+}
+
+// Every point of the sample moved by (dx, dy), or put at (x, y).
+struct FarCase {
+  const char* name;
+  std::function<void(double& x, double& y)> move;
+  std::vector<std::string> options;
+};
+
+void PrintTo(const FarCase& c, std::ostream* os) { *os << c.name; }
+
+class FarDrawing : public Commands, public ::testing::WithParamInterface<FarCase> {};
+
+// The picture's place is computed from the drawing's bounds and the scale:
+// far out, very large or at a tiny scale it lies beyond the int range, and
+// the picture is rendered all the same.
+TEST_P(FarDrawing, RendersWithoutOverflow) {
+  std::vector<BYTE> moved = m_bytes;
+  for (std::size_t at : TagOffsets("POINT")) {
+    double xy[2];
+    std::memcpy(xy, moved.data() + at + 16, sizeof xy);
+    GetParam().move(xy[0], xy[1]);
+    std::memcpy(moved.data() + at + 16, xy, sizeof xy);
+  }
+  std::vector<std::string> args{Write("far.quorl", moved), "--size", "120x90"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const Outcome o = RunCommand(quorl::cli::RunRender, args);
+  EXPECT_EQ(o.code, kExitOk) << o.err;
+  Picture p;
+  EXPECT_TRUE(p.Load(Path("far.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, FarDrawing,
+    ::testing::Values(FarCase{"FarOut", [](double& x, double& y) { x += 3e9, y -= 2e9; }, {}},
+                      FarCase{"Huge", [](double& x, double& y) { x *= 1e300, y *= -1e300; }, {}},
+                      FarCase{"TinyScale", [](double&, double&) {}, {"--scale", "1e-300"}},
+                      FarCase{"HugeScale", [](double&, double&) {}, {"--scale", "1e300"}},
+                      FarCase{"FarOrigin", [](double&, double&) {}, {"--scale", "1e-9", "--origin", "1073741824,-1073741824"}}),
+    [](const ::testing::TestParamInfo<FarCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, InfoListsTheRecordStructure) {
   const std::string design = Demo();

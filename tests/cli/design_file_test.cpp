@@ -19,6 +19,7 @@
 #include <quorl/surface/LSurface.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace clitest {
@@ -111,6 +112,9 @@ TEST_F(DesignFile, RoundTripKeepsEveryPartOfTheDesign) {
   LFormula::pSizeTable = nullptr;
 }
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
 // Each damage is found where it is: the step, the record and its offset.
 struct Damage {
   const char* name;
@@ -127,6 +131,7 @@ class DamagedFile : public DesignFile {
   std::vector<BYTE> Damaged(const std::string& name, std::uint64_t& at) const {
     std::vector<BYTE> b = m_bytes;
     const auto put = [&](std::size_t offset, DWORD v) { std::memcpy(b.data() + offset, &v, sizeof v); };
+    const auto putDouble = [&](std::size_t offset, double v) { std::memcpy(b.data() + offset, &v, sizeof v); };
     if (name == "magic") {
       b[3] = 'X';
       at = 0;
@@ -162,6 +167,25 @@ class DamagedFile : public DesignFile {
       const std::size_t env = FindTag("ENV");
       put(env + 44, 3);  // one light more than the section holds
       at = env;
+    } else if (name == "point at infinity") {
+      at = FindTag("POINT", FindTag("LAYER", 0, 1));
+      putDouble(at + 16, kInfinity);
+    } else if (name == "background point NaN") {
+      at = FindTag("POINT");  // the background layer's first
+      putDouble(at + 24, kNotANumber);
+    } else if (name == "curve offset NaN") {
+      at = FindTag("CURVE", FindTag("LAYER", 0, 1));
+      putDouble(at + 64 + 4 + 16, kNotANumber);  // after the style and the four indices
+    } else if (name == "dye zoom infinite") {
+      at = FindTag("DYE", FindTag("LAYER", 0, 1));
+      putDouble(at + 16, -kInfinity);
+    } else if (name == "text bound NaN") {
+      at = FindTag("TEXT", FindTag("LAYER", 0, 1), 1);
+      putDouble(at + 32, kNotANumber);
+    } else if (name == "light position infinite") {
+      at = FindTag("LIGHT");
+      const float inf = std::numeric_limits<float>::infinity();
+      std::memcpy(b.data() + at + 40, &inf, sizeof inf);
     } else if (name == "trailing bytes") {
       at = b.size();
       b.push_back(0);
@@ -197,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"piece class on a region", "layer 1", "LAYER"},
                       Damage{"unknown class", "layer 1", ""}, Damage{"surface grid", "layer 1", "GRAD"}, Damage{"text length", "layer 1", "TEXT"},
                       Damage{"light count", "environment", "ENV"},
+                      Damage{"point at infinity", "layer 1", "POINT"},
+                      Damage{"background point NaN", "background layer", "POINT"},
+                      Damage{"curve offset NaN", "layer 1", "CURVE"}, Damage{"dye zoom infinite", "layer 1", "DYE"},
+                      Damage{"text bound NaN", "layer 1", "TEXT"},
+                      Damage{"light position infinite", "environment", "LIGHT"},
                       Damage{"trailing bytes", "section table", ""}),
     [](const auto& info) {
       std::string n = info.param.name;

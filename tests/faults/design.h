@@ -1,5 +1,6 @@
 // A small design with something of every kind that is saved, and each way
-// of saving it and of loading it back into fresh objects.
+// of saving it and of loading it back, into fresh objects or into objects
+// that already hold data.
 #pragma once
 
 #include <persist/layer_fixture.h>
@@ -10,6 +11,7 @@
 #include <quorl/surface/LEnviroment.h>
 #include <quorl/surface/LLight.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,12 +60,17 @@ using Call = std::function<bool(const std::function<bool()>&)>;
 
 inline bool Plainly(const std::function<bool()>& call) { return call(); }
 
+// What a load goes into: fresh objects, or objects that already hold what
+// the part saved (loaded once from a sound file before the load under
+// test).
+enum class Into { kFresh, kHeld };
+
 // One way of saving a part of the design and of loading it back.
 struct Path {
   std::string name;
   // Saves onto the handle; true when the save reports success.
   std::function<bool(HANDLE, const Call&)> save;
-  // Loads from the handle into fresh objects, then saves them again into
+  // Loads from the handle into its objects, then saves them again into
   // LoadedBytes() (a whole load must give back what was saved; what a
   // failed load left must be usable) and deletes them. True when the load
   // reports success.
@@ -86,6 +93,16 @@ std::vector<BYTE> SavedBytes(Save&& save) {
   return saved ? bytes : std::vector<BYTE>{};
 }
 
+// Loads the bytes into an object through load(h) on a memory file, so
+// that it holds data; no bytes leave it as it is.
+template <class Load>
+void Prime(const std::vector<BYTE>& bytes, Load&& load) {
+  if (bytes.empty()) return;
+  HANDLE h = quorl::CreateMemoryFile(bytes);
+  load(h);
+  CloseHandle(h);
+}
+
 inline bool SaveTable(const LSizeTable& table, HANDLE h) {
   CArchive ar(h, CArchive::store);
   ar << table;
@@ -93,33 +110,44 @@ inline bool SaveTable(const LSizeTable& table, HANDLE h) {
   return ar.GetError() == CArchive::none;
 }
 
-// Loads a layer stream into a new layer; whatever the result, the layer is
+// Loads a layer stream into a new layer (holding what primer loads, when it
+// is not empty: the stream's objects are added); whatever the result, the layer is
 // built and saved again (which walks every object it holds) and deleted as
 // its host would: its two blocks, then the layer, whose regions let go of
 // their textures and surfaces (the last region of one deletes it).
-inline bool LoadLayer(rectest::Form form, HANDLE h, const Call& call) {
+inline bool LoadLayer(rectest::Form form, HANDLE h, const Call& call, const std::vector<BYTE>& primer) {
   auto* layer = new LLayer();
+  Prime(primer, [&](HANDLE m) { rectest::Load(*layer, form, m); });
+  // The blocks a layer held before the load stay the host's to free: a
+  // load of a kind-0 layer puts its own in their place.
+  std::vector<HGLOBAL> blocks{layer->m_hData1, layer->m_hData2};
   const bool loaded = call([&] { return rectest::Load(*layer, form, h) != 0; });
   for (int i = 0; i < layer->m_aRgns.GetSize(); ++i) layer->m_aRgns[i]->Build();
   LoadedBytes() = SavedBytes([&](HANDLE out) { return rectest::Save(*layer, form, out) != 0; });
-  GlobalFree(layer->m_hData1);
-  GlobalFree(layer->m_hData2);
+  for (HGLOBAL block : {layer->m_hData1, layer->m_hData2})
+    if (std::find(blocks.begin(), blocks.end(), block) == blocks.end()) blocks.push_back(block);
+  for (HGLOBAL block : blocks) GlobalFree(block);
   delete layer;
   return loaded;
 }
 
-inline std::vector<Path> Paths(Design& d) {
+inline std::vector<Path> Paths(Design& d, Into into = Into::kFresh) {
   using rectest::Form;
+  // What the objects of a held load hold before it: what save writes.
+  const auto primer = [into](const std::function<bool(HANDLE, const Call&)>& save) {
+    return into == Into::kHeld ? SavedBytes([&](HANDLE h) { return save(h, Plainly); }) : std::vector<BYTE>{};
+  };
   auto save_record = [](auto& object) {
     return [&object](HANDLE h, const Call& call) {
       return call([&] { return object.SaveToFile(h, rectest::kStamps.w1, rectest::kStamps.w2) != 0; });
     };
   };
-  // Loads into a fresh object made by make(), saves it again, lets
-  // release() delete it.
-  auto load_record = [](auto make, auto release) {
-    return [make, release](HANDLE h, const Call& call) {
+  // Loads into an object made by make() (and primed), saves it again,
+  // lets release() delete it.
+  auto load_record = [](auto make, auto release, std::vector<BYTE> primed) {
+    return [make, release, primed](HANDLE h, const Call& call) {
       auto* object = make();
+      Prime(primed, [&](HANDLE m) { object->LoadFromFile(m); });
       const bool loaded = call([&] { return object->LoadFromFile(h) != 0; });
       LoadedBytes() = SavedBytes([&](HANDLE out) {
         return object->SaveToFile(out, rectest::kStamps.w1, rectest::kStamps.w2) != 0;
@@ -134,23 +162,30 @@ inline std::vector<Path> Paths(Design& d) {
       return call([&] { return rectest::Save(*d.sample.layer, form, h) != 0; });
     };
   };
-  auto load_layer = [](Form form) {
-    return [form](HANDLE h, const Call& call) { return LoadLayer(form, h, call); };
+  auto load_layer = [primer, save_layer](Form form) {
+    return [form, primed = primer(save_layer(form))](HANDLE h, const Call& call) {
+      return LoadLayer(form, h, call, primed);
+    };
   };
+  const auto texture = save_record(*d.sample.quad->m_pTexture);
+  const auto surface = save_record(*d.sample.relief);
+  const auto spline = save_record(d.spline);
+  const auto environment = save_record(d.environment);
+  const auto sizes = [&d](HANDLE h, const Call& call) { return call([&] { return SaveTable(d.sizes, h); }); };
   return {
       {"plain layer", save_layer(Form::kPlain), load_layer(Form::kPlain)},
       {"extended layer", save_layer(Form::kExtended), load_layer(Form::kExtended)},
-      {"texture", save_record(*d.sample.quad->m_pTexture),
-       load_record([] { return new LTexture(nullptr); }, just_delete)},
-      {"surface", save_record(*d.sample.relief), load_record([] { return new LSurface(); }, just_delete)},
-      {"spline", save_record(d.spline),
+      {"texture", texture, load_record([] { return new LTexture(nullptr); }, just_delete, primer(texture))},
+      {"surface", surface, load_record([] { return new LSurface(); }, just_delete, primer(surface))},
+      {"spline", spline,
        load_record([] { return new LSpline(); },
                    [](LSpline* s) {
                      // The points a spline loads belong to no layer: the host deletes them.
                      for (int i = 0; i < s->m_aCtlPts.GetSize(); ++i) delete s->m_aCtlPts[i];
                      delete s;
-                   })},
-      {"environment", save_record(d.environment),
+                   },
+                   primer(spline))},
+      {"environment", environment,
        load_record(
            [] {
              // An environment without lights, so that taking the stored
@@ -161,11 +196,14 @@ inline std::vector<Path> Paths(Design& d) {
              e->m_aLights.FreeExtra();
              return e;
            },
-           just_delete)},
-      {"size table",
-       [&d](HANDLE h, const Call& call) { return call([&] { return SaveTable(d.sizes, h); }); },
-       [](HANDLE h, const Call& call) {
+           just_delete, primer(environment))},
+      {"size table", sizes,
+       [primed = primer(sizes)](HANDLE h, const Call& call) {
          LSizeTable table;
+         Prime(primed, [&](HANDLE m) {
+           CArchive ar(m, CArchive::load);
+           ar >> table;
+         });
          const bool loaded = call([&] {
            CArchive ar(h, CArchive::load);
            ar >> table;

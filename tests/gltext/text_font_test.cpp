@@ -20,6 +20,8 @@ constexpr const char* kSongTiCp936 = "\xCB\xCE\xCC\xE5";
 // Two different Chinese characters, 中 and 文, as UTF-8.
 constexpr const char* kZhong = "\xE4\xB8\xAD";
 constexpr const char* kWen = "\xE6\x96\x87";
+// Every pixel a line can reach.
+constexpr RECT kEverywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
 LOGFONTA Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
   LOGFONTA lf;
@@ -44,7 +46,7 @@ struct Ink {
 
   static Ink Of(const TextFont& font, const std::string& text, int x = 0, int y = 0) {
     Ink ink;
-    font.RenderLine(text.data(), static_cast<int>(text.size()), x, y,
+    font.RenderLine(text.data(), static_cast<int>(text.size()), x, y, kEverywhere,
                     [&](int px, int py, BYTE c) { ink.dots.push_back({px, py, c}); });
     return ink;
   }

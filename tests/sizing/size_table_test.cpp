@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -217,13 +218,14 @@ TEST(LSizeTable, CopiesAreDeep) {
   EXPECT_EQ(copy.m_nCurGroup, 1);
 }
 
-// The archive form laid out by hand: counts, names, then (double, kind) cells.
-ByteLayout layout_of_sample() {
+// The archive form laid out by hand: counts, names, then (double, kind)
+// cells; the second cell's value may be replaced.
+ByteLayout layout_of_sample(double secondCell = 38.1) {
   ByteLayout b;
   b.I32(1).I32(2).I32(3).I32(2);  // current group, groups, items, front section
   b.ShortString("S").Bytes({0xFF, 0x2C, 0x01}).Text(std::string(300, 'M'));
   b.ShortString("Length").ShortString("Hip").ShortString("Waist");
-  b.F64(1000).U8(0).F64(38.1).U8(1).F64(0.125).U8(5);
+  b.F64(1000).U8(0).F64(secondCell).U8(1).F64(0.125).U8(5);
   b.F64(1020).U8(0).F64(-3).U8(4).F64(45).U8(3);
   return b;
 }
@@ -286,6 +288,18 @@ TEST(LSizeTableArchive, ATruncatedTableLeavesTheTargetAsItWas) {
     EXPECT_NE(LoadArchive(head, [&](CArchive& ar) { ar >> t; }), CArchive::none) << "cut at " << cut;
     expect_same_table(t, two_by_three());
   }
+}
+
+TEST(LSizeTableArchive, RefusesASizeThatIsNotFiniteAndLeavesTheTarget) {
+  for (const double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+    LSizeTable t = two_by_three();
+    EXPECT_EQ(LoadArchive(layout_of_sample(bad).bytes(), [&](CArchive& ar) { ar >> t; }), CArchive::badData) << bad;
+    expect_same_table(t, two_by_three());
+  }
+  LSizeTable t;
+  EXPECT_EQ(LoadArchive(layout_of_sample(-1e308).bytes(), [&](CArchive& ar) { ar >> t; }), CArchive::none);
+  EXPECT_EQ(t.GetData(0, 1).m_dValue, -1e308);
 }
 
 TEST(LSizeTableArchive, RefusesCountsTheModelCannotHold) {

@@ -4,7 +4,9 @@
 // calls: a test that wants every write to fail in turn counts the device's
 // calls first (FaultCounts) and then fails each one. A device may also hand
 // out at most a slice of bytes per read, as pipes and network files do,
-// which makes a read of every part of a file a call of its own.
+// which makes a read of every part of a file a call of its own; and take
+// at most a slice per write, a short write, which a device reports for a
+// full disk.
 #pragma once
 
 #include <quorl/platform/file.h>
@@ -27,9 +29,15 @@ struct FaultCounts {
 class FaultDevice final : public quorl::FileDevice {
  public:
   // failWrite / failRead: the 1-based call that fails (0: none does);
-  // readSlice: the most bytes one read gives (0: as many as asked for).
-  FaultDevice(std::shared_ptr<FaultCounts> counts, int failWrite, int failRead, std::size_t readSlice = 0)
-      : m_counts(std::move(counts)), m_failWrite(failWrite), m_failRead(failRead), m_readSlice(readSlice) {}
+  // readSlice / writeSlice: the most bytes one read gives or one write
+  // takes (0: as many as asked for).
+  FaultDevice(std::shared_ptr<FaultCounts> counts, int failWrite, int failRead, std::size_t readSlice = 0,
+              std::size_t writeSlice = 0)
+      : m_counts(std::move(counts)),
+        m_failWrite(failWrite),
+        m_failRead(failRead),
+        m_readSlice(readSlice),
+        m_writeSlice(writeSlice) {}
 
   long long Read(void* out, std::size_t n) override {
     if (++m_counts->reads == m_failRead) return -1;
@@ -43,6 +51,7 @@ class FaultDevice final : public quorl::FileDevice {
   }
   long long Write(const void* in, std::size_t n) override {
     if (++m_counts->writes == m_failWrite) return -1;
+    if (m_writeSlice != 0) n = std::min(n, m_writeSlice);
     auto& bytes = m_counts->bytes;
     if (m_pos + n > bytes.size()) bytes.resize(m_pos + n);
     std::memcpy(bytes.data() + m_pos, in, n);
@@ -65,13 +74,15 @@ class FaultDevice final : public quorl::FileDevice {
   int m_failWrite;
   int m_failRead;
   std::size_t m_readSlice;
+  std::size_t m_writeSlice;
   std::size_t m_pos = 0;
 };
 
 // A handle over a fault device on counts->bytes, failing as told.
 inline HANDLE CreateFaultFile(const std::shared_ptr<FaultCounts>& counts, int failWrite, int failRead = 0,
-                              std::size_t readSlice = 0) {
-  return quorl::CreateDeviceFile(std::make_unique<FaultDevice>(counts, failWrite, failRead, readSlice));
+                              std::size_t readSlice = 0, std::size_t writeSlice = 0) {
+  return quorl::CreateDeviceFile(
+      std::make_unique<FaultDevice>(counts, failWrite, failRead, readSlice, writeSlice));
 }
 
 }  // namespace quorl::test

@@ -7,6 +7,7 @@
 #include <quorl/gl/opengl.h>
 #include <quorl/gl/tiled_render.h>
 #include <quorl/model/LTextBlock.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/png.h>
@@ -18,6 +19,8 @@
 
 namespace quorl::cli {
 namespace {
+
+using quorl::detail::TruncToLong;
 
 constexpr double kFitMargin = 0.05;  // of the picture on every side
 constexpr UINT kDrawCurves = 1, kDrawRegions = 2;
@@ -72,12 +75,14 @@ bool RenderToPng(quorl::Design& design, const RenderOptions& options, const std:
   const double bw = std::max(box.right - box.left, 1.0), bh = std::max(box.bottom - box.top, 1.0);
   const double fit = std::min(options.width / bw, options.height / bh) * (1 - 2 * kFitMargin);
   const double scale = options.scale.value_or(fit);
+  // A tiny scale or a drawing far out puts the picture's corners beyond the
+  // int range: every place is computed in doubles and held within it.
   CPoint origin;
   if (options.origin) {
     origin = *options.origin;
   } else {
-    origin.x = static_cast<LONG>(std::lround((box.left + box.right) / 2 - options.width / (2 * scale)));
-    origin.y = static_cast<LONG>(std::lround((box.top + box.bottom) / 2 - options.height / (2 * scale)));
+    origin.x = TruncToLong(std::round((box.left + box.right) / 2 - options.width / (2 * scale)));
+    origin.y = TruncToLong(std::round((box.top + box.bottom) / 2 - options.height / (2 * scale)));
   }
   quorl::TiledPicture picture;
   picture.width = options.width;

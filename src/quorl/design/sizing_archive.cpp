@@ -4,6 +4,7 @@
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/file.h>
 
+#include <cmath>
 #include <functional>
 
 namespace quorl::design_format {
@@ -44,7 +45,12 @@ bool Load(const std::vector<BYTE>& bytes, const std::function<bool(CArchive&)>& 
 }
 
 CArchive& operator<<(CArchive& ar, const LData& d) { return ar << d.m_dValue << d.m_cType; }
-CArchive& operator>>(CArchive& ar, LData& d) { return ar >> d.m_dValue >> d.m_cType; }
+// A value that is not finite is damage.
+CArchive& operator>>(CArchive& ar, LData& d) {
+  ar >> d.m_dValue >> d.m_cType;
+  if (!ar.Failed() && !std::isfinite(d.m_dValue)) ar.SetError(CArchive::badData);
+  return ar;
+}
 
 void Write(CArchive& ar, const LFormula& f) {
   ar << f.m_strName;

@@ -5,6 +5,7 @@
 #include <quorl/fill/bitmap.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LyRgnPtMapForm.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 
@@ -16,6 +17,7 @@
 namespace {
 
 using quorl::detail::LockedBlock;
+using quorl::detail::TruncToLong;
 
 // How far a solid colour reaches past its rectangle, in drawing units
 // seen at scale 1: it covers the outline drawn over the region's edge.
@@ -65,9 +67,17 @@ bool has_whole_pattern(const LDye& d) {
          GlobalSize(d.m_hBits) >= rows_bytes(d.m_szPattern.cx, d.m_szPattern.cy);
 }
 
-// Floor and ceiling of a / b for b > 0.
-LONG floor_div(double a, double b) { return static_cast<LONG>(std::floor(a / b)); }
-LONG ceil_div(double a, double b) { return static_cast<LONG>(std::ceil(a / b)); }
+// Floor and ceiling of a / b for b >= 1, where a is a sum of a few ints
+// (taken in doubles, as the tile places are): a tile index, in a wider
+// type than the ints it came from.
+long long floor_div(double a, double b) { return static_cast<long long>(std::floor(a / b)); }
+long long ceil_div(double a, double b) { return static_cast<long long>(std::ceil(a / b)); }
+
+// The device place of tile i of the given size from the origin, held
+// within the int range.
+LONG tile_place(double origin, long long i, LONG size) {
+  return TruncToLong(origin + static_cast<double>(i) * size);
+}
 
 // Fills the rectangle with a solid brush of the colour through the
 // selected pen (or none).
@@ -162,20 +172,21 @@ void LDye::DrawPatternEx(CDC* pDC, unsigned int, tagRECT* pRect, CPoint& ptOrg) 
   if (!pDC || !pRect || !has_whole_pattern(*this)) return;
   const HDC hdc = pDC->GetSafeHdc();
   const LONG width = m_szPattern.cx, height = m_szPattern.cy;
-  const CPoint origin(m_ptOrigin.x - m_ptOffset.x + ptOrg.x, m_ptOrigin.y - m_ptOffset.y + ptOrg.y);
+  const double originX = static_cast<double>(m_ptOrigin.x) - m_ptOffset.x + ptOrg.x;
+  const double originY = static_cast<double>(m_ptOrigin.y) - m_ptOffset.y + ptOrg.y;
   SavedDC saved(hdc);
   tagBITMAPINFO bmi{};
   AfxSetBmpInfoEx(bmi, width, height);
   LockedBlock bits(m_hBits);
-  const LONG firstColumn = floor_div(pRect->left - origin.x, width);
-  const LONG lastColumn = ceil_div(pRect->right - origin.x, width);
-  const LONG firstRow = floor_div(pRect->top - origin.y, height);
-  const LONG lastRow = ceil_div(pRect->bottom - origin.y, height);
-  for (LONG i = firstColumn; i <= lastColumn; ++i) {
+  const long long firstColumn = floor_div(pRect->left - originX, width);
+  const long long lastColumn = ceil_div(pRect->right - originX, width);
+  const long long firstRow = floor_div(pRect->top - originY, height);
+  const long long lastRow = ceil_div(pRect->bottom - originY, height);
+  for (long long i = firstColumn; i <= lastColumn; ++i) {
     if (!m_bTileX && i != 0) continue;
-    for (LONG j = firstRow; j <= lastRow; ++j) {
+    for (long long j = firstRow; j <= lastRow; ++j) {
       if (!m_bTileY && j != 0) continue;
-      SetDIBitsToDevice(hdc, origin.x + i * width, origin.y + j * height,
+      SetDIBitsToDevice(hdc, tile_place(originX, i, width), tile_place(originY, j, height),
                         static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                         static_cast<UINT>(height), bits.bytes(), &bmi, DIB_RGB_COLORS);
     }
@@ -187,11 +198,11 @@ void LDye::DrawSolidColor(CDC* pDC, unsigned int, tagRECT* pRect, LyRgnPtMapForm
   // At a scale of 0 or less (or without a mapping) the colour is widened
   // as at scale 1.
   const double scale = pForm && pForm->m_dScale > 0 ? pForm->m_dScale : 1.0;
-  const LONG widen = static_cast<LONG>(std::min(kSolidColourOverlap / scale, kMaxDeviceCoordinate));
-  pRect->left -= widen;
-  pRect->top -= widen;
-  pRect->right += widen;
-  pRect->bottom += widen;
+  const double widen = std::trunc(std::min(kSolidColourOverlap / scale, kMaxDeviceCoordinate));
+  pRect->left = TruncToLong(pRect->left - widen);
+  pRect->top = TruncToLong(pRect->top - widen);
+  pRect->right = TruncToLong(pRect->right + widen);
+  pRect->bottom = TruncToLong(pRect->bottom + widen);
   fill_rectangle(pDC->GetSafeHdc(), m_crColor, *pRect, true);
 }
 
@@ -238,16 +249,19 @@ void LDye::DrawIconEx(CDC* pDC, CRect* pRect, double dZoom, LPoint ptOrg) {
   SelectClipRgn(hdc, static_cast<HRGN>(clip.get()));
   tagBITMAPINFO bmi{};
   AfxSetBmpInfoEx(bmi, tileWidth, tileHeight);
-  const LONG ox = static_cast<LONG>(ptOrg.x), oy = static_cast<LONG>(ptOrg.y);
-  const LONG firstColumn = floor_div(-ox, tileWidth);
-  const LONG lastColumn = ceil_div(pRect->Width() - ox, tileWidth);
-  const LONG firstRow = floor_div(-oy, tileHeight);
-  const LONG lastRow = ceil_div(pRect->Height() - oy, tileHeight);
-  for (LONG i = firstColumn; i <= lastColumn; ++i) {
+  const double ox = TruncToLong(ptOrg.x), oy = TruncToLong(ptOrg.y);
+  const long long firstColumn = floor_div(-ox, tileWidth);
+  const long long lastColumn =
+      ceil_div((static_cast<double>(pRect->right) - pRect->left - ox), tileWidth);
+  const long long firstRow = floor_div(-oy, tileHeight);
+  const long long lastRow =
+      ceil_div((static_cast<double>(pRect->bottom) - pRect->top - oy), tileHeight);
+  for (long long i = firstColumn; i <= lastColumn; ++i) {
     if (!m_bTileX && i != 0) continue;
-    for (LONG j = firstRow; j <= lastRow; ++j) {
+    for (long long j = firstRow; j <= lastRow; ++j) {
       if (!m_bTileY && j != 0) continue;
-      const int x = pRect->left + ox + i * tileWidth, y = pRect->top + oy + j * tileHeight;
+      const int x = tile_place(pRect->left + ox, i, tileWidth),
+                y = tile_place(pRect->top + oy, j, tileHeight);
       if (m_nFillMode == kDyeFillPlain) {
         StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight,
                       image.bytes(), &bmi, DIB_RGB_COLORS, SRCCOPY);

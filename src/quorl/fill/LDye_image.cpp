@@ -5,6 +5,7 @@
 
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/bitmap.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/memory.h>
 
 #include <quorl/fill/locked_block_p.h>
@@ -36,8 +37,8 @@ ImageRule image_rule_of(const LDye& d) {
   rule.keyBlue = GetBValue(d.m_crKey);
   rule.tolerance = d.m_byTolerance;
   // A transparency outside 0 ... 1 would wrap the alpha byte; it means
-  // opaque or invisible.
-  rule.alpha = std::clamp(static_cast<int>((1.0 - d.m_dTransparency) * 255), 0, 255);
+  // opaque or invisible (and one that is not a number, invisible).
+  rule.alpha = std::clamp(quorl::detail::TruncToLong((1.0 - d.m_dTransparency) * 255), 0, 255);
   rule.keyGrey = (rule.keyRed + rule.keyGreen + rule.keyBlue) / 3;
   rule.darkFactor = rule.keyGrey <= 0 ? 1.0 : 1.0 / rule.keyGrey;
   rule.lightFactor = rule.keyGrey >= 255 ? 1.0 : 1.0 / (255 - rule.keyGrey);

@@ -2,6 +2,7 @@
 // strip along the curve.
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LBezier.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/curve_p.h>
 #include <quorl/platform/gl.h>
@@ -26,7 +27,9 @@ void GlVertex(const LPoint& p) { glVertex3d(p.x, -p.y, kCurvePlaneZ); }
 }  // namespace
 
 void LCurve::DrawOpenGL() const {
-  if (m_dAlpha == 1.0 || !m_pStart || !m_pEnd) return;
+  if (m_dAlpha == 1.0 || !quorl::detail::Placeable(*this) || !std::isfinite(m_dAlpha) ||
+      !std::isfinite(m_dWidth))
+    return;
   glLineWidth(static_cast<GLfloat>(m_dWidth));
   glLineStipple(m_nStippleFactor, m_wStipple);
   glColor4f(GetRValue(m_crColor) / 255.0f, GetGValue(m_crColor) / 255.0f, GetBValue(m_crColor) / 255.0f,
@@ -39,7 +42,8 @@ void LCurve::DrawOpenGL() const {
   } else if (m_nStyle == kStyleArc) {
     // The drawn arc as a strip of points along it.
     const double sweep = std::fabs(quorl::detail::ArcSweep(arc));
-    const int pieces = std::max(2, static_cast<int>(std::ceil(sweep / kArcStripStep)));
+    // An arc far out may have no sweep that is a number: two pieces.
+    const int pieces = std::max(2, quorl::detail::TruncToLong(std::ceil(sweep / kArcStripStep)));
     for (int i = 0; i < pieces; ++i) GlVertex(GetPt(static_cast<double>(i) / pieces));
     GlVertex(*m_pEnd);
   } else {

@@ -3,6 +3,7 @@
 // a device context's picture, with its text blocks drawn over the result.
 #include <quorl/model/LLayer.h>
 
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/gl/gl_context_p.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LRgn.h>
@@ -16,12 +17,12 @@
 #include <quorl/gl/layer_render_p.h>
 #include <quorl/gl/rgn_render_p.h>
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
 using quorl::detail::GlHandles;
+using quorl::detail::TruncToLong;
 
 // The drawing sits this far behind the viewer; its own depths span the
 // projection's range around it.
@@ -31,14 +32,6 @@ constexpr int kTextUnits = 1000;
 
 constexpr UINT kDrawCurves = 1;
 constexpr UINT kDrawRegions = 2;
-
-// Truncation toward zero into an int, saturating.
-int trunc_to_int(double v) {
-  if (!(v == v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
 
 // The host's environment, or the default lights for a host that has told
 // none.
@@ -71,10 +64,13 @@ void load_drawing_transform(double ox, double oy, double dScale, const RECT* pRe
   glLoadIdentity();
   if (toDC) {
     const RECT area = pRect ? *pRect : RECT{0, 0, 0, 0};
-    glTranslated(-area.left * dScale - shift.x,
+    glTranslated(-(area.left * dScale) - shift.x,
                  GetSystemMetrics(SM_CYSCREEN) + area.top * dScale + shift.y, kSceneDepth);
   } else {
-    glTranslated(trunc_to_int(ox), client_height() - trunc_to_int(oy), kSceneDepth);
+    // The window's pixel grid: whole pixels, in doubles, where the far side
+    // of the int range has room.
+    glTranslated(TruncToLong(ox), client_height() - static_cast<double>(TruncToLong(oy)),
+                 kSceneDepth);
   }
   glScaled(dScale, dScale, dScale);
 }
@@ -96,12 +92,12 @@ void set_blending() {
 void draw_text_on_window(const LDB<LTextBlock>& blocks, double ox, double oy, double dScale) {
   const HDC hdc = GlHandles().hDC;
   if (!hdc || blocks.GetSize() == 0) return;
-  const int extent = trunc_to_int(kTextUnits * dScale);
+  const int extent = TruncToLong(kTextUnits * dScale);
   SaveDC(hdc);
   SetMapMode(hdc, MM_ISOTROPIC);
   SetWindowExtEx(hdc, kTextUnits, kTextUnits, nullptr);
   SetViewportExtEx(hdc, extent, extent, nullptr);
-  SetViewportOrgEx(hdc, trunc_to_int(ox), trunc_to_int(oy), nullptr);
+  SetViewportOrgEx(hdc, TruncToLong(ox), TruncToLong(oy), nullptr);
   SetWindowOrgEx(hdc, 0, 0, nullptr);
   for (int i = 0; i < blocks.GetSize(); ++i)
     if (blocks[i]) blocks[i]->Draw(hdc);
@@ -111,7 +107,7 @@ void draw_text_on_window(const LDB<LTextBlock>& blocks, double ox, double oy, do
 // Text blocks over the picture in pDC, from the viewport origin its owner
 // set.
 void draw_text_on_dc(const LDB<LTextBlock>& blocks, CDC* pDC, double dScale) {
-  const int extent = trunc_to_int(kTextUnits * dScale);
+  const int extent = TruncToLong(kTextUnits * dScale);
   pDC->SaveDC();
   pDC->SetMapMode(MM_ISOTROPIC);
   pDC->SetWindowExt(kTextUnits, kTextUnits);
@@ -168,6 +164,8 @@ void LLayer::DrawOpenGL(CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags, C
 
 void quorl::detail::DrawLayer(LLayer& layer, CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags,
                               CDC* pDC, POINT shift) {
+  // A scale that is not a number places nothing.
+  if (!std::isfinite(dScale)) return;
   const double ox = ptOrg.x + layer.m_ptOffset.x * dScale;
   const double oy = ptOrg.y + layer.m_ptOffset.y * dScale;
   // A target of the screen's size is itself the memory context's picture;
@@ -212,7 +210,7 @@ void quorl::detail::DrawLayer(LLayer& layer, CPoint ptOrg, double dScale, RECT* 
 }
 
 void LLayer::DrawRgnOpenGL(CPoint& ptOrg, double dScale, RECT* pRect, LRgn* pRgn, CDC* pDC) {
-  if (!pRgn) return;
+  if (!pRgn || !std::isfinite(dScale)) return;
   const double ox = ptOrg.x + m_ptOffset.x * dScale;
   const double oy = ptOrg.y + m_ptOffset.y * dScale;
   // Into a DC the region is composed over its present picture, as the

@@ -8,6 +8,7 @@
 #include <quorl/fill/LTexture.h>
 #include <quorl/geometry/LRect.h>
 #include <quorl/model/LLayer.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/gl.h>
 #include <quorl/platform/memory.h>
 #include <quorl/surface/LBezierSurface.h>
@@ -23,6 +24,7 @@
 namespace {
 
 using quorl::detail::RenderFrame;
+using quorl::detail::TruncToLong;
 using quorl::detail::VertexBox;
 
 constexpr double kClipMargin = 2;  // drawing units around the rendered area
@@ -156,10 +158,14 @@ struct TilePlacement {
   double width = 0, height = 0;
 };
 
+// The sums are taken in doubles, which hold any of them exactly, and held
+// within the int range.
 TilePlacement tile_placement(const LRgn& r, const LDye& d) {
   TilePlacement p;
-  p.origin.x = d.m_ptOrigin.x - static_cast<LONG>(d.m_ptOffset.x * d.m_dZoomX) + r.m_ptCenter.x;
-  p.origin.y = d.m_ptOrigin.y - static_cast<LONG>(d.m_ptOffset.y * d.m_dZoomY) + r.m_ptCenter.y;
+  p.origin.x = TruncToLong(static_cast<double>(d.m_ptOrigin.x) - TruncToLong(d.m_ptOffset.x * d.m_dZoomX) +
+                           r.m_ptCenter.x);
+  p.origin.y = TruncToLong(static_cast<double>(d.m_ptOrigin.y) - TruncToLong(d.m_ptOffset.y * d.m_dZoomY) +
+                           r.m_ptCenter.y);
   if (r.m_dwType == kRgnClosed || r.m_dwType == kRgnSurface)
     p.width = d.m_szPattern.cx * d.m_dZoomX;
   if (r.m_dwType == kRgnClosed) p.height = d.m_szPattern.cy * d.m_dZoomY;
@@ -183,8 +189,8 @@ void draw_flat_quad(const LRect& b, const TilePlacement& tile, double angle) {
   c2.RotationBy(c0, angle);
   c3.RotationBy(c0, angle);
   const auto corner = [](const LPoint& tex, double x, double y) {
-    glTexCoord2f(static_cast<GLfloat>(tex.x), static_cast<GLfloat>(tex.y));
-    glVertex2f(static_cast<GLfloat>(x), static_cast<GLfloat>(-y));
+    glTexCoord2d(tex.x, tex.y);
+    glVertex2d(x, -y);
   };
   // The quad faces the viewer. Its normal is set here: a surface drawn
   // before it leaves the evaluators' last normal current.
@@ -230,13 +236,21 @@ VertexBox region_reach(LRgn& r, const tagRECT* pRect, bool clipped) {
   return reach;
 }
 
+// Whether the dye's placement and look are numbers: a zoom, angle or
+// transparency that is not finite (a host's value) leaves its pass out.
+bool placeable(const LDye& d) {
+  return std::isfinite(d.m_dZoomX) && std::isfinite(d.m_dZoomY) && std::isfinite(d.m_dExtra) &&
+         std::isfinite(d.m_dTransparency);
+}
+
 // Whether the region will draw a pass: a plain colour, or a pattern with
 // an image to show.
 bool draws_a_pass(const LRgn& r, int bUseList) {
   if (!r.m_pTexture) return false;
   for (int i = 0; i < r.m_pTexture->GetSize(); ++i) {
     const LDye* dye = static_cast<const LDye*>(r.m_pTexture->GetAt(i));
-    if (dye && (!dye->m_bPattern || list_usable(*dye, bUseList) || has_image(*dye))) return true;
+    if (dye && placeable(*dye) && (!dye->m_bPattern || list_usable(*dye, bUseList) || has_image(*dye)))
+      return true;
   }
   return false;
 }
@@ -298,14 +312,16 @@ void LRgn::DrawOpenGL(tagRECT* pRect, int bUseList) {
   CRect clip;
   if (pRect) {
     const CPoint offset = m_pLayer ? m_pLayer->m_ptOffset : CPoint(0, 0);
-    clip = CRect(pRect->left + offset.x, pRect->top + offset.y, pRect->right + offset.x,
-                 pRect->bottom + offset.y);
-    clip.InflateRect(static_cast<int>(kClipMargin), static_cast<int>(kClipMargin));
+    const auto edge = [](LONG side, LONG by, double margin) {
+      return TruncToLong(static_cast<double>(side) + by + margin);
+    };
+    clip = CRect(edge(pRect->left, offset.x, -kClipMargin), edge(pRect->top, offset.y, -kClipMargin),
+                 edge(pRect->right, offset.x, kClipMargin), edge(pRect->bottom, offset.y, kClipMargin));
   }
   PassTextures uploads;
   for (int i = 0; i < m_pTexture->GetSize(); ++i) {
     const LDye* dye = static_cast<const LDye*>(m_pTexture->GetAt(i));
-    if (!dye) continue;
+    if (!dye || !placeable(*dye)) continue;
     if (dye->m_bPattern) {
       // A pattern that was never prepared has nothing to show.
       if (!set_pattern_pass(*dye, bUseList, uploads)) continue;

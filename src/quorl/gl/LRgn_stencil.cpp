@@ -11,6 +11,7 @@
 #include <quorl/gl/rgn_render_p.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <unordered_map>
@@ -116,10 +117,19 @@ std::vector<double> cut_outline(double* vertices, int count) {
   return triangles;
 }
 
+// Whether the tessellator can cut the outline: every coordinate finite and
+// within the range it takes. An outline through a point that is not (the
+// values of a damaged file or of a host) leaves its region unfilled.
+bool cuttable(const double* vertices, int count) {
+  for (int i = 0; i < 3 * count; ++i)
+    if (!(std::fabs(vertices[i]) <= GLU_TESS_MAX_COORD)) return false;
+  return true;
+}
+
 // Fills the region's sampled outline of count vertices: its triangles, cut
 // once and drawn again while the outline stays the same.
 void fill_outline(const LRgn& rgn, double* vertices, int count) {
-  if (!vertices || count < 3) return;
+  if (!vertices || count < 3 || !cuttable(vertices, count)) return;
   OutlineCache& cache = outline_cache();
   OutlineTriangles& entry = cache.entries[&rgn];
   const size_t doubles = static_cast<size_t>(count) * 3;
@@ -197,10 +207,12 @@ void LRgn::SetStencil(tagRECT* pRect, HolePlacement holes) {
     // an area, by nothing.
     if (pRect) {
       glBegin(GL_POLYGON);
-      glVertex3i(pRect->left, -pRect->top, kOutlineDepth);
-      glVertex3i(pRect->right, -pRect->top, kOutlineDepth);
-      glVertex3i(pRect->right, -pRect->bottom, kOutlineDepth);
-      glVertex3i(pRect->left, -pRect->bottom, kOutlineDepth);
+      // In doubles: the far side of the int range has no negative.
+      const double left = pRect->left, top = pRect->top, right = pRect->right, bottom = pRect->bottom;
+      glVertex3d(left, -top, kOutlineDepth);
+      glVertex3d(right, -top, kOutlineDepth);
+      glVertex3d(right, -bottom, kOutlineDepth);
+      glVertex3d(left, -bottom, kOutlineDepth);
       glEnd();
     } else {
       quorl::detail::CoverViewport();
@@ -220,8 +232,8 @@ void LRgn::SetStencil(tagRECT* pRect, HolePlacement holes) {
   double dx = 0, dy = 0;
   if (holes == HolePlacement::kLayersOffsetsApart) {
     const CPoint own = m_pLayer ? m_pLayer->m_ptOffset : CPoint(0, 0);
-    dx = background->m_ptOffset.x - own.x;
-    dy = background->m_ptOffset.y - own.y;
+    dx = static_cast<double>(background->m_ptOffset.x) - own.x;
+    dy = static_cast<double>(background->m_ptOffset.y) - own.y;
   }
   glPushMatrix();
   glTranslated(dx, -dy, 0);

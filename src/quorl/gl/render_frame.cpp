@@ -51,7 +51,9 @@ PixelBox DevicePixels(const VertexBox& box) {
     GLdouble wx, wy, wz;
     if (gluProject(corner & 1 ? box.x1 : box.x0, corner & 2 ? box.y1 : box.y0,
                    corner & 4 ? box.z1 : box.z0, modelview, projection, viewport, &wx, &wy,
-                   &wz) != GL_TRUE)
+                   &wz) != GL_TRUE ||
+        !std::isfinite(wx) || !std::isfinite(wy))
+      // A corner that cannot be placed may lie anywhere.
       return {viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]};
     wx0 = std::min(wx0, wx), wx1 = std::max(wx1, wx);
     wy0 = std::min(wy0, wy), wy1 = std::max(wy1, wy);

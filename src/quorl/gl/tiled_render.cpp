@@ -3,6 +3,8 @@
 // place in the picture; tile rows are gathered into bands of whole rows.
 #include <quorl/gl/tiled_render.h>
 
+#include <quorl/geometry/device_units_p.h>
+
 #include <quorl/gl/gl_context_p.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/platform/CDC.h>
@@ -60,13 +62,14 @@ int tiles_for(int length, int tile) { return length / tile + (length % tile != 0
 
 // The drawing-unit area of the whole picture, as one rendering of it
 // would be given: from the origin, whole units covering every pixel.
+// A tiny scale or a far origin puts the far corner beyond the int range:
+// it is computed in doubles and held within it.
 RECT picture_area(const TiledPicture& p) {
-  const auto units = [&](int pixels) {
-    const double u = std::ceil(pixels / p.scale);
-    return static_cast<LONG>(
-        std::min(u, static_cast<double>(std::numeric_limits<LONG>::max() / 2)));
+  const auto far = [&](LONG from, int pixels) {
+    const double units = std::min(std::ceil(pixels / p.scale), static_cast<double>(std::numeric_limits<LONG>::max() / 2));
+    return quorl::detail::TruncToLong(from + units);
   };
-  return RECT{p.origin.x, p.origin.y, p.origin.x + units(p.width), p.origin.y + units(p.height)};
+  return RECT{p.origin.x, p.origin.y, far(p.origin.x, p.width), far(p.origin.y, p.height)};
 }
 
 // Renders the tile whose top-left pixel is (x, y) of the picture.
@@ -78,8 +81,10 @@ void render_tile(LLayer* const* layers, int count, const TiledPicture& p, const 
   DeleteObject(page);
   // Text blocks follow the DC's viewport origin: the picture's, moved by
   // the tile's place, in whole pixels as the layers are.
-  SetViewportOrgEx(tile.dc(), static_cast<int>(std::lround(-p.origin.x * p.scale)) - x,
-                   static_cast<int>(std::lround(-p.origin.y * p.scale)) - y, nullptr);
+  const auto place = [&](LONG origin, int tilePixel) {
+    return quorl::detail::TruncToLong(std::round(-(origin * p.scale)) - tilePixel);
+  };
+  SetViewportOrgEx(tile.dc(), place(p.origin.x, x), place(p.origin.y, y), nullptr);
   RECT area = picture_area(p);
   CDC dc;
   dc.Attach(tile.dc());

@@ -4,6 +4,7 @@
 
 #include <quorl/geometry/LArc.h>
 #include <quorl/geometry/LBezier.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/curve_p.h>
 #include <quorl/model/dc_state_p.h>
@@ -55,7 +56,7 @@ void TraceShape(const LCurve& c, CDC* pDC, Trace trace) {
 
 void DrawOverlay(LCurve& c, CDC* pDC, Trace trace) {
   RelistNodes(c);
-  if (!c.m_pStart || !c.m_pEnd) return;
+  if (!quorl::detail::Placeable(c)) return;
   CPen pen(PS_DOT, 0, kOverlayColor);
   quorl::detail::SavedDC saved(pDC);
   pDC->SetROP2(R2_XORPEN);
@@ -94,7 +95,7 @@ void LCurve::DrawWithSmooth(CDC* pDC, LPoint* p1, LPoint* p2) {
 }
 
 void LCurve::DrawDirect(CDC* pDC, const LPoint* pAt) const {
-  if (m_nStyle != kStyleBezier || !m_pStart || !m_pEnd) return;
+  if (m_nStyle != kStyleBezier || !quorl::detail::Placeable(*this)) return;
   if (!pAt || pAt == m_pStart) DrawDirect(pDC, *m_pStart, *m_pStart + m_szStartOffset);
   if (!pAt || pAt == m_pEnd) DrawDirect(pDC, *m_pEnd, *m_pEnd + m_szEndOffset);
 }
@@ -115,8 +116,11 @@ void LCurve::DrawDirect(CDC* pDC, LPoint a, LPoint b) {
   pDC->SetMapMode(MM_TEXT);
   pDC->SetViewportOrg(0, 0);
   pDC->SetWindowOrg(0, 0);
-  pDC->Rectangle(tip.x - kHandleSquareHalf, tip.y - kHandleSquareHalf, tip.x + kHandleSquareHalf,
-                 tip.y + kHandleSquareHalf);
+  const auto side = [](LONG at, int by) {
+    return quorl::detail::TruncToLong(static_cast<double>(at) + by);
+  };
+  pDC->Rectangle(side(tip.x, -kHandleSquareHalf), side(tip.y, -kHandleSquareHalf),
+                 side(tip.x, kHandleSquareHalf), side(tip.y, kHandleSquareHalf));
 }
 
 LPoint* LCurve::DrawFrom(CDC* pDC, const LPoint* p) {

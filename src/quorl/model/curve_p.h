@@ -6,6 +6,7 @@
 #include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LSize.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LCurve.h>
 
 #include <vector>
@@ -53,6 +54,13 @@ LArc CurveArc(const LCurve& c);
 // A zero radius marks an arc whose three points are in a row: it is drawn,
 // measured and hit as its chord.
 inline bool IsDegenerate(const LArc& a) { return a.m_dRadius == 0; }
+
+// Whether the curve has both ends and its ends and offsets can be placed
+// on a device; a curve that cannot is not drawn.
+inline bool Placeable(const LCurve& c) {
+  return c.m_pStart && c.m_pEnd && Placeable(*c.m_pStart) && Placeable(*c.m_pEnd) &&
+         Placeable(c.m_szStartOffset) && Placeable(c.m_szEndOffset);
+}
 // The signed angle swept by the drawn arc from its start to its end:
 // positive counter-clockwise, in (-2 pi, 2 pi).
 double ArcSweep(const LArc& a);

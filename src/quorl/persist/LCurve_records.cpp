@@ -9,10 +9,11 @@ namespace quorl::detail {
 
 namespace {
 
-// CURVE header fields.
+// CURVE header fields; the alpha and the width are its two doubles.
 constexpr std::size_t kCurveColor = 16;
 constexpr std::size_t kCurveAlpha = 24;
 constexpr std::size_t kCurveWidth = 32;
+constexpr std::size_t kCurveHeaderDoubles = 2;
 constexpr std::size_t kCurveStipple = 40;
 constexpr std::size_t kCurveStippleFactor = 44;
 
@@ -59,7 +60,10 @@ bool load_curve(RecordReader& in, LCurve& c) {
   if (c.m_pLayer && !(in.Get(body.start) && in.Get(body.end) && in.Get(body.startLine) &&
                       in.Get(body.endLine)))
     return false;
-  if (!in.Get(body.offsets)) return false;
+  if (!in.Get(body.offsets) ||
+      !h.Finite<double>(in, kCurveAlpha, kCurveHeaderDoubles, "the alpha or the width is not a finite number") ||
+      !in.Finite(body.offsets, std::size(body.offsets), "an offset is not a finite number"))
+    return false;
 
   c.m_crColor = h.Get<COLORREF>(kCurveColor);
   c.m_dAlpha = h.Get<double>(kCurveAlpha);

@@ -27,6 +27,9 @@ constexpr std::size_t kLightPosition = 40;
 constexpr std::size_t kLightParam = 56;
 constexpr std::size_t kLightConstAtten = 72;
 constexpr std::size_t kLightParam2 = 76;
+// The position, the parameters and the attenuation: eleven floats from the
+// position on.
+constexpr std::size_t kLightFloats = 11;
 
 // ENV fields.
 constexpr std::size_t kEnvLighting = 16;
@@ -65,7 +68,7 @@ bool save_light(RecordWriter& out, const LLight& l, Stamps stamps) {
 
 bool load_light(RecordReader& in, LLight& l) {
   RecordHeader<kLightRecordBytes> h;
-  if (!h.Read(in, "LIGHT")) return false;
+  if (!h.Read(in, "LIGHT") || !h.Finite<float>(in, kLightPosition, kLightFloats, "a position or a parameter is not a finite number")) return false;
   l.m_dwType = h.Get<LONG>(kLightType);
   l.m_crDiffuse = h.Get<COLORREF>(kLightDiffuse);
   l.m_crSpecular = h.Get<COLORREF>(kLightSpecular);

@@ -4,22 +4,33 @@
 
 namespace quorl::detail {
 
+namespace {
+
+// POINT fields: four doubles from x on.
+constexpr std::size_t kPointX = 16;
+constexpr std::size_t kPointY = 24;
+constexpr std::size_t kPointZ = 32;
+constexpr std::size_t kPointExtra = 40;
+constexpr std::size_t kPointDoubles = 4;
+
+}  // namespace
+
 bool save_point(RecordWriter& out, const LPoint& p, Stamps stamps) {
   RecordHeader<kPointRecordBytes> h("POINT", stamps);
-  h.Put<double>(16, p.x);
-  h.Put<double>(24, p.y);
-  h.Put<double>(32, p.z);
-  h.Put<double>(40, p.m_dExtra);
+  h.Put<double>(kPointX, p.x);
+  h.Put<double>(kPointY, p.y);
+  h.Put<double>(kPointZ, p.z);
+  h.Put<double>(kPointExtra, p.m_dExtra);
   return h.Write(out);
 }
 
 bool load_point(RecordReader& in, LPoint& p) {
   RecordHeader<kPointRecordBytes> h;
-  if (!h.Read(in, "POINT")) return false;
-  p.x = h.Get<double>(16);
-  p.y = h.Get<double>(24);
-  p.z = h.Get<double>(32);
-  p.m_dExtra = h.Get<double>(40);
+  if (!h.Read(in, "POINT") || !h.Finite<double>(in, kPointX, kPointDoubles, "a coordinate is not a finite number")) return false;
+  p.x = h.Get<double>(kPointX);
+  p.y = h.Get<double>(kPointY);
+  p.z = h.Get<double>(kPointZ);
+  p.m_dExtra = h.Get<double>(kPointExtra);
   return true;
 }
 
@@ -29,11 +40,13 @@ using quorl::detail::RecordReader;
 using quorl::detail::RecordWriter;
 
 int LPoint::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_point(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_point(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LPoint::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact,
-                                 [&](RecordReader& in) { return quorl::detail::load_point(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact, [&](RecordReader& in) {
+    return quorl::detail::load_point(in, *this);
+  });
 }

@@ -14,6 +14,7 @@ constexpr std::size_t kTextStamp2 = 14;
 constexpr std::size_t kTextType = 16;
 constexpr std::size_t kTextLength = 20;
 constexpr std::size_t kTextBound = 24;
+constexpr std::size_t kTextBoundDoubles = 4;
 constexpr std::size_t kTextColor = 56;
 constexpr std::size_t kTextFont = 60;
 
@@ -42,7 +43,8 @@ bool load_text(RecordReader& in, LTextBlock& b) {
     return false;
   }
   CString text;
-  if (!in.GetString(text, h.Get<DWORD>(kTextLength))) return false;
+  if (!in.GetString(text, h.Get<DWORD>(kTextLength)) || !h.Finite<double>(in, kTextBound, kTextBoundDoubles, "the bound is not a finite number"))
+    return false;
   b.m_dwType = h.Get<DWORD>(kTextType);
   const auto bound = h.Get<std::array<double, 4>>(kTextBound);
   b.m_rcBound = LRect(bound[0], bound[1], bound[2], bound[3]);

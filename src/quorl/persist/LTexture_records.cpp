@@ -36,6 +36,7 @@ constexpr DWORD kMaxShininess = 128;
 // DYE header fields.
 constexpr std::size_t kDyeZoomX = 16;
 constexpr std::size_t kDyeZoomY = 24;
+constexpr std::size_t kDyeZoomDoubles = 2;
 constexpr std::size_t kDyePattern = 32;
 constexpr std::size_t kDyeColor = 36;
 constexpr std::size_t kDyeFillMode = 40;
@@ -121,7 +122,10 @@ bool save_dye(RecordWriter& out, LDye& d, Stamps stamps) {
 
 bool load_dye(RecordReader& in, LDye& d) {
   RecordHeader<kDyeHeaderBytes> h;
-  if (!h.Read(in, "DYE")) return false;
+  if (!h.Read(in, "DYE") || !h.Finite<double>(in, kDyeZoomX, kDyeZoomDoubles, "a zoom is not a finite number") ||
+      !h.Finite<double>(in, kDyeTransparency, 1, "the transparency is not a finite number") ||
+      !h.Finite<float>(in, kDyeExtra, 1, "the fabric's angle is not a finite number"))
+    return false;
   const WORD pattern = h.Get<WORD>(kDyePattern);
   const tagSIZE patternSize = get_size(h, kDyePatternSize);
   tagSIZE legacySize = get_size(h, kDyeLegacySize);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -163,6 +164,15 @@ class RecordReader {
   // Notes why the current record cannot be read, unless the load noted a
   // fault before; always false.
   bool Fail(const char* reason) const;
+  // Every floating-point value a record holds must be finite: a NaN or an
+  // infinity is damage, and the record fails with the reason.
+  template <class T>
+  bool Finite(const T* v, std::size_t n, const char* reason) const {
+    static_assert(std::is_floating_point_v<T>);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!std::isfinite(v[i])) return Fail(reason);
+    return true;
+  }
   // The fault of a load that failed without naming one.
   void NoteUnnamedFault() const;
 
@@ -270,6 +280,16 @@ class RecordHeader {
     in.BeginRecord(tag);
     if (!in.Read(m_bytes.data(), N)) return in.Fail("the record is cut short");
     return std::memcmp(m_bytes.data(), tag, std::strlen(tag)) == 0 || in.Fail("another record stands here");
+  }
+
+  // Whether the n values of type T from offset on are finite
+  // (RecordReader::Finite).
+  template <class T>
+  bool Finite(const RecordReader& in, std::size_t offset, std::size_t n, const char* reason) const {
+    assert(offset + n * sizeof(T) <= N);
+    T values[N / sizeof(T)];
+    std::memcpy(values, m_bytes.data() + offset, n * sizeof(T));
+    return in.Finite(values, n, reason);
   }
 
   const BYTE* data() const { return m_bytes.data(); }

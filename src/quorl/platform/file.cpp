@@ -98,10 +98,18 @@ bool BufferedFile::Read(void* out, std::size_t n, std::size_t* got) {
     }
     m_buf.clear();
     m_readPos = 0;
-    if (n >= kBufferBytes) {  // large reads go straight to the caller
-      const long long r = m_device->Read(dst, n);
-      if (r < 0) return fail(ERROR_READ_FAULT);
-      *got += static_cast<std::size_t>(r);
+    if (n >= kBufferBytes) {
+      // Large reads go straight to the caller, in as many device reads as
+      // it takes: a device may hand out less than it holds (a pipe does),
+      // and only its end cuts a read short.
+      while (n > 0) {
+        const long long r = m_device->Read(dst, n);
+        if (r < 0) return fail(ERROR_READ_FAULT);
+        if (r == 0) return true;
+        dst += r;
+        n -= static_cast<std::size_t>(r);
+        *got += static_cast<std::size_t>(r);
+      }
       return true;
     }
     if (!make_room(kBufferBytes)) return false;

@@ -24,8 +24,10 @@ class TextFont {
   // Advance width of one line, in pixels.
   virtual int MeasureLine(const char* text, int length) const = 0;
   // Rasterises one line with the top-left of its line box at (x, y);
-  // calls plot for every pixel with coverage 1..255.
-  virtual void RenderLine(const char* text, int length, int x, int y,
+  // calls plot for every pixel inside visible with coverage 1..255.
+  // Glyphs wholly outside visible are not rasterised, so a line at a huge
+  // size costs what its visible part costs.
+  virtual void RenderLine(const char* text, int length, int x, int y, const RECT& visible,
                           const std::function<void(int px, int py, BYTE coverage)>& plot) const = 0;
   // The family fontconfig matched.
   virtual std::string FamilyName() const = 0;

@@ -4,6 +4,7 @@
 #include <quorl/platform/out_of_memory_p.h>
 #include <quorl/platform/CArchive.h>
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -47,6 +48,8 @@ bool read_table(CArchive& ar, LSizeTable& t) {
     for (int j = 0; j < items; ++j) {
       LData& cell = t.GetData(g, j);
       ar >> cell.m_dValue >> cell.m_cType;
+      // A size that is not finite is damage.
+      if (!ar.Failed() && !std::isfinite(cell.m_dValue)) return reject(ar);
     }
   }
   if (ar.Failed()) return false;

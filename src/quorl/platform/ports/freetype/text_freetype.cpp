@@ -12,6 +12,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -306,7 +307,7 @@ class FontImpl final : public TextFont {
   int LineHeight() const override { return m_ascent + m_descent; }
   int Ascent() const override { return m_ascent; }
   int MeasureLine(const char* text, int length) const override;
-  void RenderLine(const char* text, int length, int x, int y,
+  void RenderLine(const char* text, int length, int x, int y, const RECT& visible,
                   const std::function<void(int px, int py, BYTE coverage)>& plot) const override;
   std::string FamilyName() const override { return m_family; }
 
@@ -321,9 +322,9 @@ class FontImpl final : public TextFont {
   // Loads a glyph into its face's slot at the font's size and style.
   bool load(const SizedFace& sized, FT_UInt index) const;
   void render_mask(Glyph& g) const;
-  void plot_mask(const Glyph& g, int penX, int baseline,
+  void plot_mask(const Glyph& g, int penX, int baseline, const RECT& visible,
                  const std::function<void(int, int, BYTE)>& plot) const;
-  void plot_bar(int x0, int x1, int y0, int thickness,
+  void plot_bar(int x0, int x1, int y0, int thickness, const RECT& visible,
                 const std::function<void(int, int, BYTE)>& plot) const;
 
   LOGFONTA m_lf;
@@ -527,39 +528,56 @@ int FontImpl::MeasureLine(const char* text, int length) const {
   return width;
 }
 
-void FontImpl::plot_mask(const Glyph& g, int penX, int baseline,
+// The rows or columns [first, first + n) of a mask placed at `at` that
+// fall inside [lo, hi), in the mask's own counting.
+std::pair<long long, long long> visible_span(long long at, long long n, long long lo, long long hi) {
+  return {std::max<long long>(0, lo - at), std::min<long long>(n, hi - at)};
+}
+
+void FontImpl::plot_mask(const Glyph& g, int penX, int baseline, const RECT& visible,
                          const std::function<void(int, int, BYTE)>& plot) const {
-  for (int r = 0; r < g.rows; ++r) {
+  const long long x0 = static_cast<long long>(penX) + g.left, y0 = static_cast<long long>(baseline) - g.top;
+  const auto [firstRow, endRow] = visible_span(y0, g.rows, visible.top, visible.bottom);
+  const auto [firstCol, endCol] = visible_span(x0, g.width, visible.left, visible.right);
+  for (long long r = firstRow; r < endRow; ++r) {
     const BYTE* row = g.coverage.data() + static_cast<std::size_t>(r) * g.width;
-    for (int col = 0; col < g.width; ++col)
-      if (row[col]) plot(penX + g.left + col, baseline - g.top + r, row[col]);
+    for (long long col = firstCol; col < endCol; ++col)
+      if (row[col]) plot(static_cast<int>(x0 + col), static_cast<int>(y0 + r), row[col]);
   }
 }
 
-void FontImpl::plot_bar(int x0, int x1, int y0, int thickness,
+void FontImpl::plot_bar(int x0, int x1, int y0, int thickness, const RECT& visible,
                         const std::function<void(int, int, BYTE)>& plot) const {
-  for (int y = y0; y < y0 + thickness; ++y)
-    for (int x = x0; x < x1; ++x) plot(x, y, 255);
+  const auto [firstRow, endRow] = visible_span(y0, thickness, visible.top, visible.bottom);
+  const auto [firstCol, endCol] = visible_span(x0, static_cast<long long>(x1) - x0, visible.left, visible.right);
+  for (long long r = firstRow; r < endRow; ++r)
+    for (long long c = firstCol; c < endCol; ++c) plot(static_cast<int>(x0 + c), static_cast<int>(y0 + r), 255);
 }
 
-void FontImpl::RenderLine(const char* text, int length, int x, int y,
+void FontImpl::RenderLine(const char* text, int length, int x, int y, const RECT& visible,
                           const std::function<void(int px, int py, BYTE coverage)>& plot) const {
   std::lock_guard<std::recursive_mutex> lock(Engine::Get().Mutex());
   const int baseline = y + m_ascent;
-  const bool keepMasks = (m_ppem26 >> 6) <= kMaxCachedGlyphSize;
+  const long long em = m_ppem26 >> 6;
+  const bool keepMasks = em <= kMaxCachedGlyphSize;
+  // A glyph reaches at most an em beyond its line box and its advance.
+  const bool lineVisible = static_cast<long long>(y) - em < visible.bottom &&
+                           static_cast<long long>(baseline) + m_descent + em > visible.top;
   int pen = x;
   for (char32_t c : DecodeText(text, length)) {
     Glyph& g = glyph(c);
-    if (g.face >= 0) {
+    const bool glyphVisible = lineVisible && static_cast<long long>(pen) - em < visible.right &&
+                              static_cast<long long>(pen) + g.advance + em > visible.left;
+    if (g.face >= 0 && glyphVisible) {
       if (!g.hasMask) render_mask(g);
-      plot_mask(g, pen, baseline, plot);
+      plot_mask(g, pen, baseline, visible, plot);
       g.hasMask = keepMasks;
       if (!keepMasks) std::vector<BYTE>().swap(g.coverage);
     }
     pen += g.advance;
   }
-  if (m_want.underline) plot_bar(x, pen, baseline + m_underlinePos, m_barThickness, plot);
-  if (m_want.strikeOut) plot_bar(x, pen, baseline + m_strikePos, m_barThickness, plot);
+  if (m_want.underline) plot_bar(x, pen, baseline + m_underlinePos, m_barThickness, visible, plot);
+  if (m_want.strikeOut) plot_bar(x, pen, baseline + m_strikePos, m_barThickness, visible, plot);
 }
 
 std::shared_ptr<const TextFont> Engine::Resolve(const LOGFONTA& lf) {
