@@ -78,9 +78,11 @@ class QUORL_API LPoint {
     const double dx = x - p.x, dy = y - p.y, dz = z - p.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   }
-  // The distance to p in the plane of the two axes named.
+  // The distance to p in the x-y plane.
   double DistanceXY(const LPoint& p) const { return std::hypot(std::fabs(x - p.x), std::fabs(y - p.y)); }
+  // The distance to p in the x-z plane.
   double DistanceXZ(const LPoint& p) const { return std::hypot(std::fabs(x - p.x), std::fabs(z - p.z)); }
+  // The distance to p in the y-z plane.
   double DistanceYZ(const LPoint& p) const { return std::hypot(std::fabs(y - p.y), std::fabs(z - p.z)); }
   // Signed distance to the infinite line p1p2 (XY), positive to the right
   // of p1->p2; exact for axis-parallel lines.
