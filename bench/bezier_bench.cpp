@@ -44,10 +44,9 @@ struct Pair {
 };
 
 Geom::CubicBezier to_2geom(const LBezier& b) {
-  return Geom::CubicBezier(Geom::Point(b.m_ptCtrl[0].x, b.m_ptCtrl[0].y),
-                           Geom::Point(b.m_ptCtrl[1].x, b.m_ptCtrl[1].y),
-                           Geom::Point(b.m_ptCtrl[2].x, b.m_ptCtrl[2].y),
-                           Geom::Point(b.m_ptCtrl[3].x, b.m_ptCtrl[3].y));
+  return Geom::CubicBezier(
+      Geom::Point(b.m_ptCtrl[0].x, b.m_ptCtrl[0].y), Geom::Point(b.m_ptCtrl[1].x, b.m_ptCtrl[1].y),
+      Geom::Point(b.m_ptCtrl[2].x, b.m_ptCtrl[2].y), Geom::Point(b.m_ptCtrl[3].x, b.m_ptCtrl[3].y));
 }
 
 std::vector<std::pair<double, double>> lib2geom_crossings(const Pair& p) {

@@ -91,7 +91,8 @@ void run(benchmark::State& state, bool curves, Query query) {
 }
 
 void BM_IsOnPoint(benchmark::State& state) {
-  run(state, false, [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnPoint(p, kTolerance); });
+  run(state, false,
+      [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnPoint(p, kTolerance); });
 }
 void BM_ReferencePoint(benchmark::State& state) {
   run(state, false, [](LLayer& l, const LPoint& p) -> const void* {
@@ -99,7 +100,8 @@ void BM_ReferencePoint(benchmark::State& state) {
   });
 }
 void BM_IsOnLine(benchmark::State& state) {
-  run(state, true, [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnLine(p, kTolerance); });
+  run(state, true,
+      [](LLayer& l, const LPoint& p) -> const void* { return l.IsOnLine(p, kTolerance); });
 }
 void BM_ReferenceLine(benchmark::State& state) {
   run(state, true, [](LLayer& l, const LPoint& p) -> const void* {
@@ -125,9 +127,10 @@ void print_summary(const SummaryReporter& r) {
   for (const char* kind : {"IsOnPoint", "IsOnLine", "ReferenceLine"}) {
     const double base = r.Seconds(kind, 100);
     if (base > 0)
-      std::printf("%s growth from 100 objects: x%.0f at 10,000, x%.0f at 100,000 (a scan of every "
-                  "object: x100 and x1000)\n",
-                  kind, r.Seconds(kind, 10000) / base, r.Seconds(kind, 100000) / base);
+      std::printf(
+          "%s growth from 100 objects: x%.0f at 10,000, x%.0f at 100,000 (a scan of every "
+          "object: x100 and x1000)\n",
+          kind, r.Seconds(kind, 10000) / base, r.Seconds(kind, 100000) / base);
   }
 
   using quorl::bench::MeasurePairs;

@@ -43,7 +43,8 @@ constexpr const char* kRawPath = "/tmp/quorl_persist_bench.raw";
 constexpr const char* kPlainPath = "/tmp/quorl_persist_bench_plain.lay";
 
 LLayer& sample_layer() {
-  static std::unique_ptr<LLayer> layer(quorl::test::MakeLatticeLayer({100000, 150000, 20000, 64}, 400));
+  static std::unique_ptr<LLayer> layer(
+      quorl::test::MakeLatticeLayer({100000, 150000, 20000, 64}, 400));
   return *layer;
 }
 
@@ -51,14 +52,16 @@ enum class Form { kPlain, kExtended };
 
 int save_stream(LLayer& layer, Form form = Form::kExtended) {
   const char* path = form == Form::kPlain ? kPlainPath : kStreamPath;
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   const int saved = form == Form::kPlain ? layer.SaveToFile(h, 1, 1) : layer.SaveToFileEx(h, 1, 1);
   return CloseHandle(h) && saved;
 }
 
 long long file_bytes(const char* path) {
-  HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD high = 0;
   const DWORD low = GetFileSize(h, &high);
   CloseHandle(h);
@@ -72,7 +75,8 @@ long long stream_bytes() {
 }
 
 long long plain_bytes() {
-  static const long long bytes = save_stream(sample_layer(), Form::kPlain) ? file_bytes(kPlainPath) : 0;
+  static const long long bytes =
+      save_stream(sample_layer(), Form::kPlain) ? file_bytes(kPlainPath) : 0;
   return bytes;
 }
 
@@ -106,7 +110,8 @@ template <class Load>
 void time_loads(benchmark::State& state, const char* path, Load&& load) {
   for (auto _ : state) {
     auto* layer = new LLayer();
-    HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     const int loaded = load(*layer, h);
     CloseHandle(h);
     state.PauseTiming();
@@ -163,15 +168,19 @@ void print_summary(const SummaryReporter& r) {
     const double s = r.Seconds(kind, 0);
     return s > 0 ? mb / s : 0.0;
   };
-  const double save = rate("SaveEx"), write = rate("RawWrite"), load = rate("LoadEx"), read = rate("RawRead");
-  std::printf("\nExtended layer stream of %.1f MB (100,000 points, 150,000 curves, 20,000 regions)\n", mb);
+  const double save = rate("SaveEx"), write = rate("RawWrite"), load = rate("LoadEx"),
+               read = rate("RawRead");
+  std::printf(
+      "\nExtended layer stream of %.1f MB (100,000 points, 150,000 curves, 20,000 regions)\n", mb);
   std::printf("%10s %12s %12s %10s\n", "", "stream MB/s", "raw MB/s", "ratio");
   std::printf("%10s %12.0f %12.0f %10.2f\n", "save", save, write, write > 0 ? save / write : 0.0);
   std::printf("%10s %12.0f %12.0f %10.2f\n", "load", load, read, read > 0 ? load / read : 0.0);
   const double plainSeconds = r.Seconds("LoadPlain", 0), loadSeconds = r.Seconds("LoadEx", 0);
   if (plainSeconds > 0 && loadSeconds > 0)
-    std::printf("plain load without rebuilding the regions: %.0f ms, %.0f%% of the extended load's %.0f ms\n",
-                plainSeconds * 1e3, 100 * plainSeconds / loadSeconds, loadSeconds * 1e3);
+    std::printf(
+        "plain load without rebuilding the regions: %.0f ms, %.0f%% of the extended load's %.0f "
+        "ms\n",
+        plainSeconds * 1e3, 100 * plainSeconds / loadSeconds, loadSeconds * 1e3);
 
   // The raw transfer is the "ours" of each pair, so the ratio is the
   // stream's throughput over the raw throughput.

@@ -109,14 +109,16 @@ void print_summary(const SummaryReporter& r) {
   }
   const double base = at("IsOnRgn", 100);
   if (base > 0)
-    std::printf("IsOnRgn growth from 100 regions: x%.1f at 10,000, x%.1f at 100,000 "
-                "(aim: at most x30 at 100,000)\n",
-                at("IsOnRgn", 10000) / base, at("IsOnRgn", 100000) / base);
+    std::printf(
+        "IsOnRgn growth from 100 regions: x%.1f at 10,000, x%.1f at 100,000 "
+        "(aim: at most x30 at 100,000)\n",
+        at("IsOnRgn", 10000) / base, at("IsOnRgn", 100000) / base);
   const double idx = at("IsOnRgn", 100000);
   if (idx > 0)
-    std::printf("IsOnRgn at 100,000 regions: %.0f times faster than the plain scan "
-                "(aim: at least 50)\n",
-                at("PlainScan", 100000) / idx);
+    std::printf(
+        "IsOnRgn at 100,000 regions: %.0f times faster than the plain scan "
+        "(aim: at least 50)\n",
+        at("PlainScan", 100000) / idx);
 
   using quorl::bench::MeasurePairs;
   using quorl::bench::PrintSummary;

@@ -233,8 +233,8 @@ BENCHMARK(BM_BareFill)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecon
 
 // Ratios of repetition i of each kind; the kinds ran equally often.
 template <class Ratio>
-RatioSpread per_repetition(const SummaryReporter& r, const std::vector<std::pair<std::string, int>>& kinds,
-                           Ratio ratio) {
+RatioSpread per_repetition(const SummaryReporter& r,
+                           const std::vector<std::pair<std::string, int>>& kinds, Ratio ratio) {
   std::vector<std::vector<double>> runs;
   for (const auto& [kind, n] : kinds) runs.push_back(r.Repetitions(kind, n));
   size_t count = runs.empty() ? 0 : runs[0].size();
@@ -254,7 +254,8 @@ void print_spread(const char* label, const RatioSpread& s) {
 
 void print_summary(const SummaryReporter& r) {
   const double frame = r.Seconds("Frame", 0);
-  std::printf("\nMilliseconds per 1920 x 1080 frame through the memory-DC path (last repetition)\n");
+  std::printf(
+      "\nMilliseconds per 1920 x 1080 frame through the memory-DC path (last repetition)\n");
   std::printf("%8s %8s %8s %10s %8s\n", "regions", "frame", "bare", "scene", "flat");
   for (int n : kCounts)
     std::printf("%8d %8.1f %8.1f %10.1f %8.1f\n", n, frame * 1e3, r.Seconds("BareFill", n) * 1e3,
@@ -263,18 +264,24 @@ void print_summary(const SummaryReporter& r) {
   for (int n : kCounts) {
     std::printf("%d regions\n", n);
     for (const char* scene : {"Scene", "SceneFlat"}) {
-      const std::vector<std::pair<std::string, int>> kinds = {{scene, n}, {"Frame", 0}, {"BareFill", n}};
+      const std::vector<std::pair<std::string, int>> kinds = {
+          {scene, n}, {"Frame", 0}, {"BareFill", n}};
       const std::string name = scene;
       print_spread((name + " / floor").c_str(),
-                   per_repetition(r, kinds, [](const std::vector<double>& t) { return t[0] / (t[1] + t[2]); }));
+                   per_repetition(r, kinds, [](const std::vector<double>& t) {
+                     return t[0] / (t[1] + t[2]);
+                   }));
       print_spread(("(" + name + " - frame) / bare fill").c_str(),
-                   per_repetition(r, kinds, [](const std::vector<double>& t) { return (t[0] - t[1]) / t[2]; }));
+                   per_repetition(r, kinds, [](const std::vector<double>& t) {
+                     return (t[0] - t[1]) / t[2];
+                   }));
     }
   }
   const auto over_memcpy = [](const std::vector<double>& t) { return t[0] / t[1]; };
   std::printf("copies of the frame\n");
   print_spread("copy in / memcpy", per_repetition(r, {{"CopyIn", 0}, {"Memcpy", 0}}, over_memcpy));
-  print_spread("copy out / memcpy", per_repetition(r, {{"CopyOut", 0}, {"Memcpy", 0}}, over_memcpy));
+  print_spread("copy out / memcpy",
+               per_repetition(r, {{"CopyOut", 0}, {"Memcpy", 0}}, over_memcpy));
   std::printf("aim: scene / floor at most 2, each copy at most 2 x memcpy\n");
 }
 

@@ -1,12 +1,12 @@
 #include "fuzz_support.h"
 
 #include <quorl/fill/LTexture.h>
+#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/gl/opengl.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
-#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/module/module.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
@@ -149,7 +149,8 @@ CleanModule::~CleanModule() {
   forget_host();
   quorl::SetMessageHandler(m_previous);
   if (textures || surfaces) {
-    std::fprintf(stderr, "left registered after their owner was deleted: %d textures, %d surfaces\n",
+    std::fprintf(stderr,
+                 "left registered after their owner was deleted: %d textures, %d surfaces\n",
                  textures, surfaces);
     std::abort();
   }

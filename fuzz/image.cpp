@@ -8,10 +8,10 @@
 #include <quorl/fill/bitmap.h>
 #include <quorl/platform/memory.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

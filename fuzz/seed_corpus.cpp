@@ -2,9 +2,9 @@
 // each kind, saved by the library itself, one file each, under
 //   <dir>/<target>/<name>
 // Usage: quorl_fuzz_seeds <dir>
-#include <quorl/quorl.h>
 #include <quorl/platform/CArchive.h>
 #include <quorl/platform/png.h>
+#include <quorl/quorl.h>
 
 #include <quorl/design/Design.h>
 #include <support/graph_support.h>
@@ -27,11 +27,13 @@ namespace {
 fs::path g_root;
 int g_failures = 0;
 
-void write_file(const std::string& target, const std::string& name, const std::vector<BYTE>& bytes) {
+void write_file(const std::string& target, const std::string& name,
+                const std::vector<BYTE>& bytes) {
   const fs::path dir = g_root / target;
   fs::create_directories(dir);
   std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     std::fprintf(stderr, "cannot write %s/%s\n", target.c_str(), name.c_str());
     ++g_failures;
@@ -39,7 +41,8 @@ void write_file(const std::string& target, const std::string& name, const std::v
 }
 
 // What save writes to a fresh memory file.
-void write_saved(const std::string& target, const std::string& name, const std::function<int(HANDLE)>& save) {
+void write_saved(const std::string& target, const std::string& name,
+                 const std::function<int(HANDLE)>& save) {
   HANDLE h = quorl::CreateMemoryFile();
   if (!save(h)) {
     std::fprintf(stderr, "saving %s/%s failed\n", target.c_str(), name.c_str());
@@ -86,7 +89,8 @@ void dress(LTexture& t) {
 }
 
 // A closed chain through the points, the i-th curve of the given style.
-std::vector<LCurve*> ring(LLayer& layer, const std::vector<LPoint*>& p, const std::vector<int>& styles) {
+std::vector<LCurve*> ring(LLayer& layer, const std::vector<LPoint*>& p,
+                          const std::vector<int>& styles) {
   std::vector<LCurve*> curves;
   for (std::size_t i = 0; i < p.size(); ++i) {
     const int style = styles[i % styles.size()];
@@ -149,14 +153,16 @@ LLayer* panel_layer() {
   l->m_ptOffset = CPoint(12, -34);
   l->m_hData1 = block_of({9, 8, 7});
   l->m_hData2 = block_of({6});
-  std::vector<LCurve*> quadBorder = ring(*l, points(*l, {{0, 0}, {100, 0}, {100, 80}, {0, 80}}), {0, 1, 2, 2});
+  std::vector<LCurve*> quadBorder =
+      ring(*l, points(*l, {{0, 0}, {100, 0}, {100, 80}, {0, 80}}), {0, 1, 2, 2});
   quadBorder[2]->m_pEndLine = quadBorder[3];
   quadBorder[3]->m_pStartLine = quadBorder[2];
   LRgn* quad = region(new LRgn(l, 0), quadBorder);
   dress(*quad->m_pTexture);
   auto* relief = new LSurface(quad);
   relief->Create(LPoint(0, 0, 0), LPoint(100, 0, 0), LPoint(0, 80, 0), LPoint(100, 80, 5));
-  LRgn* triangle = region(new LRgn(l, 0), ring(*l, points(*l, {{200, 0}, {260, 0}, {230, 50}}), {0}));
+  LRgn* triangle =
+      region(new LRgn(l, 0), ring(*l, points(*l, {{200, 0}, {260, 0}, {230, 50}}), {0}));
   triangle->SetTexture(quad->m_pTexture);
   triangle->SetSurface(relief);
   region(new LButton(l), ring(*l, points(*l, {{300, 0}, {340, 0}, {340, 40}, {300, 40}}), {0}));
@@ -175,8 +181,10 @@ LLayer* panel_layer() {
 }
 
 void layers() {
-  const std::pair<const char*, LLayer* (*)()> kinds[] = {
-      {"empty", empty_layer}, {"blocks", layer_with_blocks}, {"triangle", triangle_layer}, {"panel", panel_layer}};
+  const std::pair<const char*, LLayer* (*)()> kinds[] = {{"empty", empty_layer},
+                                                         {"blocks", layer_with_blocks},
+                                                         {"triangle", triangle_layer},
+                                                         {"panel", panel_layer}};
   for (const auto& [name, make] : kinds) {
     LLayer* layer = make();
     write_saved("layer_plain", name, [&](HANDLE h) { return layer->SaveToFile(h, 1, 2); });
@@ -276,13 +284,14 @@ void size_tables() {
 // A one-pixel GIF: header, a screen with a two-colour table, one image
 // whose LZW data is a clear code, colour 0 and the end code, and the
 // trailer. gdk-pixbuf has no GIF saver.
-constexpr BYTE kOnePixelGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF,
-                                 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
+constexpr BYTE kOnePixelGif[] = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,    1,    0, 0x80, 0,
+                                 0,   0xFF, 0xFF, 0xFF, 0,   0,   0, ',',  0,    0, 0,    0,
+                                 1,   0,    1,    0,    0,   2,   2, 0x44, 0x01, 0, ';'};
 
 // The pixels saved in the format gdk-pixbuf names (RGB rows).
 std::vector<BYTE> saved_by_pixbuf(const char* format, const std::vector<BYTE>& rgb, int w, int h) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3,
-                                               nullptr, nullptr);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, w, h,
+                                               w * 3, nullptr, nullptr);
   gchar* buffer = nullptr;
   gsize size = 0;
   GError* error = nullptr;
@@ -331,7 +340,8 @@ void images() {
   for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<BYTE>(30 * i + 10);
   for (const char* format : {"jpeg", "tiff", "bmp"})
     write_file("image", std::string("rgb.") + format, saved_by_pixbuf(format, rgb, w, h));
-  write_file("image", "pixel.gif", std::vector<BYTE>(std::begin(kOnePixelGif), std::end(kOnePixelGif)));
+  write_file("image", "pixel.gif",
+             std::vector<BYTE>(std::begin(kOnePixelGif), std::end(kOnePixelGif)));
 }
 
 // Design files: an empty design, and one with

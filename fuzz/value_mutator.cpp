@@ -16,7 +16,7 @@ extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, st
 
 namespace {
 
-constexpr const char* kTags[] = {"POINT", "CURVE", "REGION", "LAYER", "TEXTURE", "DYE",
+constexpr const char* kTags[] = {"POINT", "CURVE", "REGION", "LAYER",  "TEXTURE", "DYE",
                                  "GRAD",  "LIGHT", "ENV",    "SPLINE", "TEXT"};
 // How far after a tag a record's numbers may lie (its header and the start
 // of its body).
@@ -35,10 +35,11 @@ const double kDoubles[] = {std::numeric_limits<double>::infinity(),
                            -1e9,
                            2147483648.0,
                            1e-300};
-const float kFloats[] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-                         std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
-const std::int32_t kInts[] = {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                              0, -1};
+const float kFloats[] = {std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::denorm_min()};
+const std::int32_t kInts[] = {std::numeric_limits<std::int32_t>::min(),
+                              std::numeric_limits<std::int32_t>::max(), 0, -1};
 
 // Where the records start: each tag followed by a zero byte.
 std::vector<std::size_t> record_starts(const std::uint8_t* data, std::size_t size) {
@@ -58,8 +59,8 @@ void put(std::uint8_t* data, std::size_t size, std::size_t at, const T& value) {
 
 }  // namespace
 
-extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
-                                               unsigned int seed) {
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
   std::minstd_rand random(seed);
   if (size == 0 || random() % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
   const std::vector<std::size_t> starts = record_starts(data, size);

@@ -36,18 +36,18 @@
 #include <quorl/platform/win32.h>
 
 #include <quorl/fill/LDye.h>
+#include <quorl/fill/LTexture.h>
 #include <quorl/fill/LTexturePiece.h>
 #include <quorl/fill/bitmap.h>
 #include <quorl/persist/type_flag.h>
 #include <quorl/sizing/LData.h>
 #include <quorl/sizing/LFormula.h>
 #include <quorl/sizing/LSizeTable.h>
-#include <quorl/fill/LTexture.h>
 
+#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/model/LButton.h>
 #include <quorl/model/LRgn.h>
 #include <quorl/model/LTextBlock.h>
-#include <quorl/geometry/LyRgnPtMapForm.h>
 #include <quorl/platform/window.h>
 
 #include <quorl/gl/opengl.h>
@@ -62,12 +62,12 @@
 
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
-#include <quorl/model/LObjRecord.h>
 #include <quorl/model/LLayerUndo.h>
+#include <quorl/model/LObjRecord.h>
 #include <quorl/model/LRecordable.h>
 #include <quorl/module/module.h>
 
-#include <quorl/persist/load_fault.h>
-#include <quorl/platform/whole_file.h>
 #include <quorl/design/Design.h>
 #include <quorl/pattern_export/pattern_export.h>
+#include <quorl/persist/load_fault.h>
+#include <quorl/platform/whole_file.h>

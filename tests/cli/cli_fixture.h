@@ -42,8 +42,9 @@ class SampleTest : public ::testing::Test {
 
   std::string Write(const std::string& name, const std::vector<BYTE>& bytes) const {
     const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -62,7 +63,8 @@ class SampleTest : public ::testing::Test {
     padded.resize(8, '\0');
     std::vector<std::size_t> offsets;
     for (std::size_t i = from; i + 8 <= m_bytes.size(); ++i)
-      if (std::equal(padded.begin(), padded.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+      if (std::equal(padded.begin(), padded.end(),
+                     m_bytes.begin() + static_cast<std::ptrdiff_t>(i)))
         offsets.push_back(i);
     return offsets;
   }
@@ -99,7 +101,8 @@ struct Picture {
 
   // (r, g, b) at column x, row y from the top.
   COLORREF At(int x, int y) const {
-    const BYTE* px = rows.data() + static_cast<std::size_t>(height - 1 - y) * AfxScanLineWidth(width) + 3 * x;
+    const BYTE* px =
+        rows.data() + static_cast<std::size_t>(height - 1 - y) * AfxScanLineWidth(width) + 3 * x;
     return RGB(px[2], px[1], px[0]);
   }
 };
@@ -119,14 +122,18 @@ inline Outcome RunCommand(int (*command)(int, char**), std::vector<std::string> 
   const int code = command(static_cast<int>(args.size()), argv.data());
   std::fflush(stdout);
   std::fflush(stderr);
-  Outcome o{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
+  Outcome o{code, ::testing::internal::GetCapturedStdout(),
+            ::testing::internal::GetCapturedStderr()};
   return o;
 }
 
-inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+inline bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 inline bool Near(COLORREF a, COLORREF b, int tol) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tol && std::abs(GetGValue(a) - GetGValue(b)) <= tol &&
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tol &&
+         std::abs(GetGValue(a) - GetGValue(b)) <= tol &&
          std::abs(GetBValue(a) - GetBValue(b)) <= tol;
 }
 

@@ -36,8 +36,8 @@ class Commands : public SampleTest {
 TEST_F(Commands, RenderShowsTheSamplesFabricsWhereTheyLie) {
   const std::string design = Demo();
   const std::string png = Path("sample.png");
-  const Outcome o = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", "640x500", "--scale", "1",
-                                                "--origin", "0,0"});
+  const Outcome o = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", "640x500",
+                                                       "--scale", "1", "--origin", "0,0"});
   ASSERT_EQ(o.code, kExitOk) << o.err;
   EXPECT_TRUE(Has(o.out, "640x500")) << o.out;
   Picture p;
@@ -79,8 +79,9 @@ TEST_F(Commands, RenderShowsTheSamplesFabricsWhereTheyLie) {
     for (int x = 420; x < 620; ++x) blue += Near(p.At(x, y), quorl::cli::kLabelBlue, 40);
   EXPECT_GT(blue, 200);
 
-  const Outcome bare = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", "640x500", "--scale", "1",
-                                                   "--origin", "0,0", "--no-regions", "--curves"});
+  const Outcome bare =
+      RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", "640x500", "--scale", "1",
+                                         "--origin", "0,0", "--no-regions", "--curves"});
   ASSERT_EQ(bare.code, kExitOk) << bare.err;
   ASSERT_TRUE(p.Load(png));
   EXPECT_EQ(p.At(200, 160), white) << "no regions";
@@ -93,8 +94,8 @@ TEST_F(Commands, LargePicturesAreTheSmallOnesExtended) {
   const std::string design = Demo();
   const std::string small = Path("small.png"), large = Path("large.png");
   for (const auto& [png, size] : {std::pair{small, "640x500"}, std::pair{large, "2300x700"}}) {
-    const Outcome o = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", size, "--scale", "1",
-                                                  "--origin", "0,0"});
+    const Outcome o = RunCommand(quorl::cli::RunRender, {design, "-o", png, "--size", size,
+                                                         "--scale", "1", "--origin", "0,0"});
     ASSERT_EQ(o.code, kExitOk) << o.err;
   }
   Picture a, b;
@@ -135,11 +136,13 @@ TEST_F(Commands, RenderOfSeveralFilesNamesEachFailure) {
   const std::string bad = Write("bad.quorl", damaged);
   const std::string missing = Path("missing.quorl");
   const std::string out = Path("pictures");
-  const Outcome o = RunCommand(quorl::cli::RunRender, {good, missing, bad, "-o", out, "--size", "120x90"});
+  const Outcome o =
+      RunCommand(quorl::cli::RunRender, {good, missing, bad, "-o", out, "--size", "120x90"});
   EXPECT_EQ(o.code, kExitFailed);
   EXPECT_TRUE(Has(o.out, good + " -> " + out + "/sample.png")) << o.out;
   EXPECT_TRUE(Has(o.err, missing + ": cannot load it: cannot open it: no such file")) << o.err;
-  EXPECT_TRUE(Has(o.err, bad + ": cannot load it: layer 1: damaged DYE record at byte " + std::to_string(dye)))
+  EXPECT_TRUE(Has(
+      o.err, bad + ": cannot load it: layer 1: damaged DYE record at byte " + std::to_string(dye)))
       << o.err;
   EXPECT_TRUE(fs::exists(out + "/sample.png"));
   EXPECT_FALSE(fs::exists(out + "/bad.png"));
@@ -181,7 +184,8 @@ TEST_F(Commands, HostValueThatIsNotFiniteLeavesItsRegionOut) {
     const double x = p.x;
     p.x = std::numeric_limits<double>::infinity();
     std::string error;
-    EXPECT_TRUE(quorl::cli::RenderToPng(m_sample, options, Path("host.png"), error)) << k << ": " << error;
+    EXPECT_TRUE(quorl::cli::RenderToPng(m_sample, options, Path("host.png"), error))
+        << k << ": " << error;
     p.x = x;
   }
 }
@@ -222,18 +226,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FarCase{"Huge", [](double& x, double& y) { x *= 1e300, y *= -1e300; }, {}},
                       FarCase{"TinyScale", [](double&, double&) {}, {"--scale", "1e-300"}},
                       FarCase{"HugeScale", [](double&, double&) {}, {"--scale", "1e300"}},
-                      FarCase{"FarOrigin", [](double&, double&) {}, {"--scale", "1e-9", "--origin", "1073741824,-1073741824"}}),
+                      FarCase{"FarOrigin",
+                              [](double&, double&) {},
+                              {"--scale", "1e-9", "--origin", "1073741824,-1073741824"}}),
     [](const ::testing::TestParamInfo<FarCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, InfoListsTheRecordStructure) {
   const std::string design = Demo();
   const Outcome o = RunCommand(quorl::cli::RunInfo, {design});
   ASSERT_EQ(o.code, kExitOk) << o.err;
-  for (const char* part : {"a sound design, 1 mm per drawing unit", "environment: 2 lights", "1 dye\n",
-                           "sizes S, M, L", "formulas: 2 (front width, hem width)", "background layer \"cut-outs\"",
-                           "9 regions (4 buttons, 1 texture piece, 1 on surfaces), 2 text blocks",
-                           "texture 0 \"plaid cotton\"", "dye 1: pattern 64x64, shading mask",
-                           "dye 0: pattern 32x32, keyed", "surface 0: 3 x 3 knots"})
+  for (const char* part :
+       {"a sound design, 1 mm per drawing unit", "environment: 2 lights", "1 dye\n",
+        "sizes S, M, L", "formulas: 2 (front width, hem width)", "background layer \"cut-outs\"",
+        "9 regions (4 buttons, 1 texture piece, 1 on surfaces), 2 text blocks",
+        "texture 0 \"plaid cotton\"", "dye 1: pattern 64x64, shading mask",
+        "dye 0: pattern 32x32, keyed", "surface 0: 3 x 3 knots"})
     EXPECT_TRUE(Has(o.out, part)) << part << " in\n" << o.out;
 }
 
@@ -243,7 +250,8 @@ TEST_F(Commands, InfoNamesTheDamagedRecordAndItsOffset) {
   damaged[grad + 2] = 'x';
   const Outcome o = RunCommand(quorl::cli::RunInfo, {Write("bad.quorl", damaged)});
   EXPECT_EQ(o.code, kExitFailed);
-  EXPECT_TRUE(Has(o.out, "fault: layer 1: damaged GRAD record at byte " + std::to_string(grad))) << o.out;
+  EXPECT_TRUE(Has(o.out, "fault: layer 1: damaged GRAD record at byte " + std::to_string(grad)))
+      << o.out;
 
   const Outcome missing = RunCommand(quorl::cli::RunInfo, {Path("none.quorl")});
   EXPECT_EQ(missing.code, kExitFailed);
@@ -279,23 +287,24 @@ TEST_P(Usage, ExitsWithTwoAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Usage,
-    ::testing::Values(UsageCase{"render", {}, "name at least one design file"},
-                      UsageCase{"render", {"a.quorl", "--size", "0x5"}, "--size takes"},
-                      UsageCase{"render", {"a.quorl", "--size", "640"}, "--size takes"},
-                      UsageCase{"render", {"a.quorl", "--size", "32769x10"}, "--size takes"},
-                      UsageCase{"render", {"a.png"}, "the picture a.png would overwrite the design file a.png"},
-                      UsageCase{"render", {"a.quorl", "--scale", "-1"}, "--scale takes"},
-                      UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
-                      UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},
-                      UsageCase{"render", {"a.quorl", "--colour"}, "unknown option '--colour'"},
-                      UsageCase{"render", {"a.quorl", "--size=640"}, "--size takes"},
-                      UsageCase{"render", {"a.quorl", "--curves=yes"}, "--curves takes no value"},
-                      UsageCase{"render", {"a.quorl", "--colour=red"}, "unknown option '--colour'"},
-                      UsageCase{"render", {"a.quorl", "b/a.quorl", "-o", "out"}, "would both write out/a.png"},
-                      UsageCase{"info", {}, "name a design file"},
-                      UsageCase{"info", {"a", "b"}, "name one design file"},
-                      UsageCase{"demo", {"-o"}, "-o needs a file name"},
-                      UsageCase{"demo", {"extra"}, "unexpected argument 'extra'"}));
+    ::testing::Values(
+        UsageCase{"render", {}, "name at least one design file"},
+        UsageCase{"render", {"a.quorl", "--size", "0x5"}, "--size takes"},
+        UsageCase{"render", {"a.quorl", "--size", "640"}, "--size takes"},
+        UsageCase{"render", {"a.quorl", "--size", "32769x10"}, "--size takes"},
+        UsageCase{"render", {"a.png"}, "the picture a.png would overwrite the design file a.png"},
+        UsageCase{"render", {"a.quorl", "--scale", "-1"}, "--scale takes"},
+        UsageCase{"render", {"a.quorl", "--origin", "1"}, "--origin takes"},
+        UsageCase{"render", {"a.quorl", "--scale"}, "--scale needs a value"},
+        UsageCase{"render", {"a.quorl", "--colour"}, "unknown option '--colour'"},
+        UsageCase{"render", {"a.quorl", "--size=640"}, "--size takes"},
+        UsageCase{"render", {"a.quorl", "--curves=yes"}, "--curves takes no value"},
+        UsageCase{"render", {"a.quorl", "--colour=red"}, "unknown option '--colour'"},
+        UsageCase{"render", {"a.quorl", "b/a.quorl", "-o", "out"}, "would both write out/a.png"},
+        UsageCase{"info", {}, "name a design file"},
+        UsageCase{"info", {"a", "b"}, "name one design file"},
+        UsageCase{"demo", {"-o"}, "-o needs a file name"},
+        UsageCase{"demo", {"extra"}, "unexpected argument 'extra'"}));
 
 TEST(Messages, WhatTheLibraryShowsGoesToStandardErrorInPlainWords) {
   ::testing::internal::CaptureStderr();
@@ -314,7 +323,8 @@ TEST(Messages, WhatTheLibraryShowsGoesToStandardErrorInPlainWords) {
 // unknown one.
 TEST(Tool, ExitCodesOfTheProgram) {
   const auto status = [](const std::string& args) {
-    const int s = std::system((std::string(QUORL_CLI_PATH) + " " + args + " >/dev/null 2>&1").c_str());
+    const int s =
+        std::system((std::string(QUORL_CLI_PATH) + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
   };
   EXPECT_EQ(status("--help"), kExitOk);

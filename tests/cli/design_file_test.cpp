@@ -31,7 +31,9 @@ using quorl::LoadFault;
 // The sample as the previous release of the format (1.0) wrote it.
 const std::string kFormat10Sample = std::string(QUORL_TEST_DATA_DIR) + "/sample-1.0.quorl";
 
-std::string Describe(const LoadFault* fault) { return fault ? fault->Describe() : "no fault noted"; }
+std::string Describe(const LoadFault* fault) {
+  return fault ? fault->Describe() : "no fault noted";
+}
 
 class DesignFile : public SampleTest {
  protected:
@@ -54,7 +56,8 @@ TEST_F(DesignFile, SavesTheSameBytesAfterALoad) {
   ASSERT_TRUE(loaded->Save(again, &error)) << error;
   ASSERT_EQ(again.size(), m_bytes.size());
   const auto diff = std::mismatch(again.begin(), again.end(), m_bytes.begin());
-  EXPECT_TRUE(diff.first == again.end()) << "first difference at byte " << diff.first - again.begin();
+  EXPECT_TRUE(diff.first == again.end())
+      << "first difference at byte " << diff.first - again.begin();
 }
 
 // A loaded design owns every texture and surface its load made: none is
@@ -130,8 +133,12 @@ class DamagedFile : public DesignFile {
   // offset the fault must name.
   std::vector<BYTE> Damaged(const std::string& name, std::uint64_t& at) const {
     std::vector<BYTE> b = m_bytes;
-    const auto put = [&](std::size_t offset, DWORD v) { std::memcpy(b.data() + offset, &v, sizeof v); };
-    const auto putDouble = [&](std::size_t offset, double v) { std::memcpy(b.data() + offset, &v, sizeof v); };
+    const auto put = [&](std::size_t offset, DWORD v) {
+      std::memcpy(b.data() + offset, &v, sizeof v);
+    };
+    const auto putDouble = [&](std::size_t offset, double v) {
+      std::memcpy(b.data() + offset, &v, sizeof v);
+    };
     if (name == "magic") {
       b[3] = 'X';
       at = 0;
@@ -215,18 +222,19 @@ TEST_P(EachDamage, IsNamedWithItsPartRecordAndOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, EachDamage,
-    ::testing::Values(Damage{"magic", "header", ""}, Damage{"section tag", "section table", ""},
-                      Damage{"dye tag", "layer 1", "DYE"}, Damage{"dye pattern size", "layer 1", "DYE"},
-                      Damage{"region texture index", "layer 1", "REGION"},
-                      Damage{"piece class on a region", "layer 1", "LAYER"},
-                      Damage{"unknown class", "layer 1", ""}, Damage{"surface grid", "layer 1", "GRAD"}, Damage{"text length", "layer 1", "TEXT"},
-                      Damage{"light count", "environment", "ENV"},
-                      Damage{"point at infinity", "layer 1", "POINT"},
-                      Damage{"background point NaN", "background layer", "POINT"},
-                      Damage{"curve offset NaN", "layer 1", "CURVE"}, Damage{"dye zoom infinite", "layer 1", "DYE"},
-                      Damage{"text bound NaN", "layer 1", "TEXT"},
-                      Damage{"light position infinite", "environment", "LIGHT"},
-                      Damage{"trailing bytes", "section table", ""}),
+    ::testing::Values(
+        Damage{"magic", "header", ""}, Damage{"section tag", "section table", ""},
+        Damage{"dye tag", "layer 1", "DYE"}, Damage{"dye pattern size", "layer 1", "DYE"},
+        Damage{"region texture index", "layer 1", "REGION"},
+        Damage{"piece class on a region", "layer 1", "LAYER"},
+        Damage{"unknown class", "layer 1", ""}, Damage{"surface grid", "layer 1", "GRAD"},
+        Damage{"text length", "layer 1", "TEXT"}, Damage{"light count", "environment", "ENV"},
+        Damage{"point at infinity", "layer 1", "POINT"},
+        Damage{"background point NaN", "background layer", "POINT"},
+        Damage{"curve offset NaN", "layer 1", "CURVE"},
+        Damage{"dye zoom infinite", "layer 1", "DYE"}, Damage{"text bound NaN", "layer 1", "TEXT"},
+        Damage{"light position infinite", "environment", "LIGHT"},
+        Damage{"trailing bytes", "section table", ""}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -262,8 +270,8 @@ class DamageTable : public DamagedFile {
       return;
     }
     EXPECT_EQ(v.infoCode, quorl::cli::kExitFailed) << what;
-    EXPECT_TRUE(Has(v.info, "fault: " + v.library + "\n")) << what << ": the library says " << v.library
-                                                             << "\ninfo says " << v.info;
+    EXPECT_TRUE(Has(v.info, "fault: " + v.library + "\n"))
+        << what << ": the library says " << v.library << "\ninfo says " << v.info;
   }
 };
 
@@ -272,7 +280,8 @@ class DamageTable : public DamagedFile {
 TEST_F(DamageTable, CutAnywhereIsRefusedAtOrBeforeTheCut) {
   const int textures = LLayer::DBTexture.GetSize();
   for (std::size_t cut = 0; cut < m_bytes.size(); cut += cut < 64 ? 1 : 977) {
-    const std::vector<BYTE> bytes(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    const std::vector<BYTE> bytes(m_bytes.begin(),
+                                  m_bytes.begin() + static_cast<std::ptrdiff_t>(cut));
     Design d;
     ASSERT_FALSE(d.Load(bytes.data(), bytes.size())) << "cut at " << cut;
     const LoadFault* fault = quorl::LastLoadFault();
@@ -298,9 +307,9 @@ TEST_F(DamageTable, FlippedBitsAndNamedDamageGiveOneVerdict) {
     ExpectAgreement(bytes, "bit " + std::to_string(bit) + " of byte " + std::to_string(at));
     if (HasFailure()) return;
   }
-  for (const char* name : {"magic", "section tag", "dye tag", "dye pattern size", "region texture index",
-                           "piece class on a region", "unknown class", "surface grid", "text length",
-                           "light count", "trailing bytes"}) {
+  for (const char* name : {"magic", "section tag", "dye tag", "dye pattern size",
+                           "region texture index", "piece class on a region", "unknown class",
+                           "surface grid", "text length", "light count", "trailing bytes"}) {
     std::uint64_t at = 0;
     ExpectAgreement(Damaged(name, at), name);
   }
@@ -309,7 +318,8 @@ TEST_F(DamageTable, FlippedBitsAndNamedDamageGiveOneVerdict) {
 // Each record kind with its tag damaged where it first stands: the fault
 // names that record at its offset, and `quorl info` says the same.
 TEST_F(DamageTable, EachRecordKindIsNamedWhereItStands) {
-  for (const char* tag : {"ENV", "LIGHT", "LAYER", "TEXTURE", "DYE", "GRAD", "POINT", "CURVE", "REGION", "TEXT"}) {
+  for (const char* tag :
+       {"ENV", "LIGHT", "LAYER", "TEXTURE", "DYE", "GRAD", "POINT", "CURVE", "REGION", "TEXT"}) {
     std::vector<BYTE> bytes = m_bytes;
     const std::size_t at = FindTag(tag);
     bytes[at + 1] ^= 0x20;
@@ -325,14 +335,16 @@ TEST_F(DamageTable, EachRecordKindIsNamedWhereItStands) {
   // its section.
   for (const char* section : {"SIZE", "FORM"}) {
     std::vector<BYTE> bytes = m_bytes;
-    const std::size_t at = std::search(bytes.begin(), bytes.end(), section, section + 4) - bytes.begin();
+    const std::size_t at =
+        std::search(bytes.begin(), bytes.end(), section, section + 4) - bytes.begin();
     DWORD shorter = 0;
     std::memcpy(&shorter, bytes.data() + at + 4, sizeof shorter);
     shorter -= 1;  // the body ends a byte early: its last byte is read as the next section's
     std::memcpy(bytes.data() + at + 4, &shorter, sizeof shorter);
     Design d;
     ASSERT_FALSE(d.Load(bytes.data(), bytes.size())) << section;
-    EXPECT_EQ(quorl::LastLoadFault()->part, std::string(section) == "SIZE" ? "size table" : "formulas")
+    EXPECT_EQ(quorl::LastLoadFault()->part,
+              std::string(section) == "SIZE" ? "size table" : "formulas")
         << quorl::LastLoadFault()->Describe();
     ExpectAgreement(bytes, section);
   }
@@ -432,15 +444,16 @@ TEST_F(DesignFile, UnitIsStoredWhenNotTheDefault) {
   EXPECT_EQ(m_sample.MillimetresPerUnit(), 25.4);
 
   const std::string tag = "UNIT";
-  const std::size_t unit = std::search(saved.begin(), saved.end(), tag.begin(), tag.end()) - saved.begin();
+  const std::size_t unit =
+      std::search(saved.begin(), saved.end(), tag.begin(), tag.end()) - saved.begin();
   ASSERT_LT(unit, saved.size());
   for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
     std::vector<BYTE> damaged = saved;
     std::memcpy(damaged.data() + unit + 8, &bad, sizeof bad);
     Design refused;
     EXPECT_FALSE(refused.Load(damaged.data(), damaged.size())) << bad;
-    EXPECT_EQ(Describe(quorl::LastLoadFault()), "unit, byte " + std::to_string(unit + 8) +
-                                                    ": the unit is not a length above 0");
+    EXPECT_EQ(Describe(quorl::LastLoadFault()),
+              "unit, byte " + std::to_string(unit + 8) + ": the unit is not a length above 0");
   }
 }
 

@@ -42,17 +42,23 @@ TEST_F(FileSafety, RenderRefusesToWriteOverItsInput) {
     std::string input, picture;
   } cases[] = {
       {"the same path", {design, "-o", design}, design, design},
-      {"a ./ spelling", {design, "-o", m_dir.string() + "/./d.quorl"}, design, m_dir.string() + "/./d.quorl"},
+      {"a ./ spelling",
+       {design, "-o", m_dir.string() + "/./d.quorl"},
+       design,
+       m_dir.string() + "/./d.quorl"},
       {"a symbolic link", {design, "-o", Path("link.png")}, design, Path("link.png")},
       {"a hard link", {design, "-o", Path("hard.png")}, design, Path("hard.png")},
       {"a design named .png without -o", {namedPng}, namedPng, namedPng},
-      {"one of several, into its folder", {design, namedPng, "-o", m_dir.string()}, namedPng,
+      {"one of several, into its folder",
+       {design, namedPng, "-o", m_dir.string()},
+       namedPng,
        m_dir.string() + "/x.png"},
   };
   for (const auto& c : cases) {
     const Outcome o = RunCommand(quorl::cli::RunRender, c.args);
     EXPECT_EQ(o.code, kExitUsage) << c.spelling;
-    EXPECT_TRUE(Has(o.err, "the picture " + c.picture + " would overwrite the design file " + c.input))
+    EXPECT_TRUE(
+        Has(o.err, "the picture " + c.picture + " would overwrite the design file " + c.input))
         << c.spelling << ": " << o.err;
     EXPECT_EQ(o.out, "") << c.spelling;
   }
@@ -73,7 +79,9 @@ TEST_F(FileSafety, AFailedWriteLeavesTheOldFile) {
     const FileSizeLimit limit(picture.size() / 4);
     const Outcome o = RunCommand(quorl::cli::RunRender, {design, "--size", "400x300"});
     EXPECT_EQ(o.code, kExitFailed);
-    EXPECT_TRUE(Has(o.err, "cannot write " + png + ": cannot write it: the file would be too large")) << o.err;
+    EXPECT_TRUE(
+        Has(o.err, "cannot write " + png + ": cannot write it: the file would be too large"))
+        << o.err;
   }
   EXPECT_EQ(Contents(png), picture);
 
@@ -82,7 +90,9 @@ TEST_F(FileSafety, AFailedWriteLeavesTheOldFile) {
     const FileSizeLimit limit(saved.size() / 2);
     const Outcome o = RunCommand(quorl::cli::RunDemo, {"-o", design});
     EXPECT_EQ(o.code, kExitFailed);
-    EXPECT_TRUE(Has(o.err, "cannot save " + design + ": cannot write it: the file would be too large")) << o.err;
+    EXPECT_TRUE(
+        Has(o.err, "cannot save " + design + ": cannot write it: the file would be too large"))
+        << o.err;
     EXPECT_EQ(o.out, "") << "a demo that saved nothing lists nothing";
   }
   EXPECT_EQ(Contents(design), saved);
@@ -97,11 +107,13 @@ TEST_F(FileSafety, DemoKeepsAFileThatIsNotADesign) {
   const std::string notes = Write("notes.txt", {'k', 'e', 'e', 'p'});
   const Outcome refused = RunCommand(quorl::cli::RunDemo, {"-o", notes});
   EXPECT_EQ(refused.code, kExitUsage);
-  EXPECT_TRUE(Has(refused.err, notes + " is not a design file; --force replaces it")) << refused.err;
+  EXPECT_TRUE(Has(refused.err, notes + " is not a design file; --force replaces it"))
+      << refused.err;
   EXPECT_EQ(Contents(notes), "keep");
   // A design, even a damaged one, is the demo's to replace; --force
   // replaces anything.
-  const std::string damaged = Write("old.quorl", std::vector<BYTE>(m_bytes.begin(), m_bytes.begin() + 100));
+  const std::string damaged =
+      Write("old.quorl", std::vector<BYTE>(m_bytes.begin(), m_bytes.begin() + 100));
   EXPECT_EQ(RunCommand(quorl::cli::RunDemo, {"-o", damaged}).code, kExitOk);
   EXPECT_EQ(RunCommand(quorl::cli::RunDemo, {"-o", notes, "--force"}).code, kExitOk);
   quorl::Design d;
@@ -133,17 +145,26 @@ TEST_F(FileSafety, WhatIsNoFileIsRefusedInPlainWords) {
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {quorl::cli::RunInfo, {"/dev/zero"}, "quorl info: /dev/zero: is a device, not a regular file"},
+      {quorl::cli::RunInfo,
+       {"/dev/zero"},
+       "quorl info: /dev/zero: is a device, not a regular file"},
       {quorl::cli::RunInfo, {Path("folder")}, Path("folder") + ": is a directory"},
       {quorl::cli::RunInfo, {Path("fifo")}, Path("fifo") + ": is a FIFO, not a regular file"},
-      {quorl::cli::RunRender, {"/dev/zero", "-o", Path("z.png")}, "cannot load it: is a device, not a regular file"},
-      {quorl::cli::RunRender, {design, "-o", Path("folder")}, "cannot write " + Path("folder") + ": is a directory"},
+      {quorl::cli::RunRender,
+       {"/dev/zero", "-o", Path("z.png")},
+       "cannot load it: is a device, not a regular file"},
+      {quorl::cli::RunRender,
+       {design, "-o", Path("folder")},
+       "cannot write " + Path("folder") + ": is a directory"},
       {quorl::cli::RunRender, {design, "-o", Path("fifo")}, "is a FIFO, not a regular file"},
       {quorl::cli::RunRender, {design, "-o", "/dev/null"}, "is a device, not a regular file"},
       {quorl::cli::RunRender,
        {design, "-o", Path("missing/d.png")},
-       "cannot write " + Path("missing/d.png") + ": the folder " + Path("missing") + " does not exist"},
-      {quorl::cli::RunDemo, {"-o", Path("folder")}, "cannot write " + Path("folder") + ": is a directory"},
+       "cannot write " + Path("missing/d.png") + ": the folder " + Path("missing") +
+           " does not exist"},
+      {quorl::cli::RunDemo,
+       {"-o", Path("folder")},
+       "cannot write " + Path("folder") + ": is a directory"},
       {quorl::cli::RunDemo,
        {"-o", Path("missing/d.quorl")},
        "the folder " + Path("missing") + " does not exist"},

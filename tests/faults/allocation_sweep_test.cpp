@@ -74,7 +74,8 @@ int SweepRefusals(const std::string& name, const Attempt& attempt) {
   Outcome clean;
   std::vector<BYTE> whole;
   for (int run = 0; run < 2; ++run) {
-    EXPECT_TRUE(attempt(Refusing(std::numeric_limits<long>::max(), Refusal::kOnce, clean), &whole)) << name;
+    EXPECT_TRUE(attempt(Refusing(std::numeric_limits<long>::max(), Refusal::kOnce, clean), &whole))
+        << name;
     EXPECT_FALSE(clean.escaped) << name;
   }
   EXPECT_GE(clean.requests, 1) << name;
@@ -89,8 +90,8 @@ int SweepRefusals(const std::string& name, const Attempt& attempt) {
       std::vector<BYTE> bytes;
       const bool done = attempt(Refusing(k, how, outcome), &bytes);
       const auto at = [&] {
-        return name + ", request " + std::to_string(k) + " of " + std::to_string(clean.requests) + " refused " +
-               Name(how);
+        return name + ", request " + std::to_string(k) + " of " + std::to_string(clean.requests) +
+               " refused " + Name(how);
       };
       EXPECT_FALSE(outcome.escaped) << at();
       EXPECT_TRUE(outcome.refused) << at();
@@ -115,13 +116,14 @@ TEST(AllocationFaults, EveryRefusedRequestFailsTheLoadCleanly) {
   for (const Path& p : Paths(d)) {
     const std::vector<BYTE> saved = SavedBytes([&](HANDLE h) { return p.save(h, Plainly); });
     ASSERT_FALSE(saved.empty()) << p.name;
-    const int survived = SweepRefusals(p.name + " load", [&](const Call& call, std::vector<BYTE>* bytes) {
-      HANDLE h = quorl::CreateMemoryFile(saved);
-      const bool loaded = p.load(h, call);
-      CloseHandle(h);
-      *bytes = LoadedBytes();
-      return loaded;
-    });
+    const int survived =
+        SweepRefusals(p.name + " load", [&](const Call& call, std::vector<BYTE>* bytes) {
+          HANDLE h = quorl::CreateMemoryFile(saved);
+          const bool loaded = p.load(h, call);
+          CloseHandle(h);
+          *bytes = LoadedBytes();
+          return loaded;
+        });
     RecordProperty(p.name + " loads whole with a request refused", survived);
     if (HasFailure()) return;
   }

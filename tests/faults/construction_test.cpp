@@ -23,7 +23,8 @@ using quorl::test::StopRefusing;
 struct Listed {
   int regions, textures, surfaces, wearers;
   bool operator==(const Listed& o) const {
-    return regions == o.regions && textures == o.textures && surfaces == o.surfaces && wearers == o.wearers;
+    return regions == o.regions && textures == o.textures && surfaces == o.surfaces &&
+           wearers == o.wearers;
   }
 };
 

@@ -115,7 +115,8 @@ inline bool SaveTable(const LSizeTable& table, HANDLE h) {
 // built and saved again (which walks every object it holds) and deleted as
 // its host would: its two blocks, then the layer, whose regions let go of
 // their textures and surfaces (the last region of one deletes it).
-inline bool LoadLayer(rectest::Form form, HANDLE h, const Call& call, const std::vector<BYTE>& primer) {
+inline bool LoadLayer(rectest::Form form, HANDLE h, const Call& call,
+                      const std::vector<BYTE>& primer) {
   auto* layer = new LLayer();
   Prime(primer, [&](HANDLE m) { rectest::Load(*layer, form, m); });
   // The blocks a layer held before the load stay the host's to free: a
@@ -135,11 +136,13 @@ inline std::vector<Path> Paths(Design& d, Into into = Into::kFresh) {
   using rectest::Form;
   // What the objects of a held load hold before it: what save writes.
   const auto primer = [into](const std::function<bool(HANDLE, const Call&)>& save) {
-    return into == Into::kHeld ? SavedBytes([&](HANDLE h) { return save(h, Plainly); }) : std::vector<BYTE>{};
+    return into == Into::kHeld ? SavedBytes([&](HANDLE h) { return save(h, Plainly); })
+                               : std::vector<BYTE>{};
   };
   auto save_record = [](auto& object) {
     return [&object](HANDLE h, const Call& call) {
-      return call([&] { return object.SaveToFile(h, rectest::kStamps.w1, rectest::kStamps.w2) != 0; });
+      return call(
+          [&] { return object.SaveToFile(h, rectest::kStamps.w1, rectest::kStamps.w2) != 0; });
     };
   };
   // Loads into an object made by make() (and primed), saves it again,
@@ -171,12 +174,16 @@ inline std::vector<Path> Paths(Design& d, Into into = Into::kFresh) {
   const auto surface = save_record(*d.sample.relief);
   const auto spline = save_record(d.spline);
   const auto environment = save_record(d.environment);
-  const auto sizes = [&d](HANDLE h, const Call& call) { return call([&] { return SaveTable(d.sizes, h); }); };
+  const auto sizes = [&d](HANDLE h, const Call& call) {
+    return call([&] { return SaveTable(d.sizes, h); });
+  };
   return {
       {"plain layer", save_layer(Form::kPlain), load_layer(Form::kPlain)},
       {"extended layer", save_layer(Form::kExtended), load_layer(Form::kExtended)},
-      {"texture", texture, load_record([] { return new LTexture(nullptr); }, just_delete, primer(texture))},
-      {"surface", surface, load_record([] { return new LSurface(); }, just_delete, primer(surface))},
+      {"texture", texture,
+       load_record([] { return new LTexture(nullptr); }, just_delete, primer(texture))},
+      {"surface", surface,
+       load_record([] { return new LSurface(); }, just_delete, primer(surface))},
       {"spline", spline,
        load_record([] { return new LSpline(); },
                    [](LSpline* s) {

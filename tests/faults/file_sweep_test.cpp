@@ -25,7 +25,8 @@ namespace {
 // not read.
 bool OnlyRecordErrors(const RecordingMessages& m) {
   for (const std::string& t : m.texts)
-    if (t != "Error!  LTextBlock::LoadFromFile()" && t != "Error!  LSurface::LoadFromFile()") return false;
+    if (t != "Error!  LTextBlock::LoadFromFile()" && t != "Error!  LSurface::LoadFromFile()")
+      return false;
   return true;
 }
 
@@ -105,12 +106,14 @@ TEST(ReadFaults, EveryFailedReadFailsTheLoad) {
           auto counts = std::make_shared<FaultCounts>();
           counts->bytes = bytes;
           h = CreateFaultFile(counts, 0, k, slice);
-          EXPECT_FALSE(p.load(h, Plainly)) << p.name << " into " << NameOf(into) << " objects: read " << k << " of "
-                                           << reads << ", slices of " << slice;
+          EXPECT_FALSE(p.load(h, Plainly))
+              << p.name << " into " << NameOf(into) << " objects: read " << k << " of " << reads
+              << ", slices of " << slice;
           CloseHandle(h);
           EXPECT_TRUE(rectest::Registries() == before) << p.name << ": read " << k;
         }
-        RecordProperty(p.name + " into " + NameOf(into) + " objects, reads, slices of " + std::to_string(slice),
+        RecordProperty(p.name + " into " + NameOf(into) + " objects, reads, slices of " +
+                           std::to_string(slice),
                        reads);
       }
     }
@@ -139,16 +142,18 @@ TEST(ReadFaults, OddSlicesReadTheWholeFile) {
         auto clean = std::make_shared<FaultCounts>();
         clean->bytes = bytes;
         HANDLE h = CreateFaultFile(clean, 0, 0, slice);
-        EXPECT_TRUE(p.load(h, Plainly)) << p.name << " into " << NameOf(into) << " objects, slices of " << slice;
+        EXPECT_TRUE(p.load(h, Plainly))
+            << p.name << " into " << NameOf(into) << " objects, slices of " << slice;
         CloseHandle(h);
-        EXPECT_EQ(LoadedBytes(), fromMemory) << p.name << " into " << NameOf(into) << " objects, slices of "
-                                             << slice;
+        EXPECT_EQ(LoadedBytes(), fromMemory)
+            << p.name << " into " << NameOf(into) << " objects, slices of " << slice;
         const int reads = clean->reads;
         for (int k = 1; k <= reads; k += std::max(1, reads / kSampledFailures)) {
           auto counts = std::make_shared<FaultCounts>();
           counts->bytes = bytes;
           h = CreateFaultFile(counts, 0, k, slice);
-          EXPECT_FALSE(p.load(h, Plainly)) << p.name << ": read " << k << " of " << reads << ", slices of " << slice;
+          EXPECT_FALSE(p.load(h, Plainly))
+              << p.name << ": read " << k << " of " << reads << ", slices of " << slice;
           CloseHandle(h);
         }
       }

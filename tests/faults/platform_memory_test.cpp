@@ -93,7 +93,8 @@ TEST(PlatformWithoutMemory, MovableMemoryComesBackNull) {
 
 TEST(PlatformWithoutMemory, AStringTheArchiveCannotHoldFailsTheArchive) {
   const std::string text(300, 'x');  // beyond any short-string buffer
-  const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) { ar << 7 << CString(text.c_str()); });
+  const std::vector<BYTE> bytes =
+      ArchiveBytes([&](CArchive& ar) { ar << 7 << CString(text.c_str()); });
   HANDLE h = quorl::CreateMemoryFile(bytes);
   CArchive ar(h, CArchive::load);
   int n = 0;

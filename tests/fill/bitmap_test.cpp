@@ -7,11 +7,11 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,10 +66,10 @@ std::string save_picture(const char* format, int scale = 1) {
 // A 1 x 1 GIF whose one pixel is red (the library cannot write GIF).
 std::string save_red_gif() {
   static const unsigned char gif[] = {
-      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, 2-entry colour table
-      0xFF, 0, 0, 0, 0, 0,                                   // red, black
-      ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,                        // image descriptor
-      2, 2, 0x44, 0x01, 0,                                   // LZW: clear, 0, end
+      'G',  'I', 'F',  '8',  '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, 2-entry colour table
+      0xFF, 0,   0,    0,    0,   0,                            // red, black
+      ',',  0,   0,    0,    0,   1,   0, 1, 0, 0,              // image descriptor
+      2,    2,   0x44, 0x01, 0,                                 // LZW: clear, 0, end
       ';'};
   const std::string path = temp_path("red.gif");
   write_bytes(path, std::vector<char>(gif, gif + sizeof gif));
@@ -216,7 +216,8 @@ TEST(Bitmap, UnusableFilesReturnZeroAndLeaveTheBlock) {
   write_bytes(text, {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
   const std::string corrupt = temp_path("corrupt.png");
   std::vector<char> flipped = good;
-  for (std::size_t i = 40; i < flipped.size() - 12; ++i) flipped[i] = static_cast<char>(~flipped[i]);
+  for (std::size_t i = 40; i < flipped.size() - 12; ++i)
+    flipped[i] = static_cast<char>(~flipped[i]);
   write_bytes(corrupt, flipped);
   // A BMP header claiming 50000 x 50000 pixels, with no pixels behind it.
   std::vector<char> huge(54, 0);

@@ -47,7 +47,8 @@ TEST(LDyeDraw, DrawExTilesThePatternWhereTheFlagsAllow) {
     d.DrawEx(dc.dc(), 0, &rc, &form, org);
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 20; ++x) {
-        const bool drawn = (t.tileX || FloorDiv(x - 1, 4) == 0) && (t.tileY || FloorDiv(y - 1, 3) == 0);
+        const bool drawn =
+            (t.tileX || FloorDiv(x - 1, 4) == 0) && (t.tileY || FloorDiv(y - 1, 3) == 0);
         const Rgb want = drawn ? PatternPixel(FloorMod(x - 1, 4), FloorMod(y - 1, 3)) : kBackground;
         ASSERT_EQ(dc.At(x, y), want) << "tiles " << t.tileX << t.tileY << " at " << x << ", " << y;
       }
@@ -135,8 +136,8 @@ struct IconCase {
 // centred in the rectangle.
 TEST(LDyeDraw, IconFitsAndCentresThePattern) {
   const IconCase cases[] = {
-      {4, 2, {0, 0, 20, 20}, 5, 0, 5},   // width limits: 20 x 10, 5 rows above
-      {2, 3, {2, 0, 22, 9}, 3, 9, 0},    // height limits: 6 x 9, 7 columns left
+      {4, 2, {0, 0, 20, 20}, 5, 0, 5},  // width limits: 20 x 10, 5 rows above
+      {2, 3, {2, 0, 22, 9}, 3, 9, 0},   // height limits: 6 x 9, 7 columns left
   };
   for (const IconCase& c : cases) {
     MemoryDC dc(24, 24, kBackground);
@@ -149,8 +150,8 @@ TEST(LDyeDraw, IconFitsAndCentresThePattern) {
         const bool inIcon = x >= c.left && x < c.left + w && y >= c.top && y < c.top + h;
         const Rgb want =
             inIcon ? PatternPixel((x - c.left) / c.zoom, (y - c.top) / c.zoom) : kBackground;
-        ASSERT_EQ(dc.At(x, y), want) << c.patternWidth << " x " << c.patternHeight << " at " << x
-                                     << ", " << y;
+        ASSERT_EQ(dc.At(x, y), want)
+            << c.patternWidth << " x " << c.patternHeight << " at " << x << ", " << y;
       }
   }
 }
@@ -188,9 +189,10 @@ TEST(LDyeDraw, TiledIconZoomsClipsAndTilesWhereTheFlagsAllow) {
       for (int x = 0; x < 30; ++x) {
         const int dx = x - 6, dy = y - 6;
         const bool inRect = x >= 5 && x < 25 && y >= 5 && y < 25;
-        const bool drawn = inRect && (t.tileX || FloorDiv(dx, 8) == 0) &&
-                           (t.tileY || FloorDiv(dy, 6) == 0);
-        const Rgb want = drawn ? PatternPixel(FloorMod(dx, 8) / 2, FloorMod(dy, 6) / 2) : kBackground;
+        const bool drawn =
+            inRect && (t.tileX || FloorDiv(dx, 8) == 0) && (t.tileY || FloorDiv(dy, 6) == 0);
+        const Rgb want =
+            drawn ? PatternPixel(FloorMod(dx, 8) / 2, FloorMod(dy, 6) / 2) : kBackground;
         ASSERT_EQ(dc.At(x, y), want) << "tiles " << t.tileX << t.tileY << " at " << x << ", " << y;
       }
   }
@@ -248,7 +250,8 @@ TEST(LDyeDraw, TextureShowsItsPatternTiledOverTheColour) {
   EXPECT_EQ(rc.left, 0);
   EXPECT_EQ(rc.bottom, 18);
   for (int y = 0; y < 18; ++y)
-    for (int x = 0; x < 24; ++x) ASSERT_EQ(dc.At(x, y), PatternPixel(x % 4, y % 3)) << x << ", " << y;
+    for (int x = 0; x < 24; ++x)
+      ASSERT_EQ(dc.At(x, y), PatternPixel(x % 4, y % 3)) << x << ", " << y;
 }
 
 // A pattern whose block is smaller than its size says, or that has no

@@ -75,7 +75,8 @@ TEST_F(DyeImage, SizeIsRoundedUpToPowersOfTwo) {
     LDye d;
     SetPattern(d, c.width, c.height, Uniform({9, 9, 9}));
     ASSERT_EQ(d.PrepareOpenGLPattern(), 1) << c.width << " x " << c.height;
-    EXPECT_EQ(d.m_szTexture, CSize(c.textureWidth, c.textureHeight)) << c.width << " x " << c.height;
+    EXPECT_EQ(d.m_szTexture, CSize(c.textureWidth, c.textureHeight))
+        << c.width << " x " << c.height;
     EXPECT_EQ(GlobalSize(d.m_hTexture), static_cast<SIZE_T>(c.textureWidth) * c.textureHeight * 4);
   }
 }

@@ -35,9 +35,7 @@ class MemoryDC {
 
   HDC hdc() const { return m_canvas.dc(); }
   CDC* dc() { return &m_dc; }
-  Rgb At(int x, int y) const {
-    return RgbOf(m_canvas.At(x, y));
-  }
+  Rgb At(int x, int y) const { return RgbOf(m_canvas.At(x, y)); }
 
  private:
   Canvas m_canvas;

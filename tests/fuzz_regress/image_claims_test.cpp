@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -100,15 +100,17 @@ BmpHeader damaged(Damage damage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ImageClaimsTest,
-    ::testing::Values(ClaimCase{"4 x 16777216 pixels, one row given",
-                                with_rows(damaged([](BmpHeader& h) { h.height = 16777216; }), 12)},
-                      ClaimCase{"pixel rows said to start 4 GB in",
-                                with_rows(damaged([](BmpHeader& h) { h.offBits = 0xFF060036; }), 24)},
-                      ClaimCase{"an info header said to take 4 GB",
-                                with_rows(damaged([](BmpHeader& h) { h.infoBytes = 0xFF000028; }), 24)},
-                      ClaimCase{"a colour table said to take 11 GB",
-                                with_rows(damaged([](BmpHeader& h) { h.bitCount = 1, h.colours = 0xA8800008; }), 8)},
-                      ClaimCase{"1500 x 1500 pixels in 60 bytes", rle_picture(1500, 1500)}));
+    ::testing::Values(
+        ClaimCase{"4 x 16777216 pixels, one row given",
+                  with_rows(damaged([](BmpHeader& h) { h.height = 16777216; }), 12)},
+        ClaimCase{"pixel rows said to start 4 GB in",
+                  with_rows(damaged([](BmpHeader& h) { h.offBits = 0xFF060036; }), 24)},
+        ClaimCase{"an info header said to take 4 GB",
+                  with_rows(damaged([](BmpHeader& h) { h.infoBytes = 0xFF000028; }), 24)},
+        ClaimCase{
+            "a colour table said to take 11 GB",
+            with_rows(damaged([](BmpHeader& h) { h.bitCount = 1, h.colours = 0xA8800008; }), 8)},
+        ClaimCase{"1500 x 1500 pixels in 60 bytes", rle_picture(1500, 1500)}));
 
 // A picture in proportion to its file decodes, however little the file
 // holds for it.

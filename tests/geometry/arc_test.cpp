@@ -19,7 +19,8 @@ LSize TangentAt(const LArc& arc, const LPoint& at) {
     return chord * (1 / chord.Length());
   }
   const LSize r = at - arc.m_ptCenter;
-  const LSize t = arc.m_nDirect == LArc::kCounterClockwise ? LSize(-r.cy, r.cx) : LSize(r.cy, -r.cx);
+  const LSize t =
+      arc.m_nDirect == LArc::kCounterClockwise ? LSize(-r.cy, r.cx) : LSize(r.cy, -r.cx);
   return t * (1 / t.Length());
 }
 
@@ -76,9 +77,8 @@ TEST(LArc, CollinearPointsGiveTheDegenerateArc) {
 }
 
 TEST(LArc, SetHeightOfGetHeightRebuildsTheArc) {
-  const LPoint chords[][2] = {{LPoint(0, 0), LPoint(10, 0)},
-                              {LPoint(3, -2), LPoint(-4, 9)},
-                              {LPoint(0, 0), LPoint(0, 10)}};
+  const LPoint chords[][2] = {
+      {LPoint(0, 0), LPoint(10, 0)}, {LPoint(3, -2), LPoint(-4, 9)}, {LPoint(0, 0), LPoint(0, 10)}};
   // Below, at and beyond half a turn (a half turn has height 5 on the first chord), both sides.
   const double heights[] = {0.5, 2, 4.9, 5, 7, 30, -0.5, -2, -5, -7, -30};
   for (const auto& chord : chords) {
@@ -171,7 +171,8 @@ TEST(LArc, CircleAndLine) {
     const LPoint p(coord(rng), coord(rng)), q(coord(rng), coord(rng));
     const int n = circle.Intersect(p, q, out);
     for (int k = 0; k < n; ++k) {
-      EXPECT_NEAR(out[k].Distance(circle.m_ptCenter), 8, 1e-9) << quorl::test::Describe(p) << quorl::test::Describe(q);
+      EXPECT_NEAR(out[k].Distance(circle.m_ptCenter), 8, 1e-9)
+          << quorl::test::Describe(p) << quorl::test::Describe(q);
       EXPECT_NEAR(out[k].Distance(p, q), 0, 1e-9);
     }
     // A line misses exactly when it passes farther than the radius.
@@ -236,7 +237,7 @@ TEST(LArc, HitTestsFollowTheSweep) {
   EXPECT_EQ(quarter.IsOnArc(LPoint(5, 5)), 1);
   EXPECT_EQ(quarter.IsOnArc(LPoint(50, 50)), 1);  // the distance does not count
   EXPECT_EQ(quarter.IsOnArc(LPoint(-5, -5)), 0);
-  EXPECT_EQ(quarter.IsOnArc(LPoint(20, 0)), 0);   // the ray through the start
+  EXPECT_EQ(quarter.IsOnArc(LPoint(20, 0)), 0);  // the ray through the start
   LArc major(quarter);
   major.m_nDirect = LArc::kClockwise;
   EXPECT_EQ(major.IsOnArc(LPoint(5, 5)), 0);

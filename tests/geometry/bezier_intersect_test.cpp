@@ -40,7 +40,8 @@ std::vector<LPoint> CrossingsByChords(const LBezier& a, const LBezier& b) {
       if (det == 0) continue;
       const double ex = pb[j].x - pa[i].x, ey = pb[j].y - pa[i].y;
       const double t = (ex * d2y - ey * d2x) / det, s = (ex * d1y - ey * d1x) / det;
-      if (t >= 0 && t < 1 && s >= 0 && s < 1) out.push_back(LPoint(pa[i].x + t * d1x, pa[i].y + t * d1y));
+      if (t >= 0 && t < 1 && s >= 0 && s < 1)
+        out.push_back(LPoint(pa[i].x + t * d1x, pa[i].y + t * d1y));
     }
   return out;
 }
@@ -85,7 +86,8 @@ TEST(BezierIntersect, WithALine) {
 TEST(BezierIntersect, WithACircle) {
   // A straight segment from (0,0) to (1000,0) and the circle of radius 10.5
   // about (990, 0): crossings at x = 979.5 and, just beyond the end, 1000.5.
-  const LBezier line = Built(LPoint(0, 0), LPoint(1000.0 / 3, 0), LPoint(2000.0 / 3, 0), LPoint(1000, 0));
+  const LBezier line =
+      Built(LPoint(0, 0), LPoint(1000.0 / 3, 0), LPoint(2000.0 / 3, 0), LPoint(1000, 0));
   LArc circle;
   circle.m_ptCenter = LPoint(990, 0);
   circle.m_dRadius = 10.5;
@@ -117,14 +119,16 @@ TEST(BezierIntersect, SegmentsThatDoNotMeet) {
 TEST(BezierIntersect, FlatSegmentIsSubdividedOnlyNearTheCrossing) {
   // A straight horizontal receiver: its outline rectangle has no height.
   const LBezier flat = Built(LPoint(0, 0), LPoint(100, 0), LPoint(200, 0), LPoint(300, 0));
-  const LBezier cross = Built(LPoint(180, -100), LPoint(190, -30), LPoint(200, 30), LPoint(210, 100));
+  const LBezier cross =
+      Built(LPoint(180, -100), LPoint(190, -30), LPoint(200, 30), LPoint(210, 100));
   const std::vector<LPoint> truth = CrossingsByChords(flat, cross);
   ASSERT_EQ(truth.size(), 1u);
   LPoint pts[LBezier::kMaxCrossings];
   const int n = flat.Intersect(cross, pts);
   ASSERT_GT(n, 0);
   EXPECT_LT(Nearest(truth[0], pts, n), 0.5);
-  for (int i = 0; i < n; ++i) EXPECT_LT(pts[i].DistanceXY(truth[0]), 2.0) << quorl::test::Describe(pts[i]);
+  for (int i = 0; i < n; ++i)
+    EXPECT_LT(pts[i].DistanceXY(truth[0]), 2.0) << quorl::test::Describe(pts[i]);
 }
 
 TEST(BezierIntersect, CrossingsAreFoundWhereBothCurvesPass) {

@@ -12,7 +12,9 @@
 
 namespace {
 
-LBezier Straight() { return LBezier(LPoint(0, 0, 0), LPoint(1, 0, 0), LPoint(2, 0, 0), LPoint(3, 0, 0)); }
+LBezier Straight() {
+  return LBezier(LPoint(0, 0, 0), LPoint(1, 0, 0), LPoint(2, 0, 0), LPoint(3, 0, 0));
+}
 
 LBezier RandomSegment(std::mt19937& rng, double size) {
   std::uniform_real_distribution<double> c(0, size);
@@ -88,8 +90,10 @@ TEST(LBezier, EvaluationAgreesWithThePolynomials) {
     b.Build();
     for (double t : {0.0, 0.1, 0.37, 0.5, 0.81, 1.0}) {
       const LPoint p = b.GetPt(t);
-      const double x = ((b.m_dCoefX[0] * t + b.m_dCoefX[1]) * t + b.m_dCoefX[2]) * t + b.m_dCoefX[3];
-      const double y = ((b.m_dCoefY[0] * t + b.m_dCoefY[1]) * t + b.m_dCoefY[2]) * t + b.m_dCoefY[3];
+      const double x =
+          ((b.m_dCoefX[0] * t + b.m_dCoefX[1]) * t + b.m_dCoefX[2]) * t + b.m_dCoefX[3];
+      const double y =
+          ((b.m_dCoefY[0] * t + b.m_dCoefY[1]) * t + b.m_dCoefY[2]) * t + b.m_dCoefY[3];
       EXPECT_NEAR(p.x, x, 1e-9) << Describe(b) << " t " << t;
       EXPECT_NEAR(p.y, y, 1e-9) << Describe(b) << " t " << t;
     }
@@ -117,8 +121,10 @@ TEST(LBezier, SplitHalvesTraceTheOriginal) {
   const LBezier s(LPoint(0, 0), LPoint(0, 1), LPoint(1, 1), LPoint(1, 0));
   LBezier first, second;
   s.Split(first, second, 0.5);
-  const LPoint expectFirst[] = {LPoint(0, 0), LPoint(0, 0.5), LPoint(0.25, 0.75), LPoint(0.5, 0.75)};
-  const LPoint expectSecond[] = {LPoint(0.5, 0.75), LPoint(0.75, 0.75), LPoint(1, 0.5), LPoint(1, 0)};
+  const LPoint expectFirst[] = {LPoint(0, 0), LPoint(0, 0.5), LPoint(0.25, 0.75),
+                                LPoint(0.5, 0.75)};
+  const LPoint expectSecond[] = {LPoint(0.5, 0.75), LPoint(0.75, 0.75), LPoint(1, 0.5),
+                                 LPoint(1, 0)};
   for (int i = 0; i < 4; ++i) {
     EXPECT_POINT_EQ(first.m_ptCtrl[i], expectFirst[i]);
     EXPECT_POINT_EQ(second.m_ptCtrl[i], expectSecond[i]);
@@ -133,7 +139,8 @@ TEST(LBezier, SplitHalvesTraceTheOriginal) {
     b.Split(first, second, t);
     for (double s : {0.0, 0.3, 0.6, 1.0}) {
       EXPECT_POINT_NEAR(first.GetPt(s), b.GetPt(s * t), 1e-9) << Describe(b) << " t " << t;
-      EXPECT_POINT_NEAR(second.GetPt(s), b.GetPt(t + s * (1 - t)), 1e-9) << Describe(b) << " t " << t;
+      EXPECT_POINT_NEAR(second.GetPt(s), b.GetPt(t + s * (1 - t)), 1e-9)
+          << Describe(b) << " t " << t;
     }
     // The receiver may be one of the halves.
     LBezier self(b), rest;

@@ -24,7 +24,8 @@ bool InkNear(const Canvas& c, double x, double y) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       const int px = cx + dx, py = cy + dy;
-      if (px >= 0 && py >= 0 && px < c.width() && py < c.height() && c.At(px, py) != kWhite) return true;
+      if (px >= 0 && py >= 0 && px < c.width() && py < c.height() && c.At(px, py) != kWhite)
+        return true;
     }
   return false;
 }
@@ -50,7 +51,8 @@ TEST(GeometryDraw, ArcIsDrawnInItsTurningSense) {
     const bool below = arc == &lower;
     EXPECT_EQ(InkNear(canvas, 30, 50), below) << canvas.Picture(kWhite);
     EXPECT_EQ(InkNear(canvas, 30, 10), !below) << canvas.Picture(kWhite);
-    EXPECT_TRUE(InkNear(canvas, 30 - 20 / std::sqrt(2.0), 30 + (below ? 1 : -1) * 20 / std::sqrt(2.0)));
+    EXPECT_TRUE(
+        InkNear(canvas, 30 - 20 / std::sqrt(2.0), 30 + (below ? 1 : -1) * 20 / std::sqrt(2.0)));
     const RECT extent = canvas.Extent(kWhite);
     if (below)
       EXPECT_GE(extent.top, 29);
@@ -101,7 +103,8 @@ TEST(GeometryDraw, FlattenedArcFollowsTheDrawnArc) {
   EXPECT_POINT_NEAR(pts[0], LPoint(100, 300), 1.5);
   EXPECT_POINT_NEAR(pts[n - 1], LPoint(500, 300), 1.5);
   for (int i = 0; i < n; ++i) {
-    EXPECT_NEAR(pts[i].Distance(arc.m_ptCenter), arc.m_dRadius, 1.5) << quorl::test::Describe(pts[i]);
+    EXPECT_NEAR(pts[i].Distance(arc.m_ptCenter), arc.m_dRadius, 1.5)
+        << quorl::test::Describe(pts[i]);
     EXPECT_GE(pts[i].y, 299) << quorl::test::Describe(pts[i]);  // the half through (300, 500)
     EXPECT_EQ(pts[i].z, 0);
   }

@@ -38,9 +38,9 @@ TEST(LLine, IntersectCodesEachParameter) {
 TEST(LLine, IntersectRefusesParallelOverlappingAndPointLines) {
   const LLine line(LPoint(0, 0), LPoint(10, 0));
   const LPoint others[][2] = {
-      {LPoint(0, 1), LPoint(10, 1)},   // parallel
-      {LPoint(5, 0), LPoint(15, 0)},   // collinear, overlapping
-      {LPoint(3, 3), LPoint(3, 3)},    // zero length
+      {LPoint(0, 1), LPoint(10, 1)},  // parallel
+      {LPoint(5, 0), LPoint(15, 0)},  // collinear, overlapping
+      {LPoint(3, 3), LPoint(3, 3)},   // zero length
   };
   for (const auto& o : others) {
     LPoint out(1, 2, 3);
@@ -59,8 +59,10 @@ TEST(LLine, AxisParallelOtherLineGivesItsCoordinateExactly) {
   const unsigned short code = line.Intersect(LPoint(0.3, -5), LPoint(0.3, 5), out);
   EXPECT_EQ(code & 0x0003, 0x0003);
   EXPECT_EQ(out.x, 0.3);
-  EXPECT_EQ(LLine(LPoint(0.1, 0.2), LPoint(0.7, 1.3)).Intersect(LPoint(-5, 0.9), LPoint(5, 0.9), out) & 0x0003,
-            0x0003);
+  EXPECT_EQ(
+      LLine(LPoint(0.1, 0.2), LPoint(0.7, 1.3)).Intersect(LPoint(-5, 0.9), LPoint(5, 0.9), out) &
+          0x0003,
+      0x0003);
   EXPECT_EQ(out.y, 0.9);
 }
 

@@ -51,8 +51,8 @@ TEST(LPointAngles, SignedVertexAnglesHaveOppositeSenses) {
     const LPoint a(coord(rng), coord(rng)), v(coord(rng), coord(rng)), b(coord(rng), coord(rng));
     const double planar = a.AngleXY(v, b);
     const double spatial = a.Angle(v, b);
-    EXPECT_NEAR(planar, -spatial, 1e-9) << quorl::test::Describe(a) << quorl::test::Describe(v)
-                                        << quorl::test::Describe(b);
+    EXPECT_NEAR(planar, -spatial, 1e-9)
+        << quorl::test::Describe(a) << quorl::test::Describe(v) << quorl::test::Describe(b);
     // Independent formula: the signed angle from (a - v) to (b - v).
     const double ux = a.x - v.x, uy = a.y - v.y, wx = b.x - v.x, wy = b.y - v.y;
     EXPECT_NEAR(planar, std::atan2(ux * wy - uy * wx, ux * wx + uy * wy), 1e-9);
@@ -251,7 +251,8 @@ TEST(LPointConstructions, RatioPointsLieWhereTheirOffsetsSay) {
     const double s = std::fabs(coord(rng)) / 10, off = coord(rng);
     LPoint r;
     r.FromScaleH(q1, q2, s, off);
-    EXPECT_NEAR(r.Distance(q1, q2), off, 1e-9) << quorl::test::Describe(q1) << quorl::test::Describe(q2);
+    EXPECT_NEAR(r.Distance(q1, q2), off, 1e-9)
+        << quorl::test::Describe(q1) << quorl::test::Describe(q2);
     LPoint t;
     t.FromScale(q1, q2, s, off / q1.DistanceXY(q2));
     EXPECT_POINT_NEAR(t, r, 1e-9);

@@ -69,12 +69,14 @@ inline int Subdivide(const LBezier& self, double ta, double tb, const LBezier& o
   bool crossed = !monotonic && std::fabs(b.x - a.x) < 1 && std::fabs(b.y - a.y) < 1;
   const LPoint c[5] = {LPoint(a.x, b.y, 0), a, LPoint(b.x, a.y, 0), b, LPoint(a.x, b.y, 0)};
   for (int i = 0; i < 4 && !crossed; ++i) crossed = EdgeCrossed(other, c[i], c[i + 1]);
-  if (crossed && !Subdivide(self, ta, tm, other, out, false)) Subdivide(self, tm, tb, other, out, false);
+  if (crossed && !Subdivide(self, ta, tm, other, out, false))
+    Subdivide(self, tm, tb, other, out, false);
   return 0;
 }
 
 // The raw leaf parameters, at most `capacity` of them.
-inline std::vector<double> Parameters(const LBezier& self, const LBezier& other, std::size_t capacity) {
+inline std::vector<double> Parameters(const LBezier& self, const LBezier& other,
+                                      std::size_t capacity) {
   Leaves out{{}, capacity};
   double breaks[6];
   breaks[0] = 0;

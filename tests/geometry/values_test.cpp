@@ -100,10 +100,18 @@ struct DeviceCase {
 TEST(LPoint, DeviceConversionAddsHalfAndTruncatesTowardZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const DeviceCase cases[] = {
-      {2.5, 3},           {-2.7, -2},         {-0.3, 0},           {2.4999, 2},
-      {-0.5, 0},          {-1.5, -1},         {0.0, 0},            {2147483646.6, INT32_MAX},
+      {2.5, 3},
+      {-2.7, -2},
+      {-0.3, 0},
+      {2.4999, 2},
+      {-0.5, 0},
+      {-1.5, -1},
+      {0.0, 0},
+      {2147483646.6, INT32_MAX},
       // Beyond the 32-bit range the value saturates; NaN is the most negative value.
-      {1e12, INT32_MAX},  {-1e12, INT32_MIN}, {nan, INT32_MIN},
+      {1e12, INT32_MAX},
+      {-1e12, INT32_MIN},
+      {nan, INT32_MIN},
   };
   for (const DeviceCase& c : cases) {
     const tagPOINT pt = LPoint(c.value, c.value, 9);

@@ -78,7 +78,8 @@ TEST_F(ConfinedClears, GiveThePictureOfWholeClears) {
   veil->m_dTransparency = 0.4;
   twoDyes->m_pTexture->Add(veil);
   LRgn* patterned = PolygonRegion(m_layer, {{70, 5}, {124, 20}, {110, 60}, {80, 40}}, kPaper);
-  PaintPattern(FirstDye(*patterned), 16, 16, [](int x, int y) { return (x + y) % 16 < 8 ? kRed : kBlue; });
+  PaintPattern(FirstDye(*patterned), 16, 16,
+               [](int x, int y) { return (x + y) % 16 < 8 ? kRed : kBlue; });
   FirstDye(*patterned).m_dTransparency = 0.3;
   SquareRegion(m_layer, 104, 70, 124, 92, RGB(20, 160, 90));
   hill(60, 62, 100, 94);
@@ -101,7 +102,9 @@ TEST_F(ConfinedClears, GiveThePictureOfWholeClears) {
   // top and under the last one's, the blend, the hole.
   FillDC(m_dc, 0, 0, m_windowW, m_windowH, kPaper);
   RenderWindow(m_layer, 2);
-  const auto at = [&](const std::vector<Rgb>& picture, int x, int y) { return picture[y * m_windowW + x]; };
+  const auto at = [&](const std::vector<Rgb>& picture, int x, int y) {
+    return picture[y * m_windowW + x];
+  };
   EXPECT_NE(at(confined, 27, 32), WindowAt(27, 32));
   EXPECT_EQ(at(confined, 80, 78), WindowAt(80, 78));
   EXPECT_NE(at(confined, 110, 78), WindowAt(110, 78));

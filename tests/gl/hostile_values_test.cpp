@@ -4,8 +4,8 @@
 // arithmetic (the sanitizer build aborts on any).
 #include "render_fixture.h"
 
-#include <quorl/model/LCurve.h>
 #include <quorl/geometry/LyRgnPtMapForm.h>
+#include <quorl/model/LCurve.h>
 
 #include <climits>
 #include <limits>
@@ -41,7 +41,8 @@ class HostileValues : public RenderTest, public ::testing::WithParamInterface<Da
     SquareRegion(m_layer, 10, 20, 30, 40, kRed);
     LRgn* damaged = SquareRegion(m_layer, 50, 20, 70, 40, kBlue);
     if (GetParam().pattern) {
-      PaintPattern(FirstDye(*damaged), 2, 2, [](int x, int y) { return (x + y) % 2 ? kBlue : kRed; });
+      PaintPattern(FirstDye(*damaged), 2, 2,
+                   [](int x, int y) { return (x + y) % 2 ? kBlue : kRed; });
     }
     GetParam().apply(*damaged, m_layer);
     damaged->SetDirty(1);
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     NotFiniteOrExtreme, HostileValues,
     ::testing::Values(
         Damage{"CornerXInfinite", [](LRgn& r, LLayer&) { FirstCorner(r).x = kInf; }},
-        Damage{"BezierCornerInfinite", [](LRgn& r, LLayer&) {
+        Damage{"BezierCornerInfinite",
+               [](LRgn& r, LLayer&) {
                  for (int i = 0; i < r.m_aBorder.GetSize(); ++i) {
                    r.m_aBorder[i]->m_nStyle = 2;
                    r.m_aBorder[i]->m_szStartOffset = LSize(4, 3, 0);
@@ -94,29 +96,35 @@ INSTANTIATE_TEST_SUITE_P(
                  }
                  FirstCorner(r).x = kInf;
                }},
-        Damage{"ArcCornerInfinite", [](LRgn& r, LLayer&) {
+        Damage{"ArcCornerInfinite",
+               [](LRgn& r, LLayer&) {
                  r.m_aBorder[0]->m_nStyle = 1;
                  r.m_aBorder[0]->m_szStartOffset = LSize(5, 0, 0);
                  FirstCorner(r).y = kInf;
                }},
         Damage{"CornerYMinusInfinite", [](LRgn& r, LLayer&) { FirstCorner(r).y = -kInf; }},
         Damage{"CornerNaN", [](LRgn& r, LLayer&) { FirstCorner(r).x = FirstCorner(r).y = kNaN; }},
-        Damage{"CornerAt1e308", [](LRgn& r, LLayer&) { FirstCorner(r).x = FirstCorner(r).y = kHuge; }},
+        Damage{"CornerAt1e308",
+               [](LRgn& r, LLayer&) { FirstCorner(r).x = FirstCorner(r).y = kHuge; }},
         Damage{"CornerAtMinus1e308", [](LRgn& r, LLayer&) { FirstCorner(r).x = -kHuge; }},
-        Damage{"CurveOffsetNaN", [](LRgn& r, LLayer&) {
+        Damage{"CurveOffsetNaN",
+               [](LRgn& r, LLayer&) {
                  LCurve& c = *r.m_aBorder[0];
                  c.m_nStyle = 2;
                  c.m_szStartOffset = LSize(kNaN, 3, 0);
                }},
         Damage{"DyeZoomInfinite", [](LRgn& r, LLayer&) { FirstDye(r).m_dZoomX = kInf; }, true},
         Damage{"DyeZoomNaN", [](LRgn& r, LLayer&) { FirstDye(r).m_dZoomY = kNaN; }, true},
-        Damage{"DyeZoomHuge", [](LRgn& r, LLayer&) { FirstDye(r).m_dZoomX = FirstDye(r).m_dZoomY = kHuge; }, true},
-        Damage{"DyeOffsetsExtreme", [](LRgn& r, LLayer&) {
+        Damage{"DyeZoomHuge",
+               [](LRgn& r, LLayer&) { FirstDye(r).m_dZoomX = FirstDye(r).m_dZoomY = kHuge; }, true},
+        Damage{"DyeOffsetsExtreme",
+               [](LRgn& r, LLayer&) {
                  LDye& d = FirstDye(r);
                  d.m_ptOffset = CPoint(INT_MAX, INT_MIN);
                  d.m_ptOrigin = CPoint(INT_MIN, INT_MAX);
                  d.m_dZoomX = d.m_dZoomY = 3;
-               }, true}),
+               },
+               true}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 // A layer's offset places its regions in the window, and the holes of the

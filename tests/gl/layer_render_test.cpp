@@ -14,7 +14,8 @@ namespace {
 
 // A straight curve of the layer from (x0, y) to (x1, y), black, at alpha.
 LCurve* Stroke(LLayer& layer, double x0, double x1, double y, double alpha) {
-  LCurve* c = quorl::test::Curve(layer, quorl::test::Node(layer, x0, y), quorl::test::Node(layer, x1, y));
+  LCurve* c =
+      quorl::test::Curve(layer, quorl::test::Node(layer, x0, y), quorl::test::Node(layer, x1, y));
   c->m_crColor = RGB(0, 0, 0);
   c->m_dAlpha = alpha;
   return c;
@@ -57,7 +58,8 @@ TEST_P(WindowMapping, PlacesTheDrawingAtTheOriginScaled) {
   SquareRegion(m_layer, -1, -1, 1, 1, kRed);
   SquareRegion(m_layer, 9, 4, 11, 6, kBlue);
   RenderWindow(m_layer, 3, CPoint(100, 200), 2);
-  for (const auto& [at, colour] : {std::pair{GetParam().origin, kRed}, std::pair{GetParam().tenFive, kBlue}}) {
+  for (const auto& [at, colour] :
+       {std::pair{GetParam().origin, kRed}, std::pair{GetParam().tenFive, kBlue}}) {
     // A 4 x 4 pixel square from at - 2 to at + 2.
     for (int dy = -2; dy < 2; ++dy)
       for (int dx = -2; dx < 2; ++dx)
@@ -96,7 +98,8 @@ class DcPath : public RenderTest {};
 TEST_F(DcPath, ComposesOverTheDCsPicture) {
   Canvas target(m_screenW, m_screenH);
   for (int band = 0; band < 6; ++band)
-    FillDC(target.dc(), band * 20, 0, band * 20 + 20, m_screenH, RGB(40 * band, 200 - 30 * band, 90));
+    FillDC(target.dc(), band * 20, 0, band * 20 + 20, m_screenH,
+           RGB(40 * band, 200 - 30 * band, 90));
   std::vector<Rgb> before;
   for (int y = 0; y < m_screenH; ++y)
     for (int x = 0; x < m_screenW; ++x) before.push_back(RgbOf(target.At(x, y)));
@@ -122,7 +125,8 @@ TEST_F(DcPath, ComposesOverTheDCsPicture) {
 // what lies beyond that area.
 TEST_F(DcPath, TargetsOfOtherSizesGiveTheScreenSizedPicture) {
   LRgn* rgn = SquareRegion(m_layer, 20, 15, 200, 90, kRed);
-  PaintPattern(FirstDye(*rgn), 4, 4, [](int x, int y) { return (x + y) % 2 ? kBlue : RGB(250, 220, 30); });
+  PaintPattern(FirstDye(*rgn), 4, 4,
+               [](int x, int y) { return (x + y) % 2 ? kBlue : RGB(250, 220, 30); });
   Canvas screen(m_screenW, m_screenH, kPaper);
   RenderInto(screen, m_layer, RECT{0, 0, 5, 5});
   int drawn = 0;
@@ -164,7 +168,8 @@ TEST_P(Flags, ChooseRegionsAndCurvesAndAlwaysText) {
   Stroke(m_layer, 5, 90, 60.5, 0.5);
   const LTextBlock* text = Text(m_layer, 50, 5, kBlue);
   RenderWindow(m_layer, GetParam().flags);
-  EXPECT_EQ(Near(WindowAt(25, 25), RgbOf(kRed), kLitTolerance), GetParam().region) << WindowAt(25, 25);
+  EXPECT_EQ(Near(WindowAt(25, 25), RgbOf(kRed), kLitTolerance), GetParam().region)
+      << WindowAt(25, 25);
   EXPECT_EQ(WindowAt(45, 60) != RgbOf(kPaper), GetParam().curve) << WindowAt(45, 60);
   const RECT box{int(text->m_rcBound.left), int(text->m_rcBound.top), int(text->m_rcBound.right),
                  int(text->m_rcBound.bottom)};
@@ -213,7 +218,9 @@ TEST_F(TextBlocks, AreDrawnOverTheRenderingInTheWindowAndInADC) {
   Canvas target(m_screenW, m_screenH);
   RenderInto(target, m_layer, RECT{0, 0, 0, 0});
   EXPECT_GT(CountNear([&](int x, int y) { return RgbOf(target.At(x, y)); }, box, kBlue, 40), 10);
-  EXPECT_GT(CountNear([&](int x, int y) { return RgbOf(target.At(x, y)); }, box, kRed, kLitTolerance), 10);
+  EXPECT_GT(
+      CountNear([&](int x, int y) { return RgbOf(target.At(x, y)); }, box, kRed, kLitTolerance),
+      10);
 }
 
 class Lighting : public RenderTest {};

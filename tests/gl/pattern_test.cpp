@@ -38,10 +38,14 @@ class Patterns : public RenderTest {
 TEST_F(Patterns, RepeatEverySixtyFourUnitsFromTheRegionsCentre) {
   StripedRegion();
   RenderWindow(m_layer);
-  for (int x : {18, 21, 82, 85, 146, 149}) EXPECT_TRUE(Reddish(WindowAt(x, 30))) << x << ": " << WindowAt(x, 30);
-  for (int x : {30, 50, 70, 95, 130}) EXPECT_TRUE(Near(WindowAt(x, 30), RgbOf(kGreen), 3)) << x << ": " << WindowAt(x, 30);
-  for (int y : {64, 67, 128, 131}) EXPECT_TRUE(Near(WindowAt(50, y), RgbOf(kBlue), 3)) << y << ": " << WindowAt(50, y);
-  for (int y : {30, 50, 75, 100}) EXPECT_TRUE(Near(WindowAt(50, y), RgbOf(kGreen), 3)) << y << ": " << WindowAt(50, y);
+  for (int x : {18, 21, 82, 85, 146, 149})
+    EXPECT_TRUE(Reddish(WindowAt(x, 30))) << x << ": " << WindowAt(x, 30);
+  for (int x : {30, 50, 70, 95, 130})
+    EXPECT_TRUE(Near(WindowAt(x, 30), RgbOf(kGreen), 3)) << x << ": " << WindowAt(x, 30);
+  for (int y : {64, 67, 128, 131})
+    EXPECT_TRUE(Near(WindowAt(50, y), RgbOf(kBlue), 3)) << y << ": " << WindowAt(50, y);
+  for (int y : {30, 50, 75, 100})
+    EXPECT_TRUE(Near(WindowAt(50, y), RgbOf(kGreen), 3)) << y << ": " << WindowAt(50, y);
   // The whole picture repeats with the tile.
   for (int y = 6; y < 70; y += 3)
     for (int x = 6; x < 90; ++x)
@@ -57,7 +61,8 @@ TEST_F(Patterns, ZoomAndOriginPlaceTheTiles) {
   RenderWindow(m_layer);
   // Red from x = 80 - 40 for 16 units, next at 40 + 128.
   for (int x : {43, 52}) EXPECT_TRUE(Reddish(WindowAt(x, 30))) << x << ": " << WindowAt(x, 30);
-  for (int x : {20, 60, 100, 150}) EXPECT_FALSE(Reddish(WindowAt(x, 30))) << x << ": " << WindowAt(x, 30);
+  for (int x : {20, 60, 100, 150})
+    EXPECT_FALSE(Reddish(WindowAt(x, 30))) << x << ": " << WindowAt(x, 30);
 }
 
 // The window's context calls the dye's list when the dye compiled it
@@ -138,11 +143,15 @@ class StretchedTile : public Patterns, public ::testing::WithParamInterface<Stre
 TEST_P(StretchedTile, OneTileCoversTheBoxTopToBottom) {
   LRgn* rgn = SquareRegion(m_layer, 10, 10, 150, 130, kPaper);
   rgn->m_dwType = GetParam().type;
-  PaintPattern(FirstDye(*rgn), kTile, kTile, [](int, int y) { return y < kTile / 2 ? kRed : kBlue; });
+  PaintPattern(FirstDye(*rgn), kTile, kTile,
+               [](int, int y) { return y < kTile / 2 ? kRed : kBlue; });
   RenderWindow(m_layer);
   for (int x : {15, 80, 145}) {
-    for (int y : {14, 40, 64}) EXPECT_TRUE(Near(WindowAt(x, y), RgbOf(kBlue), 3)) << x << ", " << y << ": " << WindowAt(x, y);
-    for (int y : {76, 100, 126}) EXPECT_TRUE(Near(WindowAt(x, y), RgbOf(kRed), 3)) << x << ", " << y << ": " << WindowAt(x, y);
+    for (int y : {14, 40, 64})
+      EXPECT_TRUE(Near(WindowAt(x, y), RgbOf(kBlue), 3))
+          << x << ", " << y << ": " << WindowAt(x, y);
+    for (int y : {76, 100, 126})
+      EXPECT_TRUE(Near(WindowAt(x, y), RgbOf(kRed), 3)) << x << ", " << y << ": " << WindowAt(x, y);
   }
 }
 

@@ -25,7 +25,8 @@ double DistanceToOutline(const std::vector<LPoint>& poly, double x, double y) {
   double best = std::numeric_limits<double>::max();
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     const double dx = poly[j].x - poly[i].x, dy = poly[j].y - poly[i].y;
-    const double t = std::clamp(((x - poly[i].x) * dx + (y - poly[i].y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double t =
+        std::clamp(((x - poly[i].x) * dx + (y - poly[i].y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     best = std::min(best, std::hypot(x - poly[i].x - t * dx, y - poly[i].y - t * dy));
   }
   return best;
@@ -65,14 +66,23 @@ TEST_P(RegionFill, ColoursExactlyTheInsideOfItsOutline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RegionFill,
-    ::testing::Values(
-        ShapeCase{"Rectangle", {{10, 8}, {70, 8}, {70, 50}, {10, 50}}},
-        ShapeCase{"Triangle", {{5, 70}, {48, 4}, {90, 60}}},
-        // An L with a notch: the tessellator must leave the notch empty.
-        ShapeCase{"ConcaveL", {{8, 6}, {30, 6}, {30, 50}, {80, 50}, {80, 72}, {8, 72}}},
-        // A star's inner corners point inwards.
-        ShapeCase{"ConcaveStar", {{48, 4}, {56, 30}, {88, 32}, {62, 48}, {72, 76}, {48, 58},
-                                  {24, 76}, {34, 48}, {8, 32}, {40, 30}}}),
+    ::testing::Values(ShapeCase{"Rectangle", {{10, 8}, {70, 8}, {70, 50}, {10, 50}}},
+                      ShapeCase{"Triangle", {{5, 70}, {48, 4}, {90, 60}}},
+                      // An L with a notch: the tessellator must leave the notch empty.
+                      ShapeCase{"ConcaveL",
+                                {{8, 6}, {30, 6}, {30, 50}, {80, 50}, {80, 72}, {8, 72}}},
+                      // A star's inner corners point inwards.
+                      ShapeCase{"ConcaveStar",
+                                {{48, 4},
+                                 {56, 30},
+                                 {88, 32},
+                                 {62, 48},
+                                 {72, 76},
+                                 {48, 58},
+                                 {24, 76},
+                                 {34, 48},
+                                 {8, 32},
+                                 {40, 30}}}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 class BackgroundHoles : public RenderTest {};
@@ -84,8 +94,7 @@ TEST_F(BackgroundHoles, RegionInsideABackgroundRegionDrawsNothing) {
   SquareRegion(m_layer, 20, 20, 60, 50, kRed);
   RenderWindow(m_layer);
   for (int y = 0; y < m_windowH; ++y)
-    for (int x = 0; x < m_windowW; ++x)
-      ASSERT_EQ(WindowAt(x, y), RgbOf(kPaper)) << x << ", " << y;
+    for (int x = 0; x < m_windowW; ++x) ASSERT_EQ(WindowAt(x, y), RgbOf(kPaper)) << x << ", " << y;
 }
 
 // The background region covers x 0 ... 30 of its layer, the region x
@@ -107,7 +116,8 @@ void PrintTo(const OffsetCase& c, std::ostream* os) {
       << ", layer offset " << c.layerOffset << ", shown from x " << c.firstShownX;
 }
 
-class BackgroundHoleOffsets : public RenderTest, public ::testing::WithParamInterface<OffsetCase> {};
+class BackgroundHoleOffsets : public RenderTest,
+                              public ::testing::WithParamInterface<OffsetCase> {};
 
 TEST_P(BackgroundHoleOffsets, CutWhereTheBackgroundLayerShowsItsRegion) {
   const OffsetCase& c = GetParam();

@@ -30,8 +30,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <utility>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace rendertest {
@@ -169,8 +169,7 @@ class RenderTest : public ::testing::Test {
 
   // Renders into target through the memory bitmap, rect's top-left corner
   // at the target's top-left pixel.
-  void RenderInto(Canvas& target, LLayer& layer, RECT rect, double scale = 1,
-                  UINT flags = 3) {
+  void RenderInto(Canvas& target, LLayer& layer, RECT rect, double scale = 1, UINT flags = 3) {
     CDC dc;
     dc.Attach(target.dc());
     layer.DrawOpenGL(CPoint(0, 0), scale, &rect, flags, &dc);
@@ -181,7 +180,8 @@ class RenderTest : public ::testing::Test {
   // of at the end of the test.
   LSurface* AttachSurface(LRgn* rgn, LPoint topLeft, LPoint bottomRight) {
     auto* s = new LSurface(rgn);
-    s->Create(topLeft, LPoint(bottomRight.x, topLeft.y), LPoint(topLeft.x, bottomRight.y), bottomRight);
+    s->Create(topLeft, LPoint(bottomRight.x, topLeft.y), LPoint(topLeft.x, bottomRight.y),
+              bottomRight);
     s->SetDirty(1);
     m_surfaces.emplace_back(rgn, s);
     return s;

@@ -138,12 +138,12 @@ TEST_F(GlContext, DrawingLandsInThePictureWhereOpenGlPutsIt) {
   PixelProjection(16, 10);
   FillQuad(0, 0, 4, 3, kGreen);  // OpenGL's bottom-left corner
   m_gl->ReadBack(pic.Surface());
-  EXPECT_EQ(pic.At(0, 9), kGreen);   // the picture's bottom-left
+  EXPECT_EQ(pic.At(0, 9), kGreen);  // the picture's bottom-left
   EXPECT_EQ(pic.At(3, 7), kGreen);
-  EXPECT_EQ(pic.At(4, 9), kWhite);   // right of the quad
-  EXPECT_EQ(pic.At(0, 6), kWhite);   // above it
+  EXPECT_EQ(pic.At(4, 9), kWhite);  // right of the quad
+  EXPECT_EQ(pic.At(0, 6), kWhite);  // above it
   EXPECT_EQ(pic.At(0, 0), kWhite);
-  EXPECT_EQ(pic.XAt(0, 9), 0x5A);    // X bytes are the picture's own
+  EXPECT_EQ(pic.XAt(0, 9), 0x5A);  // X bytes are the picture's own
 }
 
 TEST_F(GlContext, ColourBufferFollowsThePictureSize) {
@@ -291,8 +291,8 @@ TEST_F(GlContext, GluTessellatesAndScales) {
   gluTessEndPolygon(tess);
   gluDeleteTess(tess);
   m_gl->ReadBack(pic.Surface());
-  EXPECT_EQ(pic.At(2, 9), kRed);   // OpenGL (2, 2): the foot
-  EXPECT_EQ(pic.At(2, 2), kRed);   // OpenGL (2, 9): the upright
+  EXPECT_EQ(pic.At(2, 9), kRed);    // OpenGL (2, 2): the foot
+  EXPECT_EQ(pic.At(2, 2), kRed);    // OpenGL (2, 9): the upright
   EXPECT_EQ(pic.At(8, 3), kWhite);  // OpenGL (8, 8): the notch
 
   // Halving a picture of two uniform halves averages equal texels: the
@@ -302,7 +302,8 @@ TEST_F(GlContext, GluTessellatesAndScales) {
     for (int x = 0; x < 4; ++x) in[(y * 4 + x) * 3 + (x < 2 ? 0 : 2)] = 255;
   GLubyte out[2 * 2 * 3] = {};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows of 6 bytes
-  ASSERT_EQ(gluScaleImage(GL_RGB, 4, 4, GL_UNSIGNED_BYTE, in.data(), 2, 2, GL_UNSIGNED_BYTE, out), 0);
+  ASSERT_EQ(gluScaleImage(GL_RGB, 4, 4, GL_UNSIGNED_BYTE, in.data(), 2, 2, GL_UNSIGNED_BYTE, out),
+            0);
   for (int y = 0; y < 2; ++y) {
     const GLubyte* left = out + (y * 2) * 3;
     const GLubyte* right = left + 3;

@@ -100,7 +100,8 @@ inline PIXELFORMATDESCRIPTOR PixelFormatRequest(DWORD flags, BYTE depth, BYTE st
 
 // The two requests of the layer renderer: its window and its memory bitmap.
 inline PIXELFORMATDESCRIPTOR WindowRequest() {
-  return PixelFormatRequest(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_GENERIC_ACCELERATED, 32, 1);
+  return PixelFormatRequest(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_GENERIC_ACCELERATED, 32,
+                            1);
 }
 inline PIXELFORMATDESCRIPTOR MemoryRequest() {
   return PixelFormatRequest(PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL, 32, 1);

@@ -33,7 +33,8 @@ class PngOutput : public ::testing::Test {
     std::vector<std::string> names;
     if (DIR* d = opendir(m_dir.c_str())) {
       while (const dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+          names.push_back(e->d_name);
       closedir(d);
     }
     return names;
@@ -61,7 +62,8 @@ struct Picture {
 
 TEST_F(PngOutput, DecodesBackToTheSamePixels) {
   const Picture pic;
-  ASSERT_TRUE(quorl::SavePixelsAsPng(pic.bits.data(), pic.width, pic.height, pic.stride, Path().c_str()));
+  ASSERT_TRUE(
+      quorl::SavePixelsAsPng(pic.bits.data(), pic.width, pic.height, pic.stride, Path().c_str()));
   GError* error = nullptr;
   GdkPixbuf* png = gdk_pixbuf_new_from_file(Path().c_str(), &error);
   ASSERT_NE(png, nullptr) << (error ? error->message : "");
@@ -113,7 +115,8 @@ TEST_F(PngOutput, RefusesWhatIsNotAPicture) {
       {"negative stride shorter than a row", bits, 5, 3, -19},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(quorl::SavePixelsAsPng(c.bits, c.width, c.height, c.stride, Path().c_str())) << c.name;
+    EXPECT_FALSE(quorl::SavePixelsAsPng(c.bits, c.width, c.height, c.stride, Path().c_str()))
+        << c.name;
     EXPECT_FALSE(Exists()) << c.name;
   }
   EXPECT_FALSE(quorl::SavePixelsAsPng(bits, 5, 3, 32, nullptr));
@@ -140,7 +143,8 @@ TEST_F(PngOutput, RowsWrittenInBandsMakeOnePicture) {
   ASSERT_TRUE(writer.WriteRows(pic.bits.data() + 2 * pic.stride, pic.stride, 1));
   ASSERT_TRUE(writer.WriteRows(pic.bits.data(), pic.stride, pic.height));
   EXPECT_FALSE(Exists()) << "the picture appears only when finished";
-  EXPECT_FALSE(writer.WriteRows(pic.bits.data(), pic.stride, 1)) << "no more rows than the picture has";
+  EXPECT_FALSE(writer.WriteRows(pic.bits.data(), pic.stride, 1))
+      << "no more rows than the picture has";
   ASSERT_TRUE(writer.Finish());
   EXPECT_EQ(DecodedGreens(Path()), (std::vector<int>{100, 101, 102, 100, 101, 102}));
   EXPECT_EQ(Files(), std::vector<std::string>{"picture.png"}) << "no temporary file is left";
@@ -148,7 +152,8 @@ TEST_F(PngOutput, RowsWrittenInBandsMakeOnePicture) {
 
 TEST_F(PngOutput, UnfinishedPictureLeavesTheOldFile) {
   const Picture pic;
-  ASSERT_TRUE(quorl::SavePixelsAsPng(pic.bits.data(), pic.width, pic.height, pic.stride, Path().c_str()));
+  ASSERT_TRUE(
+      quorl::SavePixelsAsPng(pic.bits.data(), pic.width, pic.height, pic.stride, Path().c_str()));
   struct Case {
     const char* name;
     int rowsWritten;
@@ -159,12 +164,14 @@ TEST_F(PngOutput, UnfinishedPictureLeavesTheOldFile) {
     {
       quorl::PngRowWriter writer;
       ASSERT_TRUE(writer.Open(Path().c_str(), pic.width, 4)) << c.name;
-      for (int y = 0; y < c.rowsWritten; ++y) ASSERT_TRUE(writer.WriteRows(pic.bits.data(), pic.stride, 1));
+      for (int y = 0; y < c.rowsWritten; ++y)
+        ASSERT_TRUE(writer.WriteRows(pic.bits.data(), pic.stride, 1));
       if (c.finish) {
         EXPECT_FALSE(writer.Finish()) << c.name;
       }
     }
-    EXPECT_EQ(DecodedGreens(Path()), (std::vector<int>{100, 101, 102})) << c.name << ": the old picture stays";
+    EXPECT_EQ(DecodedGreens(Path()), (std::vector<int>{100, 101, 102}))
+        << c.name << ": the old picture stays";
     EXPECT_EQ(Files(), std::vector<std::string>{"picture.png"}) << c.name;
   }
 }
@@ -172,7 +179,8 @@ TEST_F(PngOutput, UnfinishedPictureLeavesTheOldFile) {
 TEST_F(PngOutput, UnwritablePathFails) {
   const Picture pic;
   const std::string path = m_dir + "/no/such/folder/picture.png";
-  EXPECT_FALSE(quorl::SavePixelsAsPng(pic.bits.data(), pic.width, pic.height, pic.stride, path.c_str()));
+  EXPECT_FALSE(
+      quorl::SavePixelsAsPng(pic.bits.data(), pic.width, pic.height, pic.stride, path.c_str()));
   EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 

@@ -34,7 +34,11 @@ TEST(TextDecode, RecognisesWellFormedUtf8Only) {
       {"surrogate", "\xED\xA0\x80", false},
       {"above U+10FFFF", "\xF4\x90\x80\x80", false},
       {"truncated at end", "ab\xE5\xAE", false},
-      {"continuation missing mid-string", "\xE5" "a" "\x8B", false},
+      {"continuation missing mid-string",
+       "\xE5"
+       "a"
+       "\x8B",
+       false},
       {"code page 936 song ti", "\xCB\xCE\xCC\xE5", false},
   };
   for (const Utf8Case& c : cases)
@@ -52,7 +56,10 @@ TEST(TextDecode, DecodesUtf8ElseCodePage936) {
       {"ascii", "Ab 1", U"Ab 1"},
       {"utf-8 song ti", "\xE5\xAE\x8B\xE4\xBD\x93", U"\u5B8B\u4F53"},
       {"cp936 song ti", "\xCB\xCE\xCC\xE5", U"\u5B8B\u4F53"},
-      {"cp936 mixed with ascii", "A\xD6\xD0\xCE\xC4" "B", U"A\u4E2D\u6587B"},
+      {"cp936 mixed with ascii",
+       "A\xD6\xD0\xCE\xC4"
+       "B",
+       U"A\u4E2D\u6587B"},
       // 0x80 is the euro sign in code page 936; it also makes the bytes
       // invalid UTF-8.
       {"cp936 euro", "\x80", U"\u20AC"},

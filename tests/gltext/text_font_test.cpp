@@ -47,14 +47,24 @@ struct Ink {
   static Ink Of(const TextFont& font, const std::string& text, int x = 0, int y = 0) {
     Ink ink;
     font.RenderLine(text.data(), static_cast<int>(text.size()), x, y, kEverywhere,
-                    [&](int px, int py, BYTE c) { ink.dots.push_back({px, py, c}); });
+                    [&](int px, int py, BYTE c) {
+                      ink.dots.push_back({px, py, c});
+                    });
     return ink;
   }
   bool empty() const { return dots.empty(); }
-  int left() const { return fold([](const Dot& d) { return d.x; }, std::less<>()); }
-  int right() const { return fold([](const Dot& d) { return d.x; }, std::greater<>()); }
-  int top() const { return fold([](const Dot& d) { return d.y; }, std::less<>()); }
-  int bottom() const { return fold([](const Dot& d) { return d.y; }, std::greater<>()); }
+  int left() const {
+    return fold([](const Dot& d) { return d.x; }, std::less<>());
+  }
+  int right() const {
+    return fold([](const Dot& d) { return d.x; }, std::greater<>());
+  }
+  int top() const {
+    return fold([](const Dot& d) { return d.y; }, std::less<>());
+  }
+  int bottom() const {
+    return fold([](const Dot& d) { return d.y; }, std::greater<>());
+  }
   long total() const {
     long sum = 0;
     for (const Dot& d : dots) sum += d.coverage;
@@ -83,7 +93,8 @@ TEST(TextFont, DefaultChineseFaceResolvesToInstalledSongFace) {
   // the same serif CJK face.
   for (const char* face : {kSongTiCp936, "\xE5\xAE\x8B\xE4\xBD\x93", "SimSun"}) {
     const auto font = ResolveFont(Font(face, -40));
-    EXPECT_EQ(font->FamilyName().rfind("AR PL UMing", 0), 0u) << face << " -> " << font->FamilyName();
+    EXPECT_EQ(font->FamilyName().rfind("AR PL UMing", 0), 0u)
+        << face << " -> " << font->FamilyName();
   }
 }
 

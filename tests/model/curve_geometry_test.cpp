@@ -59,9 +59,11 @@ TEST(CurveGeometry, RaisedNodesAreMeasuredInThePlane) {
 
 TEST(CurveGeometry, BezierFromItsEndIsTheSameCurveBackwards) {
   LLayer layer;
-  LCurve* c = Curve(layer, Node(layer, 0, 0), Node(layer, 90, 30), 2, LSize(20, 40, 0), LSize(-10, 30, 0));
+  LCurve* c =
+      Curve(layer, Node(layer, 0, 0), Node(layer, 90, 30), 2, LSize(20, 40, 0), LSize(-10, 30, 0));
   LPoint* end = c->m_pEnd;
-  for (double t : {0.0, 0.3, 0.5, 0.8, 1.0}) EXPECT_POINT_NEAR(c->GetPt(t, end), c->GetPt(1 - t), 1e-9);
+  for (double t : {0.0, 0.3, 0.5, 0.8, 1.0})
+    EXPECT_POINT_NEAR(c->GetPt(t, end), c->GetPt(1 - t), 1e-9);
 }
 
 // Arcs over the chord (0, 0)-(100, 0) with heights below and beyond half
@@ -81,7 +83,8 @@ class ArcCurve : public ::testing::TestWithParam<ArcCase> {
     std::vector<LPoint> samples;
     for (int i = 0; i < 3600; ++i) {
       const double a = 2 * kPi * i / 3600;
-      const LPoint q(arc.m_ptCenter.x + arc.m_dRadius * std::cos(a), arc.m_ptCenter.y + arc.m_dRadius * std::sin(a));
+      const LPoint q(arc.m_ptCenter.x + arc.m_dRadius * std::cos(a),
+                     arc.m_ptCenter.y + arc.m_dRadius * std::sin(a));
       if (arc.IsOnArc(q)) samples.push_back(q);
     }
     return samples;
@@ -110,7 +113,8 @@ TEST_P(ArcCurve, LengthIsTheDrawnArcsLength) {
   double length = 0;
   constexpr int kPieces = 20000;
   for (int i = 0; i < kPieces; ++i)
-    length += curve->GetPt(static_cast<double>(i) / kPieces).Distance(curve->GetPt(static_cast<double>(i + 1) / kPieces));
+    length += curve->GetPt(static_cast<double>(i) / kPieces)
+                  .Distance(curve->GetPt(static_cast<double>(i + 1) / kPieces));
   EXPECT_NEAR(curve->GetLength(), length, 1e-4 * length);
 }
 
@@ -132,7 +136,8 @@ TEST_P(ArcCurve, BoundBoxHoldsTheDrawnArcTightly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, ArcCurve,
-                         ::testing::Values(ArcCase{"shallow", 10}, ArcCase{"shallow_other_side", -20},
+                         ::testing::Values(ArcCase{"shallow", 10},
+                                           ArcCase{"shallow_other_side", -20},
                                            ArcCase{"half_turn", 50}, ArcCase{"most_of_a_turn", 90},
                                            ArcCase{"most_of_a_turn_other_side", -150}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -151,7 +156,8 @@ TEST(CurveGeometry, BoundBoxOfMissingNodesIsEmptyAndOfABezierHoldsItsHandles) {
   LCurve loose;
   EXPECT_EQ(loose.GetBoundBox().IsRectNull(), 1);
   EXPECT_EQ(loose.IsOn(LPoint(0, 0), 10), 0);
-  LCurve* c = Curve(layer, Node(layer, 10, 0), Node(layer, 0, 0), 2, LSize(5, -20, 0), LSize(0, 7, 0));
+  LCurve* c =
+      Curve(layer, Node(layer, 10, 0), Node(layer, 0, 0), 2, LSize(5, -20, 0), LSize(0, 7, 0));
   const LRect box = c->GetBoundBox();
   EXPECT_EQ(box.left, 0);
   EXPECT_EQ(box.top, -20);
@@ -168,24 +174,28 @@ TEST(CurveGeometry, IsOnAgreesWithTheValueObjects) {
   for (int i = 0; i < 3000; ++i) {
     LPoint* a = Node(layer, coord(rng), coord(rng));
     LPoint* b = Node(layer, coord(rng), coord(rng));
-    LCurve* c = Curve(layer, a, b, i % 3, LSize(offset(rng), offset(rng), 0), LSize(offset(rng), offset(rng), 0));
+    LCurve* c = Curve(layer, a, b, i % 3, LSize(offset(rng), offset(rng), 0),
+                      LSize(offset(rng), offset(rng), 0));
     for (int k = 0; k < 8; ++k) {
       // Cursors near the curve: a point on it, pushed a little.
       const LPoint on = c->GetPt((k + 0.5) / 8);
       const LPoint p(on.x + offset(rng) / 10, on.y + offset(rng) / 10);
       const double d = tol(rng);
-      ASSERT_EQ(c->IsOn(p, d), quorl::test::ReferenceIsOn(*c, p, d)) << "curve " << i << " cursor " << k;
+      ASSERT_EQ(c->IsOn(p, d), quorl::test::ReferenceIsOn(*c, p, d))
+          << "curve " << i << " cursor " << k;
     }
   }
   for (int k = 0; k < 500; ++k) {
     const LPoint p(coord(rng), coord(rng));
-    ASSERT_EQ(layer.IsOnLine(p, 2.0), quorl::test::ReferenceIsOnLine(layer, p, 2.0)) << "cursor " << k;
+    ASSERT_EQ(layer.IsOnLine(p, 2.0), quorl::test::ReferenceIsOnLine(layer, p, 2.0))
+        << "cursor " << k;
   }
 }
 
 TEST(CurveGeometry, IsOnDirectTestsTheHandleTipsInThePlane) {
   LLayer layer;
-  LCurve* c = Curve(layer, Node(layer, 0, 0), Node(layer, 100, 0), 2, LSize(20, 20, 0), LSize(-20, 20, 0));
+  LCurve* c =
+      Curve(layer, Node(layer, 0, 0), Node(layer, 100, 0), 2, LSize(20, 20, 0), LSize(-20, 20, 0));
   const LPoint endTip(80, 20, 50);  // height does not count
   EXPECT_EQ(c->IsOnDirect(endTip, 1.0, c->m_pStart), nullptr);
   EXPECT_EQ(c->IsOnDirect(endTip, 1.0, nullptr), c->m_pEnd);
@@ -216,8 +226,10 @@ TEST(CurveGeometry, MoveAtReshapesArcsAndBeziersThroughThePoint) {
   LLayer layer;
   LCurve* arc = Curve(layer, Node(layer, 0, 0), Node(layer, 100, 0), 1, LSize(10, 0, 0));
   arc->MoveAt(0.5, LPoint(50, 30));
-  EXPECT_TRUE(LArc(*arc->m_pStart, *arc->m_pEnd, arc->m_szStartOffset.cx).IsOn(LPoint(50, 30), 1e-6));
-  LCurve* bezier = Curve(layer, Node(layer, 0, 100), Node(layer, 90, 100), 2, LSize(30, 0, 0), LSize(-30, 0, 0));
+  EXPECT_TRUE(
+      LArc(*arc->m_pStart, *arc->m_pEnd, arc->m_szStartOffset.cx).IsOn(LPoint(50, 30), 1e-6));
+  LCurve* bezier =
+      Curve(layer, Node(layer, 0, 100), Node(layer, 90, 100), 2, LSize(30, 0, 0), LSize(-30, 0, 0));
   bezier->MoveAt(0.5, LPoint(45, 130));
   EXPECT_POINT_NEAR(bezier->GetPt(0.5), LPoint(45, 130, 0), 1e-9);
   // At an end the drag has nothing to move.
@@ -236,7 +248,8 @@ TEST_P(Split, HalvesTraceTheWholeAndJoinTheRegion) {
   LPoint* a = Node(layer, 0, 0);
   LPoint* b = Node(layer, 100, 0);
   LPoint* c = Node(layer, 50, 80);
-  LCurve* bottom = Curve(layer, a, b, style, style == 1 ? LSize(15, 0, 0) : LSize(30, 20, 0), LSize(-30, 20, 0));
+  LCurve* bottom =
+      Curve(layer, a, b, style, style == 1 ? LSize(15, 0, 0) : LSize(30, 20, 0), LSize(-30, 20, 0));
   Curve(layer, b, c);
   Curve(layer, c, a);
   auto* region = new LRgn(&layer, 1);

@@ -48,7 +48,8 @@ TEST(LCurve, NewCurveDefaultsAndRegistration) {
 
 TEST(LCurve, AssignmentCopiesStyleAndOffsetsOnly) {
   LLayer layer;
-  LCurve* c = Curve(layer, Node(layer, 0, 0), Node(layer, 10, 0), 2, LSize(1, 2, 3), LSize(4, 5, 6));
+  LCurve* c =
+      Curve(layer, Node(layer, 0, 0), Node(layer, 10, 0), 2, LSize(1, 2, 3), LSize(4, 5, 6));
   c->m_crColor = 77;
   LCurve copy;
   copy = *c;
@@ -226,7 +227,8 @@ TEST_F(Joint, BreakingALinkTurnsOnlyThisCurvesHandleByAThirteenthOfPi) {
   const LSize leftHandle = left->m_szEndOffset;
   ASSERT_EQ(right->SetStartLine(nullptr), 1);
   EXPECT_EQ(left->m_pEndLine, nullptr);
-  EXPECT_POINT_NEAR(Tip(*b, right->m_szStartOffset), Tip(*b, rightHandle).Rotation(*b, kCornerTurn), 1e-9);
+  EXPECT_POINT_NEAR(Tip(*b, right->m_szStartOffset), Tip(*b, rightHandle).Rotation(*b, kCornerTurn),
+                    1e-9);
   EXPECT_POINT_EQ(LPoint(left->m_szEndOffset), LPoint(leftHandle));
 }
 
@@ -237,7 +239,8 @@ TEST_F(Joint, BreakingFromTheStraightSideTurnsTheBeziersHandle) {
   const LSize handle = bezier->m_szStartOffset;
   ASSERT_EQ(line->SetEndLine(nullptr), 1);
   EXPECT_EQ(bezier->m_pStartLine, nullptr);
-  EXPECT_POINT_NEAR(Tip(*e, bezier->m_szStartOffset), Tip(*e, handle).Rotation(*e, kCornerTurn), 1e-9);
+  EXPECT_POINT_NEAR(Tip(*e, bezier->m_szStartOffset), Tip(*e, handle).Rotation(*e, kCornerTurn),
+                    1e-9);
 }
 
 TEST_F(Joint, RelinkingBreaksTheNewNeighboursOldLink) {
@@ -385,7 +388,8 @@ std::vector<LBezier> FreeSpline(const std::vector<LPoint*>& nodes) {
 
 // Each curve of the chain traces its span of the spline fitted through the
 // chain's nodes, in either orientation.
-void ExpectChainOnSpline(const std::vector<LPoint*>& nodes, const std::vector<const LCurve*>& chain) {
+void ExpectChainOnSpline(const std::vector<LPoint*>& nodes,
+                         const std::vector<const LCurve*>& chain) {
   const std::vector<LBezier> spans = FreeSpline(nodes);
   ASSERT_EQ(spans.size(), chain.size());
   for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -399,7 +403,8 @@ void ExpectChainOnSpline(const std::vector<LPoint*>& nodes, const std::vector<co
 
 TEST(LCurve, AutoSmoothFitsAnOpenChainWhateverEachCurvesOrientation) {
   LLayer layer;
-  LPoint* p[] = {Node(layer, 0, 0), Node(layer, 100, 80), Node(layer, 200, 0), Node(layer, 300, 60)};
+  LPoint* p[] = {Node(layer, 0, 0), Node(layer, 100, 80), Node(layer, 200, 0),
+                 Node(layer, 300, 60)};
   LCurve* first = Curve(layer, p[0], p[1], 2, LSize(10, 0, 0), LSize(-10, 0, 0));
   // The middle curve runs against the others.
   LCurve* middle = Curve(layer, p[2], p[1], 2, LSize(-10, 0, 0), LSize(10, 0, 0));
@@ -414,9 +419,11 @@ TEST(LCurve, AutoSmoothFitsAnOpenChainWhateverEachCurvesOrientation) {
 
 TEST(LCurve, AutoSmoothFitsAClosedRingOnce) {
   LLayer layer;
-  LPoint* p[] = {Node(layer, 0, 0), Node(layer, 100, 0), Node(layer, 100, 100), Node(layer, 0, 100)};
+  LPoint* p[] = {Node(layer, 0, 0), Node(layer, 100, 0), Node(layer, 100, 100),
+                 Node(layer, 0, 100)};
   LCurve* ring[4];
-  for (int i = 0; i < 4; ++i) ring[i] = Curve(layer, p[i], p[(i + 1) % 4], 2, LSize(5, 5, 0), LSize(-5, 5, 0));
+  for (int i = 0; i < 4; ++i)
+    ring[i] = Curve(layer, p[i], p[(i + 1) % 4], 2, LSize(5, 5, 0), LSize(-5, 5, 0));
   for (int i = 0; i < 4; ++i) ASSERT_EQ(ring[i]->SetEndLine(ring[(i + 1) % 4]), 1);
   ring[1]->AutoSmooth(nullptr, nullptr);
   // Backwards from ring[1]'s start round to its end node: the spline runs
@@ -446,10 +453,12 @@ TEST(LCurve, AutoSmoothLeavesHandlesWhenTheSplineCannotBeSolved) {
   LPoint* p[] = {Node(layer, 0, 0), Node(layer, 50, 50), Node(layer, 50, 50), Node(layer, 50, 50),
                  Node(layer, 100, 0)};
   LCurve* c[4];
-  for (int i = 0; i < 4; ++i) c[i] = Curve(layer, p[i], p[i + 1], 2, LSize(3, 4, 0), LSize(-3, 4, 0));
+  for (int i = 0; i < 4; ++i)
+    c[i] = Curve(layer, p[i], p[i + 1], 2, LSize(3, 4, 0), LSize(-3, 4, 0));
   for (int i = 0; i < 3; ++i) ASSERT_EQ(c[i]->SetEndLine(c[i + 1]), 1);
   LSize before[4][2];
-  for (int i = 0; i < 4; ++i) before[i][0] = c[i]->m_szStartOffset, before[i][1] = c[i]->m_szEndOffset;
+  for (int i = 0; i < 4; ++i)
+    before[i][0] = c[i]->m_szStartOffset, before[i][1] = c[i]->m_szEndOffset;
   c[1]->AutoSmooth(nullptr, nullptr);
   EXPECT_FALSE(messages.texts.empty());
   for (int i = 0; i < 4; ++i) {

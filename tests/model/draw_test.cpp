@@ -55,7 +55,8 @@ TEST_F(Drawing, EveryStyleErasesItselfWhenDrawnAgain) {
   LCurve* curves[] = {
       Curve(layer, Node(layer, 3, 3), Node(layer, 50, 15)),
       Curve(layer, Node(layer, 5, 50), Node(layer, 55, 45), 1, LSize(12, 0, 0)),
-      Curve(layer, Node(layer, 3, 30), Node(layer, 57, 25), 2, LSize(15, -20, 0), LSize(-10, 25, 0)),
+      Curve(layer, Node(layer, 3, 30), Node(layer, 57, 25), 2, LSize(15, -20, 0),
+            LSize(-10, 25, 0)),
   };
   for (int zoom : {1, 2}) {
     Zoom(zoom);
@@ -109,7 +110,8 @@ TEST_F(Drawing, DrawWithLinkDrawsEachMovingCurveOnce) {
 }
 
 TEST_F(Drawing, DrawWithSmoothDrawsTheLinkedBezierChain) {
-  LPoint* p[] = {Node(layer, 10, 60), Node(layer, 40, 30), Node(layer, 80, 70), Node(layer, 110, 40)};
+  LPoint* p[] = {Node(layer, 10, 60), Node(layer, 40, 30), Node(layer, 80, 70),
+                 Node(layer, 110, 40)};
   LCurve* chain[] = {Curve(layer, p[0], p[1], 2, LSize(5, -10, 0), LSize(-10, 5, 0)),
                      Curve(layer, p[1], p[2], 2, LSize(10, -5, 0), LSize(-10, -5, 0)),
                      Curve(layer, p[2], p[3], 2, LSize(10, 5, 0), LSize(-5, 10, 0))};
@@ -130,7 +132,8 @@ TEST_F(Drawing, HandleSquaresKeepTheirDeviceSizeAtEveryZoom) {
     // A handle of zero length leaves only its square.
     canvas.Fill(kWhite);
     LCurve::DrawDirect(&dc, LPoint(20, 20), LPoint(20, 20));
-    EXPECT_EQ(canvas.Extent(kWhite), (RECT{20 * zoom - 3, 20 * zoom - 3, 20 * zoom + 3, 20 * zoom + 3}));
+    EXPECT_EQ(canvas.Extent(kWhite),
+              (RECT{20 * zoom - 3, 20 * zoom - 3, 20 * zoom + 3, 20 * zoom + 3}));
     EXPECT_EQ(canvas.Count(kWhite), 120 * 120 - 36);
     EXPECT_EQ(dc.GetMapMode(), MM_ISOTROPIC);
   }
@@ -260,7 +263,8 @@ TEST_F(GlDrawing, LineStripInTheCurvesColourWithYTurnedOver) {
 }
 
 TEST_F(GlDrawing, BeziersAndArcsFollowTheirCurves) {
-  LCurve* bezier = Curve(layer, Node(layer, 4, 40), Node(layer, 60, 40), 2, LSize(10, -30, 0), LSize(-10, -30, 0));
+  LCurve* bezier = Curve(layer, Node(layer, 4, 40), Node(layer, 60, 40), 2, LSize(10, -30, 0),
+                         LSize(-10, -30, 0));
   LCurve* arc = Curve(layer, Node(layer, 4, 40), Node(layer, 60, 40), 1, LSize(20, 0, 0));
   for (LCurve* c : {bezier, arc}) {
     SCOPED_TRACE(c->GetStyle());
@@ -272,7 +276,8 @@ TEST_F(GlDrawing, BeziersAndArcsFollowTheirCurves) {
     bool near = false;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        near |= canvas().At(static_cast<int>(mid.x) + dx, static_cast<int>(mid.y) + dy) == RGB(0, 255, 0);
+        near |= canvas().At(static_cast<int>(mid.x) + dx, static_cast<int>(mid.y) + dy) ==
+                RGB(0, 255, 0);
     EXPECT_TRUE(near) << "nothing near " << quorl::test::Describe(mid);
     EXPECT_EQ(canvas().At(32, 40), RGB(0, 0, 0));
     EXPECT_GT(Lit(), 40);

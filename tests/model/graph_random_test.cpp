@@ -100,7 +100,8 @@ class RandomEdits {
         LPoint* joint = atStart ? c->m_pStart : c->m_pEnd;
         LCurve* other = nullptr;
         if (Pick(4) != 0)
-          for (int tries = 0; tries < 3 && (!other || other == c); ++tries) other = Any(joint->m_aLines);
+          for (int tries = 0; tries < 3 && (!other || other == c); ++tries)
+            other = Any(joint->m_aLines);
         atStart ? c->SetStartLine(other) : c->SetEndLine(other);
         return other ? "link two curves" : "break a link";
       }

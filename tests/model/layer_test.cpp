@@ -75,7 +75,8 @@ TEST(LLayer, IsOnPointAgreesWithThePlainScan) {
   LLayer layer;
   std::mt19937 rng(99);
   std::uniform_real_distribution<double> coord(-50, 50);
-  for (int i = 0; i < 400; ++i) Node(layer, coord(rng), coord(rng), i % 5 == 0 ? coord(rng) / 10 : 0);
+  for (int i = 0; i < 400; ++i)
+    Node(layer, coord(rng), coord(rng), i % 5 == 0 ? coord(rng) / 10 : 0);
   Node(layer, 1e-170, 0);
   Node(layer, 7, 3);
   const LPoint edges[] = {LPoint(0, 0), LPoint(10, 3), LPoint(7, 4), LPoint(7, 3)};
@@ -87,7 +88,8 @@ TEST(LLayer, IsOnPointAgreesWithThePlainScan) {
   EXPECT_NE(layer.IsOnPoint(LPoint(0, 0), 0.0), nullptr);  // the point 1e-170 away
   for (int k = 0; k < 2000; ++k) {
     const LPoint p(coord(rng), coord(rng));
-    ASSERT_EQ(layer.IsOnPoint(p, 2.5), quorl::test::ReferenceIsOnPoint(layer, p, 2.5)) << "cursor " << k;
+    ASSERT_EQ(layer.IsOnPoint(p, 2.5), quorl::test::ReferenceIsOnPoint(layer, p, 2.5))
+        << "cursor " << k;
   }
 }
 
@@ -119,9 +121,10 @@ TEST(LLayer, InactiveLayerFindsNothing) {
 // is connected, and nothing else.
 TEST(LLayer, AddMovesEverythingConnected) {
   LLayer a, b;
-  LPoint* p[6] = {Node(a, 0, 0), Node(a, 10, 0), Node(a, 10, 10), Node(a, 0, 10), Node(a, 20, 0),
-                  Node(a, 20, 10)};
-  LCurve* left[] = {Curve(a, p[0], p[1]), Curve(a, p[1], p[2]), Curve(a, p[2], p[3]), Curve(a, p[3], p[0])};
+  LPoint* p[6] = {Node(a, 0, 0),  Node(a, 10, 0), Node(a, 10, 10),
+                  Node(a, 0, 10), Node(a, 20, 0), Node(a, 20, 10)};
+  LCurve* left[] = {Curve(a, p[0], p[1]), Curve(a, p[1], p[2]), Curve(a, p[2], p[3]),
+                    Curve(a, p[3], p[0])};
   LCurve* right[] = {Curve(a, p[1], p[4]), Curve(a, p[4], p[5]), Curve(a, p[5], p[2])};
   auto* leftRgn = new LRgn(&a, 1);
   for (LCurve* c : left) leftRgn->AddBorderLine(c);

@@ -1,9 +1,9 @@
 // LDB: the typed pointer list with its owning flag and its index of positions.
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LCurve.h>
-#include <quorl/platform/LDB.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/LRgn.h>
+#include <quorl/platform/LDB.h>
 
 #include <support/geometry_asserts.h>
 

@@ -75,10 +75,10 @@ class UndoList : public ::testing::Test {
 
 struct RegistrationCase {
   const char* name;
-  int listed;          // records made before the new one (values 0..listed-1)
-  int current;         // current index when the new record is made
-  std::vector<int> released;  // values whose blocks the new record frees, in order
-  std::vector<int> remaining; // values listed afterwards, the new one (100) included
+  int listed;                  // records made before the new one (values 0..listed-1)
+  int current;                 // current index when the new record is made
+  std::vector<int> released;   // values whose blocks the new record frees, in order
+  std::vector<int> remaining;  // values listed afterwards, the new one (100) included
 };
 
 TEST_F(UndoList, NewRecordCutsRedoBranchAndKeepsTen) {

@@ -66,9 +66,25 @@ void SetFields(LDye& d) {
 // and sizes.
 std::vector<BYTE> FieldsHeader(WORD pattern, tagSIZE patternSize, tagSIZE textureSize) {
   ByteLayout b;
-  Head(b, "DYE", 120).F64(1.5).F64(0.75).U16(pattern).Zeros(2).U32(RGB(9, 8, 7)).I32(2).U32(RGB(1, 2, 3));
+  Head(b, "DYE", 120)
+      .F64(1.5)
+      .F64(0.75)
+      .U16(pattern)
+      .Zeros(2)
+      .U32(RGB(9, 8, 7))
+      .I32(2)
+      .U32(RGB(1, 2, 3));
   b.F64(0.25).I32(0).I32(1).I32(patternSize.cx).I32(patternSize.cy).I32(0).I32(0);
-  b.I32(textureSize.cx).I32(textureSize.cy).I32(-4).I32(5).I32(6).I32(-7).U8(33).Zeros(3).F32(0.5f).Zeros(8);
+  b.I32(textureSize.cx)
+      .I32(textureSize.cy)
+      .I32(-4)
+      .I32(5)
+      .I32(6)
+      .I32(-7)
+      .U8(33)
+      .Zeros(3)
+      .F32(0.5f)
+      .Zeros(8);
   return b.bytes();
 }
 
@@ -111,7 +127,8 @@ TEST(DyeRecord, BlockShorterThanItsSizeIsWrittenOutWithZeros) {
   d.m_hBits = BlockOf({1, 2, 3});
   const auto bytes = Saved([&](HANDLE h) { return d.SaveToFile(h, kStamps.w1, kStamps.w2); });
   ASSERT_EQ(bytes.size(), 128u);
-  EXPECT_EQ(std::vector<BYTE>(bytes.begin() + 120, bytes.end()), (std::vector<BYTE>{1, 2, 3, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin() + 120, bytes.end()),
+            (std::vector<BYTE>{1, 2, 3, 0, 0, 0, 0, 0}));
 }
 
 TEST(DyeRecord, LegacyBlockIsSkippedBeforeTheImage) {
@@ -120,11 +137,14 @@ TEST(DyeRecord, LegacyBlockIsSkippedBeforeTheImage) {
   const auto legacy = std::vector<BYTE>(64, 0xAA);
   const auto image = Counting(32, 50);
   const std::vector<BYTE> after{0xDE, 0xAD};
-  const auto bytes = Concat(Concat(Concat(Concat(DyeHeaderBytes({1, {3, 2}, {5, 2}, {4, 2}}), rows), legacy), image),
-                            after);
+  const auto bytes = Concat(
+      Concat(Concat(Concat(DyeHeaderBytes({1, {3, 2}, {5, 2}, {4, 2}}), rows), legacy), image),
+      after);
   LDye d;
   DWORD end = 0;
-  EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return d.LoadFromFile(h); }, &end), 1);
+  EXPECT_EQ(Loaded(
+                bytes, [&](HANDLE h) { return d.LoadFromFile(h); }, &end),
+            1);
   EXPECT_EQ(end, bytes.size() - after.size());
   EXPECT_EQ(BlockBytes(d.m_hBits), rows);
   EXPECT_EQ(BlockBytes(d.m_hTexture), image);
@@ -139,7 +159,9 @@ TEST(DyeRecord, LegacySizeWithoutWidthSkipsNothing) {
   const auto bytes = Concat(Concat(DyeHeaderBytes({1, {3, 2}, {0, 7}, {4, 2}}), rows), image);
   LDye d;
   DWORD end = 0;
-  EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return d.LoadFromFile(h); }, &end), 1);
+  EXPECT_EQ(Loaded(
+                bytes, [&](HANDLE h) { return d.LoadFromFile(h); }, &end),
+            1);
   EXPECT_EQ(end, bytes.size());
   EXPECT_EQ(BlockBytes(d.m_hTexture), image);
   EXPECT_EQ(d.m_szLegacy, CSize(0, 7));
@@ -169,7 +191,8 @@ TEST(DyeRecord, SizesNoBlockCanHaveAreRefusedAndLeaveTheDye) {
 }
 
 std::vector<BYTE> PatternDyeBytes() {
-  return Concat(Concat(DyeHeaderBytes({1, {3, 2}, {0, 0}, {4, 2}}), Counting(24, 1)), Counting(32, 9));
+  return Concat(Concat(DyeHeaderBytes({1, {3, 2}, {0, 0}, {4, 2}}), Counting(24, 1)),
+                Counting(32, 9));
 }
 
 TEST(DyeRecord, LoadedImageHasNoListOutsideAContext) {
@@ -208,7 +231,16 @@ TEST(TextureRecord, NameAndDyesFollowTheHeader) {
   SetFields(*static_cast<LDye*>(t.GetAt(0)));
   const auto bytes = Saved([&](HANDLE h) { return t.SaveToFile(h, kStamps.w1, kStamps.w2); });
   ByteLayout head;
-  Head(head, "TEXTURE", 48).U32(1).Zeros(4).I32(-5).I32(6).I32(64).I32(200).Zeros(8).U32(4).Text("silk");
+  Head(head, "TEXTURE", 48)
+      .U32(1)
+      .Zeros(4)
+      .I32(-5)
+      .I32(6)
+      .I32(64)
+      .I32(200)
+      .Zeros(8)
+      .U32(4)
+      .Text("silk");
   ASSERT_EQ(bytes.size(), 48u + 4u + 4u + 120u);
   EXPECT_EQ(bytes, Concat(head.bytes(), FieldsHeader(0, {0, 0}, {0, 0})));
 }
@@ -237,11 +269,23 @@ TEST(TextureRecord, MaterialValuesOutOfRangeAreNotTaken) {
     DWORD specular, shininess;
     int expectSpecular, expectShininess;
   } cases[] = {
-      {300, 200, 17, 33}, {255, 128, 255, 128}, {256, 129, 17, 33}, {0, 0, 0, 0}, {0xFFFFFFFF, 0xFFFFFFFF, 17, 33},
+      {300, 200, 17, 33},
+      {255, 128, 255, 128},
+      {256, 129, 17, 33},
+      {0, 0, 0, 0},
+      {0xFFFFFFFF, 0xFFFFFFFF, 17, 33},
   };
   for (const Case& c : cases) {
     ByteLayout b;
-    Head(b, "TEXTURE", 48).U32(0).Zeros(4).I32(0).I32(0).U32(c.shininess).U32(c.specular).Zeros(8).U32(0);
+    Head(b, "TEXTURE", 48)
+        .U32(0)
+        .Zeros(4)
+        .I32(0)
+        .I32(0)
+        .U32(c.shininess)
+        .U32(c.specular)
+        .Zeros(8)
+        .U32(0);
     LTexture t(nullptr);
     t.m_nSpecular = 17;
     t.m_nShininess = 33;
@@ -361,7 +405,13 @@ void SetLight(LLight& l, int type, int id) {
 
 std::vector<BYTE> LightBytes(int type, int id) {
   ByteLayout b;
-  Head(b, "LIGHT", 100).I32(type).U32(RGB(1, 2, 3)).U32(RGB(4, 5, 6)).U32(RGB(7, 8, 9)).I32(id).I32(0);
+  Head(b, "LIGHT", 100)
+      .I32(type)
+      .U32(RGB(1, 2, 3))
+      .U32(RGB(4, 5, 6))
+      .U32(RGB(7, 8, 9))
+      .I32(id)
+      .I32(0);
   for (int i = 0; i < 4; ++i) b.F32(1.5f * i);
   for (int i = 0; i < 4; ++i) b.F32(-0.25f * i);
   b.F32(0.125f).F32(2).F32(3).Zeros(16);
@@ -405,7 +455,16 @@ TEST(EnvironmentRecord, HoldsSettingsThenEachLightWithItsTypeFlag) {
   SetEnvironment(e, 2);
   const auto bytes = Saved([&](HANDLE h) { return e.SaveToFile(h, kStamps.w1, kStamps.w2); });
   ByteLayout expected;
-  Head(expected, "ENV", 112).I32(0).U32(RGB(11, 22, 33)).I32(1).I32(-2).I32(3).I32(-4).I32(5).U32(2).Zeros(64);
+  Head(expected, "ENV", 112)
+      .I32(0)
+      .U32(RGB(11, 22, 33))
+      .I32(1)
+      .I32(-2)
+      .I32(3)
+      .I32(-4)
+      .I32(5)
+      .U32(2)
+      .Zeros(64);
   for (int i = 0; i < 2; ++i) expected.U32(100 + i).Append(LightBytes(100 + i, GL_LIGHT4 + i));
   EXPECT_EQ(bytes, expected.bytes());
 }
@@ -416,7 +475,9 @@ TEST(EnvironmentRecord, LoadingRestoresSettingsAndLights) {
   const auto bytes = Saved([&](HANDLE h) { return source.SaveToFile(h, kStamps.w1, kStamps.w2); });
   LEnviroment e;
   DWORD end = 0;
-  EXPECT_EQ(Loaded(Concat(bytes, {1, 2, 3}), [&](HANDLE h) { return e.LoadFromFile(h); }, &end), 1);
+  EXPECT_EQ(Loaded(
+                Concat(bytes, {1, 2, 3}), [&](HANDLE h) { return e.LoadFromFile(h); }, &end),
+            1);
   EXPECT_EQ(end, bytes.size());
   EXPECT_EQ(e.m_aLights.GetSize(), 3);
   EXPECT_EQ(Saved([&](HANDLE h) { return e.SaveToFile(h, kStamps.w1, kStamps.w2); }), bytes);

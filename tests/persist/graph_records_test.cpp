@@ -30,7 +30,9 @@ TEST(PointRecord, HoldsCoordinatesAndExtraAndLoadsThemBack) {
 
   LPoint q;
   DWORD end = 0;
-  EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return q.LoadFromFile(h); }, &end), 1);
+  EXPECT_EQ(Loaded(
+                bytes, [&](HANDLE h) { return q.LoadFromFile(h); }, &end),
+            1);
   EXPECT_EQ(end, 64u);
   EXPECT_EQ(q.x, 1.5);
   EXPECT_EQ(q.y, -2.25);
@@ -117,7 +119,9 @@ TEST_F(TwoCurves, LoadingLinksTheNodesAndKeepsNeighbourIndicesForTheLayer) {
   f.style = 1;  // an arc keeps its height in the start offset as stored
   LCurve* loaded = new LCurve(&layer, 0);
   DWORD end = 0;
-  EXPECT_EQ(Loaded(CurveBytes(f), [&](HANDLE h) { return loaded->LoadFromFile(h); }, &end), 1);
+  EXPECT_EQ(Loaded(
+                CurveBytes(f), [&](HANDLE h) { return loaded->LoadFromFile(h); }, &end),
+            1);
   EXPECT_EQ(end, CurveBytes(f).size());
   EXPECT_EQ(loaded->m_pStart, c);
   EXPECT_EQ(loaded->m_pEnd, a);
@@ -151,7 +155,8 @@ TEST_F(TwoCurves, NodeIndicesOutsideThePointsLinkNothing) {
 // A closed triangle region in a layer.
 struct Triangle : ::testing::Test {
   Triangle() {
-    LPoint* p[3] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 40, 0), new LPoint(&layer, 20, 30)};
+    LPoint* p[3] = {new LPoint(&layer, 0, 0), new LPoint(&layer, 40, 0),
+                    new LPoint(&layer, 20, 30)};
     for (int i = 0; i < 3; ++i) {
       sides[i] = new LCurve(&layer, 0);
       sides[i]->SetStartPoint(p[i]);
@@ -170,15 +175,16 @@ TEST_F(Triangle, RegionStoresBorderAndRegistryIndices) {
   LSurface* surface = new LSurface(rgn);
   rgn->m_ptCenter = CPoint(-7, 9);
   const auto bytes = Saved([&](HANDLE h) { return rgn->SaveToFile(h, kStamps.w1, kStamps.w2); });
-  EXPECT_EQ(bytes, RegionBytes(rgn->m_dwType, LLayer::FindPtr(surface), LLayer::FindPtr(rgn->m_pTexture), -7,
-                               9, {0, 1, 2}));
+  EXPECT_EQ(bytes, RegionBytes(rgn->m_dwType, LLayer::FindPtr(surface),
+                               LLayer::FindPtr(rgn->m_pTexture), -7, 9, {0, 1, 2}));
   delete surface;
 }
 
 TEST_F(Triangle, LoadedRegionTakesItsBorderAndTheRegistrysFabrics) {
   LSurface* surface = new LSurface(nullptr);
   LTexture* texture = rgn->m_pTexture;
-  const auto bytes = RegionBytes(5, LLayer::FindPtr(surface), LLayer::FindPtr(texture), 3, 4, {2, -1, 0, 99, 1});
+  const auto bytes =
+      RegionBytes(5, LLayer::FindPtr(surface), LLayer::FindPtr(texture), 3, 4, {2, -1, 0, 99, 1});
   LRgn* loaded = new LRgn(&layer, 0);
   EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return loaded->LoadFromFile(h); }), 1);
   EXPECT_EQ(loaded->m_dwType, 5u);
@@ -203,7 +209,9 @@ TEST_F(Triangle, UnregisteredTextureIndexGivesANewDefaultTexture) {
   const int registered = LLayer::DBTexture.GetSize();
   for (LONG index : {-1, registered + 1000}) {
     LRgn* loaded = new LRgn(&layer, 0);
-    EXPECT_EQ(Loaded(RegionBytes(1, -1, index, 0, 0, {}), [&](HANDLE h) { return loaded->LoadFromFile(h); }), 1);
+    EXPECT_EQ(Loaded(RegionBytes(1, -1, index, 0, 0, {}),
+                     [&](HANDLE h) { return loaded->LoadFromFile(h); }),
+              1);
     ASSERT_NE(loaded->m_pTexture, nullptr);
     EXPECT_NE(loaded->m_pTexture, rgn->m_pTexture);
     EXPECT_TRUE(LLayer::IsValidPtr(loaded->m_pTexture));
@@ -223,11 +231,14 @@ TEST(TexturePieceRecord, TailStoresWholeStepAndRectangle) {
   const auto bytes = Saved([&](HANDLE h) { return piece->SaveToFile(h, kStamps.w1, kStamps.w2); });
   ByteLayout tail;
   tail.U32(40).I32(2).I32(0).I32(1).I32(10).I32(-3).Zeros(16);
-  EXPECT_EQ(bytes, Concat(RegionBytes(16, -1, LLayer::FindPtr(piece->m_pTexture), 0, 0, {}), tail.bytes()));
+  EXPECT_EQ(bytes, Concat(RegionBytes(16, -1, LLayer::FindPtr(piece->m_pTexture), 0, 0, {}),
+                          tail.bytes()));
 
   auto* loaded = new LTexturePiece(&layer);
   DWORD end = 0;
-  EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return loaded->LoadFromFile(h); }, &end), 1);
+  EXPECT_EQ(Loaded(
+                bytes, [&](HANDLE h) { return loaded->LoadFromFile(h); }, &end),
+            1);
   EXPECT_EQ(end, bytes.size());
   EXPECT_EQ(loaded->m_dStep, 2.0);
   EXPECT_EQ(loaded->m_rcInt.left, 0.0);
@@ -255,7 +266,10 @@ TEST(TextRecord, HoldsTypeBoundsColourFontAndText) {
   const auto bytes = Saved([&](HANDLE h) { return b.SaveToFile(h, kStamps.w1, kStamps.w2); });
   ByteLayout expected;
   expected.Text("TEXT").Zeros(8).U16(kStamps.w1).U16(kStamps.w2).U32(7).U32(7);
-  expected.F64(b.m_rcBound.left).F64(b.m_rcBound.top).F64(b.m_rcBound.right).F64(b.m_rcBound.bottom);
+  expected.F64(b.m_rcBound.left)
+      .F64(b.m_rcBound.top)
+      .F64(b.m_rcBound.right)
+      .F64(b.m_rcBound.bottom);
   expected.U32(RGB(1, 2, 3));
   std::vector<BYTE> font(sizeof(LOGFONTA));
   std::memcpy(font.data(), &b.m_lfFont, font.size());

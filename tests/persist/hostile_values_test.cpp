@@ -76,7 +76,8 @@ std::function<std::vector<BYTE>()> Saving(void (*dress)(T&)) {
 }
 
 template <class T>
-std::function<int(const std::vector<BYTE>&, double&)> Loading(void (*dress)(T&), double (*field)(const T&)) {
+std::function<int(const std::vector<BYTE>&, double&)> Loading(void (*dress)(T&),
+                                                              double (*field)(const T&)) {
   return [dress, field](const std::vector<BYTE>& bytes, double& value) {
     T object;
     dress(object);
@@ -91,8 +92,10 @@ std::function<int(const std::vector<BYTE>&, double&)> Loading(void (*dress)(T&),
 constexpr std::size_t kCurveOffsets = 64 + 4;
 
 const FieldCase kFields[] = {
-    {"PointX", 16, false, Saving(SoundPoint), Loading<LPoint>(SoundPoint, [](const LPoint& p) { return p.x; })},
-    {"PointZ", 32, false, Saving(SoundPoint), Loading<LPoint>(SoundPoint, [](const LPoint& p) { return p.z; })},
+    {"PointX", 16, false, Saving(SoundPoint),
+     Loading<LPoint>(SoundPoint, [](const LPoint& p) { return p.x; })},
+    {"PointZ", 32, false, Saving(SoundPoint),
+     Loading<LPoint>(SoundPoint, [](const LPoint& p) { return p.z; })},
     {"PointExtra", 40, false, Saving(SoundPoint),
      Loading<LPoint>(SoundPoint, [](const LPoint& p) { return p.m_dExtra; })},
     {"CurveAlpha", 24, false, Saving(SoundCurve),
@@ -103,15 +106,19 @@ const FieldCase kFields[] = {
      Loading<LCurve>(SoundCurve, [](const LCurve& c) { return c.m_szStartOffset.cx; })},
     {"CurveEndOffset", kCurveOffsets + 40, false, Saving(SoundCurve),
      Loading<LCurve>(SoundCurve, [](const LCurve& c) { return c.m_szEndOffset.cz; })},
-    {"DyeZoomX", 16, false, Saving(SoundDye), Loading<LDye>(SoundDye, [](const LDye& d) { return d.m_dZoomX; })},
-    {"DyeZoomY", 24, false, Saving(SoundDye), Loading<LDye>(SoundDye, [](const LDye& d) { return d.m_dZoomY; })},
+    {"DyeZoomX", 16, false, Saving(SoundDye),
+     Loading<LDye>(SoundDye, [](const LDye& d) { return d.m_dZoomX; })},
+    {"DyeZoomY", 24, false, Saving(SoundDye),
+     Loading<LDye>(SoundDye, [](const LDye& d) { return d.m_dZoomY; })},
     {"DyeTransparency", 48, false, Saving(SoundDye),
      Loading<LDye>(SoundDye, [](const LDye& d) { return d.m_dTransparency; })},
-    {"DyeAngle", 108, true, Saving(SoundDye), Loading<LDye>(SoundDye, [](const LDye& d) { return d.m_dExtra; })},
+    {"DyeAngle", 108, true, Saving(SoundDye),
+     Loading<LDye>(SoundDye, [](const LDye& d) { return d.m_dExtra; })},
     {"TextBound", 24, false, Saving(SoundText),
      Loading<LTextBlock>(SoundText, [](const LTextBlock& b) { return b.m_rcBound.left; })},
     {"LightPosition", 44, true, Saving(SoundLight),
-     Loading<LLight>(SoundLight, [](const LLight& l) { return static_cast<double>(l.m_fPosition[1]); })},
+     Loading<LLight>(SoundLight,
+                     [](const LLight& l) { return static_cast<double>(l.m_fPosition[1]); })},
 };
 
 class RecordField : public ::testing::TestWithParam<FieldCase> {};
@@ -133,7 +140,8 @@ TEST_P(RecordField, NotFiniteIsRefusedAndLeavesTheObject) {
 TEST_P(RecordField, FiniteExtremesLoadAsTheyAre) {
   const FieldCase& c = GetParam();
   const double big = c.isFloat ? std::numeric_limits<float>::max() : 1e308;
-  const double tiny = c.isFloat ? std::numeric_limits<float>::denorm_min() : std::numeric_limits<double>::denorm_min();
+  const double tiny = c.isFloat ? std::numeric_limits<float>::denorm_min()
+                                : std::numeric_limits<double>::denorm_min();
   for (const double v : {big, -big, tiny, 0.0}) {
     double after = 0;
     EXPECT_EQ(c.load(With(c.save(), c, v), after), 1) << v;
@@ -142,7 +150,9 @@ TEST_P(RecordField, FiniteExtremesLoadAsTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordField, ::testing::ValuesIn(kFields),
-                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FieldCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace rectest

@@ -42,7 +42,9 @@ inline std::vector<BYTE> SavedLayer(LLayer& layer, Form form, Stamps s = kStamps
 struct Registries {
   int textures = LLayer::DBTexture.GetSize();
   int surfaces = LLayer::DBSurface.GetSize();
-  bool operator==(const Registries& o) const { return textures == o.textures && surfaces == o.surfaces; }
+  bool operator==(const Registries& o) const {
+    return textures == o.textures && surfaces == o.surfaces;
+  }
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Registries& r) {
@@ -62,7 +64,8 @@ inline void DeleteLayer(LLayer* layer) {
   delete layer;
 }
 
-inline LCurve* Join(LLayer& layer, LPoint* a, LPoint* b, int style, LSize start = LSize(), LSize end = LSize()) {
+inline LCurve* Join(LLayer& layer, LPoint* a, LPoint* b, int style, LSize start = LSize(),
+                    LSize end = LSize()) {
   auto* c = new LCurve(&layer, style);
   c->SetStartPoint(a);
   c->SetEndPoint(b);
@@ -137,7 +140,9 @@ struct SampleLayer {
     fabric->m_nShininess = 20;
     fabric->m_dwType = 0x300;
     auto* pattern = static_cast<LDye*>(fabric->GetAt(0));
-    filltest::SetPattern(*pattern, 3, 2, [](int x, int y) { return Rgb{BYTE(40 * x), BYTE(90 * y), 5}; });
+    filltest::SetPattern(*pattern, 3, 2, [](int x, int y) {
+      return Rgb{BYTE(40 * x), BYTE(90 * y), 5};
+    });
     SetImage(*pattern, 4, 2);
     auto* plain = new LDye();
     plain->m_crColor = RGB(1, 99, 3);
@@ -147,7 +152,8 @@ struct SampleLayer {
     surftest::MakeGrid(*relief, 2, 2, 100, 80);
     relief->m_dwType = 5;
 
-    triangle = Closed(new LRgn(&l, 0), {Join(l, p[4], p[5], 0), Join(l, p[5], p[6], 0), Join(l, p[6], p[4], 0)});
+    triangle = Closed(new LRgn(&l, 0),
+                      {Join(l, p[4], p[5], 0), Join(l, p[5], p[6], 0), Join(l, p[6], p[4], 0)});
     triangle->SetTexture(fabric);
     triangle->SetSurface(relief);
 
@@ -155,7 +161,8 @@ struct SampleLayer {
     const double sq[4][2] = {{300, 0}, {340, 0}, {340, 40}, {300, 40}};
     for (int i = 0; i < 4; ++i) q[i] = new LPoint(&l, sq[i][0], sq[i][1]);
     button = new LButton(&l);
-    Closed(button, {Join(l, q[0], q[1], 0), Join(l, q[1], q[2], 0), Join(l, q[2], q[3], 0), Join(l, q[3], q[0], 0)});
+    Closed(button, {Join(l, q[0], q[1], 0), Join(l, q[1], q[2], 0), Join(l, q[2], q[3], 0),
+                    Join(l, q[3], q[0], 0)});
     static_cast<LDye*>(button->m_pTexture->GetAt(0))->m_crColor = RGB(0, 0, 255);
     LSurface* knob = surftest::SurfaceOn(button);
     surftest::MakeGrid(*knob, 2, 3, 20, 40, 300, 0);

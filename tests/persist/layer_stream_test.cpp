@@ -25,7 +25,16 @@ TEST(LayerStream, EmptyLayerIsItsHeaderNameAndBlocks) {
       layer.m_hData1 = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 3);
       layer.m_hData2 = nullptr;  // a missing block is stored empty
       ByteLayout expected;
-      Head(expected, "LAYER", 72).I32(kind).U32(2).I32(1).Zeros(4).I32(5).I32(6).U32(0).U32(0).U32(0);
+      Head(expected, "LAYER", 72)
+          .I32(kind)
+          .U32(2)
+          .I32(1)
+          .Zeros(4)
+          .I32(5)
+          .I32(6)
+          .U32(0)
+          .U32(0)
+          .U32(0);
       expected.I32(-1).I32(2).U32(0).Zeros(8).Text("ab");
       if (kind == 0) expected.U32(3).Zeros(3).U32(0);
       if (form == Form::kExtended) expected.U32(0).U32(0);
@@ -117,7 +126,8 @@ TEST(LayerStream, PlainRoundTripKeepsTextBlocksAndTheRegistrysFabrics) {
 
   ASSERT_EQ(layer->m_aTextBlocks.GetSize(), 2);
   EXPECT_STREQ(layer->m_aTextBlocks[1]->m_strText.GetString(), "cut 2\nfold");
-  EXPECT_EQ(layer->m_aTextBlocks[1]->m_rcBound.right, sample.layer->m_aTextBlocks[1]->m_rcBound.right);
+  EXPECT_EQ(layer->m_aTextBlocks[1]->m_rcBound.right,
+            sample.layer->m_aTextBlocks[1]->m_rcBound.right);
   ASSERT_EQ(layer->m_aRgns.GetSize(), 4);
   EXPECT_EQ(layer->m_aRgns[0]->m_pTexture, sample.quad->m_pTexture);
   EXPECT_EQ(layer->m_aRgns[0]->m_pSurface, sample.relief);
@@ -200,7 +210,8 @@ TEST(LayerStream, RegionWhoseNextBytesLookLikeATailIsNoPiece) {
     auto* loaded = new LLayer();
     EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return loaded->LoadFromFileEx(h); }), 1);
     ASSERT_EQ(loaded->m_aRgns.GetSize(), 42);
-    for (int i = 0; i < 42; ++i) EXPECT_EQ(dynamic_cast<LTexturePiece*>(loaded->m_aRgns[i]), nullptr) << i;
+    for (int i = 0; i < 42; ++i)
+      EXPECT_EQ(dynamic_cast<LTexturePiece*>(loaded->m_aRgns[i]), nullptr) << i;
     EXPECT_EQ(SavedLayer(*loaded, Form::kExtended, {0, 0}), bytes);
     DeleteLayer(loaded);
   }
@@ -216,7 +227,9 @@ struct OneRegionStream : ::testing::Test {
     bytes = SavedLayer(*source, Form::kExtended);
     DeleteLayer(source);
   }
-  void Patch(std::size_t fromEnd, DWORD value) { std::memcpy(bytes.data() + bytes.size() - fromEnd, &value, 4); }
+  void Patch(std::size_t fromEnd, DWORD value) {
+    std::memcpy(bytes.data() + bytes.size() - fromEnd, &value, 4);
+  }
   // The REGION record's texture index, 8 + 52 - 28 bytes from the end.
   void PatchRegistryIndex(LONG index) { Patch(32, static_cast<DWORD>(index)); }
   void PatchIndices(DWORD k, LONG m) {
@@ -233,11 +246,13 @@ TEST_F(OneRegionStream, IndexOutsideItsListFailsTheLoad) {
     DWORD k;
     LONG m;
     int result;
-  } cases[] = {{0, -1, 1}, {1, -1, 0}, {0x7FFFFFFF, -1, 0}, {0, 0, 0}, {0, -2, 0}, {0xFFFFFFFF, -1, 1}};
+  } cases[] = {{0, -1, 1}, {1, -1, 0}, {0x7FFFFFFF, -1, 0},
+               {0, 0, 0},  {0, -2, 0}, {0xFFFFFFFF, -1, 1}};
   for (const Case& c : cases) {
     PatchIndices(c.k, c.m);
     auto* layer = new LLayer();
-    EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return layer->LoadFromFileEx(h); }), c.result) << c.k << " " << c.m;
+    EXPECT_EQ(Loaded(bytes, [&](HANDLE h) { return layer->LoadFromFileEx(h); }), c.result)
+        << c.k << " " << c.m;
     ASSERT_EQ(layer->m_aRgns.GetSize(), 1);
     EXPECT_NE(layer->m_aRgns[0]->m_pTexture, nullptr);
     DeleteLayer(layer);

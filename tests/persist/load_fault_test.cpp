@@ -19,7 +19,8 @@ namespace {
 
 // Loads a layer from the bytes (past `skip` bytes of something else), and
 // gives the fault the load noted, or none.
-std::optional<quorl::LoadFault> FaultOfLoad(const std::vector<BYTE>& bytes, Form form, DWORD skip = 0) {
+std::optional<quorl::LoadFault> FaultOfLoad(const std::vector<BYTE>& bytes, Form form,
+                                            DWORD skip = 0) {
   HANDLE h = quorl::CreateMemoryFile(bytes);
   SetFilePointer(h, static_cast<LONG>(skip), nullptr, FILE_BEGIN);
   auto* layer = new LLayer();
@@ -58,7 +59,8 @@ TEST(LoadFault, NamesTheRecordItsOffsetAndWhy) {
     // follow before anything is made for them.
     fault = FaultOfLoad(std::vector<BYTE>(stream.begin(), stream.begin() + 200), form);
     ASSERT_TRUE(fault) << Name(form);
-    EXPECT_EQ(fault->Describe(), "damaged LAYER record at byte 0: the objects it counts run past the end")
+    EXPECT_EQ(fault->Describe(),
+              "damaged LAYER record at byte 0: the objects it counts run past the end")
         << Name(form);
   }
   // A texture cut before its last byte: its last dye is at fault.

@@ -26,7 +26,8 @@ inline ByteLayout& Head(ByteLayout& b, const char* tag, DWORD size, Stamps s = k
   return b.Tag(tag).U32(size).U16(s.w1).U16(s.w2);
 }
 
-inline std::vector<BYTE> PointBytes(double x, double y, double z, double extra, Stamps s = kStamps) {
+inline std::vector<BYTE> PointBytes(double x, double y, double z, double extra,
+                                    Stamps s = kStamps) {
   ByteLayout b;
   Head(b, "POINT", 64, s).F64(x).F64(y).F64(z).F64(extra).Zeros(16);
   return b.bytes();
@@ -58,7 +59,11 @@ inline std::vector<BYTE> CurveBytes(const CurveFields& f, Stamps s = kStamps) {
 inline std::vector<BYTE> RegionBytes(DWORD type, LONG surface, LONG texture, LONG cx, LONG cy,
                                      const std::vector<LONG>& border, Stamps s = kStamps) {
   ByteLayout b;
-  Head(b, "REGION", 52, s).U32(type).U32(static_cast<DWORD>(border.size())).I32(surface).I32(texture);
+  Head(b, "REGION", 52, s)
+      .U32(type)
+      .U32(static_cast<DWORD>(border.size()))
+      .I32(surface)
+      .I32(texture);
   b.I32(cx).I32(cy).Zeros(12);
   for (LONG i : border) b.I32(i);
   return b.bytes();
@@ -76,7 +81,14 @@ struct DyeFields {
 
 inline std::vector<BYTE> DyeHeaderBytes(const DyeFields& f, Stamps s = kStamps) {
   ByteLayout b;
-  Head(b, "DYE", 120, s).F64(1.0).F64(1.0).U16(f.pattern).Zeros(2).U32(0x123456).I32(1).U32(0xFFFFFF);
+  Head(b, "DYE", 120, s)
+      .F64(1.0)
+      .F64(1.0)
+      .U16(f.pattern)
+      .Zeros(2)
+      .U32(0x123456)
+      .I32(1)
+      .U32(0xFFFFFF);
   b.F64(0.0).I32(1).I32(1).I32(f.patternSize.cx).I32(f.patternSize.cy).I32(f.legacySize.cx);
   b.I32(f.legacySize.cy).I32(f.textureSize.cx).I32(f.textureSize.cy).Zeros(16).U8(10).Zeros(3);
   b.F32(0.0f).Zeros(8);

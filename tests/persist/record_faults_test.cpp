@@ -29,7 +29,8 @@ namespace {
 // The texts a load may show: those of the text block and surface records.
 bool AllowedMessages(const RecordingMessages& m) {
   for (const std::string& t : m.texts)
-    if (t != "Error!  LTextBlock::LoadFromFile()" && t != "Error!  LSurface::LoadFromFile()") return false;
+    if (t != "Error!  LTextBlock::LoadFromFile()" && t != "Error!  LSurface::LoadFromFile()")
+      return false;
   return true;
 }
 
@@ -158,17 +159,25 @@ struct RecordCase {
 // Every record kind, saved from the sample layer and its fabrics, with a
 // loader into a fresh object of its kind.
 std::vector<RecordCase> RecordCases(SampleLayer& sample, LLayer& into) {
-  auto saved = [](auto& object) { return Saved([&](HANDLE h) { return object.SaveToFile(h, 1, 2); }); };
+  auto saved = [](auto& object) {
+    return Saved([&](HANDLE h) { return object.SaveToFile(h, 1, 2); });
+  };
   LSpline spline;
   for (int i = 0; i < 3; ++i) spline.AddCtlPoint(sample.layer->m_aPoints[i]);
   LEnviroment environment;
   return {
-      {"point", saved(*sample.layer->m_aPoints[0]), [](HANDLE h) { return LPoint().LoadFromFile(h); }},
-      {"curve", saved(*sample.bezier1), [&into](HANDLE h) { return (new LCurve(&into, 0))->LoadFromFile(h); }},
-      {"region", saved(*sample.quad), [&into](HANDLE h) { return (new LRgn(&into, 0))->LoadFromFile(h); }},
-      {"piece", saved(*sample.piece), [&into](HANDLE h) { return (new LTexturePiece(&into))->LoadFromFile(h); }},
-      {"text", saved(*sample.layer->m_aTextBlocks[1]), [](HANDLE h) { return LTextBlock().LoadFromFile(h); }},
-      {"texture", saved(*sample.quad->m_pTexture), [](HANDLE h) { return LTexture(nullptr).LoadFromFile(h); }},
+      {"point", saved(*sample.layer->m_aPoints[0]),
+       [](HANDLE h) { return LPoint().LoadFromFile(h); }},
+      {"curve", saved(*sample.bezier1),
+       [&into](HANDLE h) { return (new LCurve(&into, 0))->LoadFromFile(h); }},
+      {"region", saved(*sample.quad),
+       [&into](HANDLE h) { return (new LRgn(&into, 0))->LoadFromFile(h); }},
+      {"piece", saved(*sample.piece),
+       [&into](HANDLE h) { return (new LTexturePiece(&into))->LoadFromFile(h); }},
+      {"text", saved(*sample.layer->m_aTextBlocks[1]),
+       [](HANDLE h) { return LTextBlock().LoadFromFile(h); }},
+      {"texture", saved(*sample.quad->m_pTexture),
+       [](HANDLE h) { return LTexture(nullptr).LoadFromFile(h); }},
       {"surface", saved(*sample.relief), [](HANDLE h) { return LSurface().LoadFromFile(h); }},
       {"spline", saved(spline),
        [](HANDLE h) {
@@ -177,7 +186,8 @@ std::vector<RecordCase> RecordCases(SampleLayer& sample, LLayer& into) {
          for (int i = 0; i < s.m_aCtlPts.GetSize(); ++i) delete s.m_aCtlPts.GetAt(i);
          return r;
        }},
-      {"light", saved(*environment.m_aLights.GetAt(0)), [](HANDLE h) { return LLight().LoadFromFile(h); }},
+      {"light", saved(*environment.m_aLights.GetAt(0)),
+       [](HANDLE h) { return LLight().LoadFromFile(h); }},
       {"environment", saved(environment), [](HANDLE h) { return LEnviroment().LoadFromFile(h); }},
   };
 }
@@ -191,7 +201,8 @@ TEST(LoadFaults, RecordEndingAnywhereFails) {
   for (const RecordCase& c : RecordCases(sample, into)) {
     ASSERT_EQ(Loaded(c.bytes, c.load), 1) << c.name;
     for (std::size_t length = 0; length < c.bytes.size(); ++length) {
-      const std::vector<BYTE> cut(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      const std::vector<BYTE> cut(c.bytes.begin(),
+                                  c.bytes.begin() + static_cast<std::ptrdiff_t>(length));
       EXPECT_EQ(Loaded(cut, c.load), 0) << c.name << " cut at " << length;
     }
   }

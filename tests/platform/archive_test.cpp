@@ -16,8 +16,8 @@ namespace {
 
 TEST(CArchive, NumbersAreStoredLittleEndianInTheirWidths) {
   const std::vector<BYTE> stored = ArchiveBytes([](CArchive& ar) {
-    ar << BYTE{0xA1} << char{-2} << WORD{0x1234} << short{-2} << int{-123456789}
-       << LONG{0x01020304} << DWORD{0xDEADBEEF} << 1.5f << -2.25;
+    ar << BYTE{0xA1} << char{-2} << WORD{0x1234} << short{-2} << int{-123456789} << LONG{0x01020304}
+       << DWORD{0xDEADBEEF} << 1.5f << -2.25;
   });
   ByteLayout expected;
   expected.Bytes({0xA1, 0xFE, 0x34, 0x12, 0xFE, 0xFF})
@@ -36,7 +36,8 @@ TEST(CArchive, NumbersAreStoredLittleEndianInTheirWidths) {
   DWORD dw = 0;
   float f = 0;
   double d = 0;
-  EXPECT_EQ(LoadArchive(stored, [&](CArchive& ar) { ar >> by >> ch >> w >> s >> n >> l >> dw >> f >> d; }),
+  EXPECT_EQ(LoadArchive(stored,
+                        [&](CArchive& ar) { ar >> by >> ch >> w >> s >> n >> l >> dw >> f >> d; }),
             CArchive::none);
   EXPECT_EQ(by, 0xA1);
   EXPECT_EQ(ch, -2);
@@ -59,7 +60,8 @@ class CArchiveString : public ::testing::TestWithParam<StringCase> {};
 TEST_P(CArchiveString, RoundTripsWithItsLengthPrefix) {
   const StringCase& c = GetParam();
   std::string text(static_cast<std::size_t>(c.length), '\0');
-  for (int i = 0; i < c.length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>('a' + i % 26);
+  for (int i = 0; i < c.length; ++i)
+    text[static_cast<std::size_t>(i)] = static_cast<char>('a' + i % 26);
   const CString str(text);
 
   const std::vector<BYTE> stored = ArchiveBytes([&](CArchive& ar) { ar << str << 7; });
@@ -87,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CArchive, EveryTruncationOfAnArchiveIsReportedAsEndOfFile) {
   const std::string longText(300, 'x');
-  const std::vector<BYTE> full =
-      ArchiveBytes([&](CArchive& ar) { ar << 42 << CString("ten bytes!") << CString(longText) << 3.5; });
+  const std::vector<BYTE> full = ArchiveBytes(
+      [&](CArchive& ar) { ar << 42 << CString("ten bytes!") << CString(longText) << 3.5; });
   for (std::size_t cut = 0; cut < full.size(); ++cut) {
     const std::vector<BYTE> head(full.begin(), full.begin() + static_cast<long>(cut));
     int n = -1;
@@ -105,7 +107,8 @@ TEST(CArchive, RawReadReturnsWhatIsThereWithoutFailing) {
   const std::vector<BYTE> bytes = {1, 2, 3};
   BYTE buf[8] = {};
   UINT got = 0;
-  EXPECT_EQ(LoadArchive(bytes, [&](CArchive& ar) { got = ar.Read(buf, sizeof buf); }), CArchive::none);
+  EXPECT_EQ(LoadArchive(bytes, [&](CArchive& ar) { got = ar.Read(buf, sizeof buf); }),
+            CArchive::none);
   EXPECT_EQ(got, 3u);
   EXPECT_EQ(buf[2], 3);
 }
@@ -117,15 +120,18 @@ TEST(CArchive, StringLengthBeyondTheFileIsRefusedBeforeReading) {
     CArchive::Error error;
   };
   const Case cases[] = {
-      {"32-bit length of 2 GB", ByteLayout().Bytes({0xFF, 0xFF, 0xFF}).U32(0x7FFFFFFF).Text("abc").bytes(),
+      {"32-bit length of 2 GB",
+       ByteLayout().Bytes({0xFF, 0xFF, 0xFF}).U32(0x7FFFFFFF).Text("abc").bytes(),
        CArchive::badData},
-      {"32-bit length of 100000", ByteLayout().Bytes({0xFF, 0xFF, 0xFF}).U32(100000).Text("abc").bytes(),
-       CArchive::badData},
-      {"64-bit escape", ByteLayout().Bytes({0xFF, 0xFF, 0xFF}).U32(0xFFFFFFFF).U32(5).Text("abcde").bytes(),
+      {"32-bit length of 100000",
+       ByteLayout().Bytes({0xFF, 0xFF, 0xFF}).U32(100000).Text("abc").bytes(), CArchive::badData},
+      {"64-bit escape",
+       ByteLayout().Bytes({0xFF, 0xFF, 0xFF}).U32(0xFFFFFFFF).U32(5).Text("abcde").bytes(),
        CArchive::badData},
       {"16-bit length past the end", ByteLayout().Bytes({0xFF, 0x00, 0x10}).Text("abc").bytes(),
        CArchive::endOfFile},
-      {"wide length past the end", ByteLayout().Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).U32(0x40000000).bytes(),
+      {"wide length past the end",
+       ByteLayout().Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).U32(0x40000000).bytes(),
        CArchive::badData},
   };
   for (const Case& c : cases) {
@@ -139,15 +145,22 @@ TEST(CArchive, StringLengthBeyondTheFileIsRefusedBeforeReading) {
 
 TEST(CArchive, WideStringsLoadAsUtf8) {
   // 0xFF 0xFFFE announces UTF-16LE units, here "A", U+5BF8 and U+1F600.
-  const std::vector<BYTE> bytes =
-      ByteLayout().Bytes({0xFF, 0xFE, 0xFF, 0x04}).U16(0x0041).U16(0x5BF8).U16(0xD83D).U16(0xDE00).I32(9).bytes();
+  const std::vector<BYTE> bytes = ByteLayout()
+                                      .Bytes({0xFF, 0xFE, 0xFF, 0x04})
+                                      .U16(0x0041)
+                                      .U16(0x5BF8)
+                                      .U16(0xD83D)
+                                      .U16(0xDE00)
+                                      .I32(9)
+                                      .bytes();
   CString str;
   int after = 0;
   EXPECT_EQ(LoadArchive(bytes, [&](CArchive& ar) { ar >> str >> after; }), CArchive::none);
   EXPECT_EQ(str.str(), "A\xE5\xAF\xB8\xF0\x9F\x98\x80");
   EXPECT_EQ(after, 9);
 
-  const std::vector<BYTE> loneSurrogate = ByteLayout().Bytes({0xFF, 0xFE, 0xFF, 0x01}).U16(0xD83D).bytes();
+  const std::vector<BYTE> loneSurrogate =
+      ByteLayout().Bytes({0xFF, 0xFE, 0xFF, 0x01}).U16(0xD83D).bytes();
   EXPECT_EQ(LoadArchive(loneSurrogate, [&](CArchive& ar) { ar >> str; }), CArchive::badData);
   EXPECT_TRUE(str.IsEmpty());
 }
@@ -168,10 +181,11 @@ TEST(CArchive, OperationsAgainstTheModeAreRefused) {
   EXPECT_EQ(LoadArchive({1, 2, 3, 4}, [](CArchive& ar) { ar << 1; }), CArchive::wrongMode);
 
   int n = -1;
-  EXPECT_EQ(LoadArchive({1, 0, 0, 0}, [&](CArchive& ar) {
-              ar.Close();
-              ar >> n;
-            }),
+  EXPECT_EQ(LoadArchive({1, 0, 0, 0},
+                        [&](CArchive& ar) {
+                          ar.Close();
+                          ar >> n;
+                        }),
             CArchive::wrongMode);
   EXPECT_EQ(n, 0);
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,7 +23,10 @@ class LimitedDevice : public quorl::FileDevice {
   }
   long long Seek(long long offset, DWORD) override { return offset; }
   long long Size() override { return static_cast<long long>(m_used); }
-  bool Sync() override { ++*m_syncs; return true; }
+  bool Sync() override {
+    ++*m_syncs;
+    return true;
+  }
   int writes = 0;
 
  private:

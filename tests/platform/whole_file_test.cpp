@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -16,8 +18,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,14 +41,16 @@ class WholeFile : public ::testing::Test {
   static void Put(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
-  static bool Replace(const std::string& path, const std::string& text, std::string* why = nullptr) {
+  static bool Replace(const std::string& path, const std::string& text,
+                      std::string* why = nullptr) {
     return quorl::ReplaceWholeFile(path.c_str(), text.data(), text.size(), why);
   }
   // Only the files the test made are in the folder: no temporary file is
   // left behind.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(m_dir))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -82,7 +84,8 @@ TEST_F(WholeFile, TemporaryNamesAreUnique) {
 TEST_F(WholeFile, SavesAtOnceDoNotCollide) {
   constexpr int kThreads = 4, kSaves = 20;
   std::vector<std::string> contents;
-  for (int t = 0; t < kThreads; ++t) contents.push_back(std::string(64 * 1024, static_cast<char>('a' + t)));
+  for (int t = 0; t < kThreads; ++t)
+    contents.push_back(std::string(64 * 1024, static_cast<char>('a' + t)));
   std::atomic<int> failed{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
@@ -192,7 +195,8 @@ TEST_F(WholeFile, AFailedPngWriteLeavesTheOldPicture) {
   std::string why;
   {
     const FileSizeLimit limit(old.size() / 2 + 1);
-    EXPECT_FALSE(quorl::SavePixelsAsPng(pixels.data(), 64, 64, 64 * 4, Path("p.png").c_str(), &why));
+    EXPECT_FALSE(
+        quorl::SavePixelsAsPng(pixels.data(), 64, 64, 64 * 4, Path("p.png").c_str(), &why));
   }
   EXPECT_EQ(why, "cannot write it: the file would be too large");
   EXPECT_EQ(Contents(Path("p.png")), old);

@@ -87,7 +87,7 @@ TEST(LRgnBorder, BranchingPointNeedsTheNextCurveExplicitly) {
   LCurve* ab = d.Curve(a, b);
   LCurve* bc = d.Curve(b, c);
   LCurve* ca = d.Curve(c, a);
-  d.Curve(b, d.Node(20, 0));  // b branches
+  d.Curve(b, d.Node(20, 0));   // b branches
   d.Curve(a, d.Node(-10, 0));  // a branches
   auto* r = new LRgn(&d.layer, 1);
   ASSERT_EQ(r->AddBorderLine(ab), 1);
@@ -153,8 +153,8 @@ TEST(LRgnBorder, OpenChainIsInvalidUnlessSurfaceRegion) {
 TEST(LRgnBorder, StartAndEndPointsFollowTheChainsOrientation) {
   struct Case {
     const char* name;
-    bool reversed;  // curves c-b, b-a rather than a-b, b-c
-    bool flipFirst; // the first curve drawn against the chain
+    bool reversed;   // curves c-b, b-a rather than a-b, b-c
+    bool flipFirst;  // the first curve drawn against the chain
   };
   const Case cases[] = {{"forward", false, false},
                         {"backward", true, false},
@@ -231,9 +231,9 @@ TEST(LRgnBorder, InsertBorderLinePutsASplitPieceBetweenItsNeighbours) {
 TEST(LRgnBorder, InsertBorderLineAtTheEndsOfASurfaceChain) {
   struct Case {
     const char* name;
-    int pieces;      // curves in the chain before the insertion
-    bool atStart;    // the new curve touches the chain's first point
-    int expected;    // index the new curve takes
+    int pieces;    // curves in the chain before the insertion
+    bool atStart;  // the new curve touches the chain's first point
+    int expected;  // index the new curve takes
   };
   const Case cases[] = {{"one curve, at its start", 1, true, 0},
                         {"one curve, at its end", 1, false, 1},
@@ -246,8 +246,8 @@ TEST(LRgnBorder, InsertBorderLineAtTheEndsOfASurfaceChain) {
     for (int i = 0; i <= k.pieces; ++i) nodes.push_back(d.Node(10.0 * i, 0));
     auto* r = new LRgn(&d.layer, 2);
     for (int i = 0; i < k.pieces; ++i) r->m_aBorder.Add(d.Curve(nodes[i], nodes[i + 1]));
-    LCurve* extra = k.atStart ? d.Curve(d.Node(-10, 0), nodes.front())
-                              : d.Curve(nodes.back(), d.Node(99, 0));
+    LCurve* extra =
+        k.atStart ? d.Curve(d.Node(-10, 0), nodes.front()) : d.Curve(nodes.back(), d.Node(99, 0));
     ASSERT_EQ(r->InsertBorderLine(extra), 1);
     EXPECT_EQ(r->m_aBorder.Find(extra), k.expected);
   }

@@ -61,7 +61,8 @@ TEST(LRgnDraw, SelectionOutlineTwiceRestoresThePicture) {
     }
   }
   int leftSide = 0;
-  for (int y = 4; y <= 40; ++y) leftSide += canvas.At(4, y) != before[static_cast<size_t>(y) * 64 + 4];
+  for (int y = 4; y <= 40; ++y)
+    leftSide += canvas.At(4, y) != before[static_cast<size_t>(y) * 64 + 4];
   EXPECT_GT(leftSide, 10) << "dots along the left side";
   EXPECT_LT(leftSide, 30) << "with gaps between them";
   EXPECT_EQ(canvas.At(14, 30), before[30 * 64 + 14]) << "inside stays";
@@ -81,8 +82,8 @@ TEST(LRgnDraw, SelectionOutlineFollowsTheLayerOffset) {
     for (int x = 0; x < canvas.width(); ++x)
       if (canvas.At(x, y) != RGB(255, 255, 255)) {
         ++changed;
-        const bool onShiftedSquare = (x == 16 || x == 36 || y == 13 || y == 33) && x >= 16 &&
-                                     x <= 36 && y >= 13 && y <= 33;
+        const bool onShiftedSquare =
+            (x == 16 || x == 36 || y == 13 || y == 33) && x >= 16 && x <= 36 && y >= 13 && y <= 33;
         if (!onShiftedSquare) ++outsideShifted;
       }
   EXPECT_GT(changed, 20);
@@ -154,9 +155,9 @@ TEST(LRgnDraw, MappedClipPathScalesAndMovesTheOutline) {
     const char* name;
     double x, y;
     BOOL inside;
-  } cases[] = {{"square", 20, 30, TRUE},         {"half circle", 20, 6, TRUE},
+  } cases[] = {{"square", 20, 30, TRUE},        {"half circle", 20, 6, TRUE},
                {"square corner", 38, 38, TRUE}, {"above the arc", 20, -2, FALSE},
-               {"beside the arc", 2, 5, FALSE},  {"below", 20, 42, FALSE}};
+               {"beside the arc", 2, 5, FALSE}, {"below", 20, 42, FALSE}};
   for (const auto& k : cases) {
     const POINT p = device(k.x, k.y);
     EXPECT_EQ(PtInRegion(mapped, p.x, p.y), k.inside) << k.name;

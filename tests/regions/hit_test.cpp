@@ -54,7 +54,7 @@ TEST(LRgnPtInRgn, ConcaveRegionLeavesItsNotchOut) {
   // An L: the notch (20..40, 0..20) is outside.
   LRgn* r = d.PolygonRegion({{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}});
   const HitCase cases[] = {
-      {"upright", {10, 10}, 1}, {"foot", {30, 30}, 1},   {"corner", {10, 30}, 1},
+      {"upright", {10, 10}, 1}, {"foot", {30, 30}, 1},       {"corner", {10, 30}, 1},
       {"notch", {30, 10}, 0},   {"notch edge", {25, 19}, 0}, {"below the notch", {25, 20}, 1},
   };
   for (const HitCase& k : cases) {

@@ -23,7 +23,8 @@ TEST(LLayerIsOnRgn, LastAddedWinsAndTheMaskFilters) {
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(35, 35), 1), above);
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(50, 50), 1), nullptr);
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(20, 20), 0), nullptr) << "a mask of 0 finds nothing";
-  EXPECT_EQ(d.layer.IsOnRgn(LPoint(7, 7), 2), nullptr) << "a surface region has no outline without surface";
+  EXPECT_EQ(d.layer.IsOnRgn(LPoint(7, 7), 2), nullptr)
+      << "a surface region has no outline without surface";
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(7, 7), 3), below);
   d.layer.m_bActive = 0;
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(20, 20), 1), nullptr);
@@ -49,7 +50,8 @@ TEST(LLayerIsOnRgn, GridAnswersAsThePlainScanThroughEdits) {
     if (edited && edited->RefCount() > 0) {
       LRect box = edited->GetBoundBox();
       box.Normalize();
-      std::uniform_real_distribution<double> across(box.left - 2, box.right + 2), down(box.top - 2, box.bottom + 2);
+      std::uniform_real_distribution<double> across(box.left - 2, box.right + 2),
+          down(box.top - 2, box.bottom + 2);
       for (int i = 0; i < 40; ++i) probes.emplace_back(across(rng), down(rng));
     }
     for (const LPoint& pt : probes) {
@@ -57,7 +59,9 @@ TEST(LLayerIsOnRgn, GridAnswersAsThePlainScanThroughEdits) {
           << step << " in round " << round << " at (" << pt.x << ", " << pt.y << ")";
     }
   };
-  const auto region_of = [](LCurve* c) { return c->m_aRgns.GetSize() > 0 ? c->m_aRgns[0] : nullptr; };
+  const auto region_of = [](LCurve* c) {
+    return c->m_aRgns.GetSize() > 0 ? c->m_aRgns[0] : nullptr;
+  };
   compare("before any edit", 0, nullptr);
   for (int round = 1; round <= 12; ++round) {
     LLayer& layer = d.layer;

@@ -76,7 +76,8 @@ class Drawing {
     std::vector<LPoint*> nodes;
     for (const LPoint& p : pts) nodes.push_back(Node(p.x, p.y));
     std::vector<LCurve*> sides;
-    for (size_t i = 0; i < nodes.size(); ++i) sides.push_back(Curve(nodes[i], nodes[(i + 1) % nodes.size()]));
+    for (size_t i = 0; i < nodes.size(); ++i)
+      sides.push_back(Curve(nodes[i], nodes[(i + 1) % nodes.size()]));
     return sides;
   }
 

@@ -71,7 +71,8 @@ TEST(LRgnSurface, SurfaceRegionIsHitInsideItsSurfacesOutline) {
     for (int x = -5; x <= 45; x += 3) {
       const LPoint pt(x + 0.25, y + 0.25);
       ASSERT_EQ(sr.rgn->PtInRgn(pt), sr.surface->IsIn(pt)) << "at (" << pt.x << ", " << pt.y << ")";
-      ASSERT_EQ(sr.rgn->PtInRgn(pt), PlainPtInRgn(*sr.rgn, pt)) << "at (" << pt.x << ", " << pt.y << ")";
+      ASSERT_EQ(sr.rgn->PtInRgn(pt), PlainPtInRgn(*sr.rgn, pt))
+          << "at (" << pt.x << ", " << pt.y << ")";
       inside += sr.rgn->PtInRgn(pt);
     }
   }

@@ -133,7 +133,8 @@ TEST_F(TextBlockBounds, MeasuredOnTheWindowDCGivenToOpenGLInit) {
   const SIZE wide = extent_of(block.m_lfFont, "Wide line", hdc);
   EXPECT_DOUBLE_EQ(block.m_rcBound.right, 15.5 + wide.cx + wide.cy);
   EXPECT_DOUBLE_EQ(block.m_rcBound.bottom, 7.0 + 2 * wide.cy);
-  EXPECT_NE(extent_of(block.m_lfFont, "Wide line").cx, wide.cx) << "the screen would measure otherwise";
+  EXPECT_NE(extent_of(block.m_lfFont, "Wide line").cx, wide.cx)
+      << "the screen would measure otherwise";
   OpenGLClose(window);
   DestroyWindow(window);
 }

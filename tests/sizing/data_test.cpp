@@ -40,8 +40,8 @@ TEST_F(LDataTest, GetDataWritesEachKindsDisplayForm) {
       {1, 25.4, "1\""},
       {1, 0, "0\""},
       {1, 38.1, "1[1/2]\""},
-      {1, 1000, "39[11/32]\""},      // 1259 steps: 39 inches and 11/32
-      {1, -38.1, "-1[-1/2]\""},      // both parts carry the sign
+      {1, 1000, "39[11/32]\""},  // 1259 steps: 39 inches and 11/32
+      {1, -38.1, "-1[-1/2]\""},  // both parts carry the sign
       {1, -12.7, "0[-1/2]\""},
       {1, 38.099999999999994, "1[15/32]\""},  // 47.99... steps truncate to 47
       {1, inch_steps(8, 32), "0[1/4]\""},
@@ -58,7 +58,8 @@ TEST_F(LDataTest, GetDataWritesEachKindsDisplayForm) {
       {-1, 5, ""},
   };
   for (const TextCase& c : cases)
-    EXPECT_STREQ(LData(c.value, c.kind).GetData(), c.text) << "kind " << int(c.kind) << " value " << c.value;
+    EXPECT_STREQ(LData(c.value, c.kind).GetData(), c.text)
+        << "kind " << int(c.kind) << " value " << c.value;
 }
 
 TEST_F(LDataTest, LengthsScaleWithPrecision) {
@@ -115,17 +116,17 @@ TEST_F(LDataTest, SetDataParsesNumbersFractionsAndPercent) {
       {0, "12.3", 123},
       {1, "1 1/2", 38.099999999999994},  // the double product 25.4 * 1.0 * 1.5
       {1, "3/8", 9.524999999999999},
-      {1, "1   3/8", 1.375 * 25.4},      // spaces after the whole part are skipped
-      {4, " 3/8", 0.375},                // a leading space: no whole part
+      {1, "1   3/8", 1.375 * 25.4},  // spaces after the whole part are skipped
+      {4, " 3/8", 0.375},            // a leading space: no whole part
       {2, "2", 66.66},
       {3, "45.5", 45.5},
       {4, "-3", -3},
-      {4, "1/0", 1},                     // a zero denominator: the plain number
+      {4, "1/0", 1},  // a zero denominator: the plain number
       {4, "", 0},
       {4, "abc", 0},
       {5, "12.5%", 0.125},
       {5, "1 1/2%", 0.015},
-      {4, "50%", 0.5},                   // '%' divides whatever the kind
+      {4, "50%", 0.5},  // '%' divides whatever the kind
   };
   for (const ParseCase& c : cases) {
     LData d(99.0, c.kind);

@@ -78,9 +78,9 @@ TEST_F(LFormulaTest, FactorsAreNumbersOrFractions) {
     double term;  // of B = 900
   };
   const Case cases[] = {
-      {"4", '/', 225},  {"1/4", '*', 225},  {"3/4", '/', 1200}, {"2", '*', 1800},
-      {"0", '/', 0},    // dividing by zero multiplies instead
-      {"1/0", '/', 900}, // a zero denominator leaves the numerator
+      {"4", '/', 225},    {"1/4", '*', 225}, {"3/4", '/', 1200},
+      {"2", '*', 1800},   {"0", '/', 0},  // dividing by zero multiplies instead
+      {"1/0", '/', 900},                  // a zero denominator leaves the numerator
       {"2.5", 'x', 2250},
   };
   f.m_dataConst.m_dValue = 0;

@@ -172,7 +172,8 @@ TEST(LSizeTable, GroupsAddedBeforeTheFirstItemEachGetARow) {
 TEST(LSizeTable, CellsAndNamesOutsideTheTableAreNeitherReadNorWritten) {
   LSizeTable t = two_by_three();
   const LSizeTable before = t;
-  for (const auto& [g, j] : std::vector<std::pair<int, int>>{{0, 50}, {0, -2}, {10, 0}, {1000, 1}}) {
+  for (const auto& [g, j] :
+       std::vector<std::pair<int, int>>{{0, 50}, {0, -2}, {10, 0}, {1000, 1}}) {
     t.SetData(LData(9.0, 3), g, j);
     EXPECT_EQ(t.GetData(g, j).m_dValue, 0.0) << g << "," << j;
     t.GetData(g, j).m_dValue = 8;  // lands in a scratch cell
@@ -239,7 +240,8 @@ LSizeTable sample_table() {
   t.AddItem("Waist", 1);
   t.AddItem("Hip", 0);
   t.m_nCurGroup = 1;
-  const LData cells[2][3] = {{{1000.0, 0}, {38.1, 1}, {0.125, 5}}, {{1020.0, 0}, {-3.0, 4}, {45.0, 3}}};
+  const LData cells[2][3] = {{{1000.0, 0}, {38.1, 1}, {0.125, 5}},
+                             {{1020.0, 0}, {-3.0, 4}, {45.0, 3}}};
   for (int g = 0; g < 2; ++g)
     for (int j = 0; j < 3; ++j) t.SetData(cells[g][j], g, j);
   return t;
@@ -268,7 +270,8 @@ TEST(LSizeTableArchive, StoresTheHandLaidLayout) {
 TEST(LSizeTableArchive, LoadsTheHandLaidLayoutAndRoundTrips) {
   LSizeTable loaded;
   loaded.AddGroup("replaced");
-  EXPECT_EQ(LoadArchive(layout_of_sample().bytes(), [&](CArchive& ar) { ar >> loaded; }), CArchive::none);
+  EXPECT_EQ(LoadArchive(layout_of_sample().bytes(), [&](CArchive& ar) { ar >> loaded; }),
+            CArchive::none);
   expect_same_table(loaded, sample_table());
   // Loaded tables keep working: the next insert-mode item goes before Waist.
   EXPECT_EQ(loaded.AddItem("Chest", 0), 3);
@@ -285,20 +288,25 @@ TEST(LSizeTableArchive, ATruncatedTableLeavesTheTargetAsItWas) {
   for (std::size_t cut = 0; cut < full.size(); cut += 7) {
     LSizeTable t = two_by_three();
     const std::vector<BYTE> head(full.begin(), full.begin() + static_cast<long>(cut));
-    EXPECT_NE(LoadArchive(head, [&](CArchive& ar) { ar >> t; }), CArchive::none) << "cut at " << cut;
+    EXPECT_NE(LoadArchive(head, [&](CArchive& ar) { ar >> t; }), CArchive::none)
+        << "cut at " << cut;
     expect_same_table(t, two_by_three());
   }
 }
 
 TEST(LSizeTableArchive, RefusesASizeThatIsNotFiniteAndLeavesTheTarget) {
-  for (const double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double bad :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
     LSizeTable t = two_by_three();
-    EXPECT_EQ(LoadArchive(layout_of_sample(bad).bytes(), [&](CArchive& ar) { ar >> t; }), CArchive::badData) << bad;
+    EXPECT_EQ(LoadArchive(layout_of_sample(bad).bytes(), [&](CArchive& ar) { ar >> t; }),
+              CArchive::badData)
+        << bad;
     expect_same_table(t, two_by_three());
   }
   LSizeTable t;
-  EXPECT_EQ(LoadArchive(layout_of_sample(-1e308).bytes(), [&](CArchive& ar) { ar >> t; }), CArchive::none);
+  EXPECT_EQ(LoadArchive(layout_of_sample(-1e308).bytes(), [&](CArchive& ar) { ar >> t; }),
+            CArchive::none);
   EXPECT_EQ(t.GetData(0, 1).m_dValue, -1e308);
 }
 

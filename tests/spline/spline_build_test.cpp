@@ -39,7 +39,8 @@ TEST(LSplineBuild, ThreePointsGiveTheWorkedSpans) {
       {LPoint(0, 0), LPoint(100.0 / 3, 50), LPoint(200.0 / 3, 100), LPoint(100, 100)},
       {LPoint(100, 100), LPoint(400.0 / 3, 100), LPoint(500.0 / 3, 50), LPoint(200, 0)}};
   for (int i = 0; i < 2; ++i)
-    for (int c = 0; c < 4; ++c) EXPECT_POINT_NEAR(s.m_aBeziers[i].m_ptCtrl[c], expected[i][c], kExact);
+    for (int c = 0; c < 4; ++c)
+      EXPECT_POINT_NEAR(s.m_aBeziers[i].m_ptCtrl[c], expected[i][c], kExact);
 }
 
 TEST(LSplineBuild, TwoPointsWithFreeEndsGiveAnEvenStraightSpan) {
@@ -220,7 +221,8 @@ TEST(LSplineBuild, SingularSystemFallsBackToChords) {
   Points pts;
   LSpline s;
   s.m_szStart = LSize(0, 10, 0);
-  for (const LPoint& p : {LPoint(0, 0), LPoint(50, 50), LPoint(50, 50), LPoint(50, 50), LPoint(110, 20)})
+  for (const LPoint& p :
+       {LPoint(0, 0), LPoint(50, 50), LPoint(50, 50), LPoint(50, 50), LPoint(110, 20)})
     s.m_aCtlPts.Add(pts.Make(p.x, p.y));
   EXPECT_EQ(s.Build(), 0);
   ASSERT_EQ(messages.texts.size(), 1u);

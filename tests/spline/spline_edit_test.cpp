@@ -124,7 +124,8 @@ TEST(LSplineSplit, BothPartsKeepTheShapeExactly) {
     const double u = k / 10.0;
     EXPECT_POINT_NEAR(first.m_aBeziers[kSpan].GetPt(u), whole.GetPt(u * tCut), 1e-9);
     EXPECT_POINT_NEAR(second.m_aBeziers[0].GetPt(u), whole.GetPt(tCut + u * (1 - tCut)), 1e-9);
-    for (int i = 0; i < kSpan; ++i) EXPECT_POINT_EQ(first.m_aBeziers[i].GetPt(u), s.m_aBeziers[i].GetPt(u));
+    for (int i = 0; i < kSpan; ++i)
+      EXPECT_POINT_EQ(first.m_aBeziers[i].GetPt(u), s.m_aBeziers[i].GetPt(u));
     EXPECT_POINT_EQ(second.m_aBeziers[1].GetPt(u), s.m_aBeziers[kSpan + 1].GetPt(u));
   }
   // The parts are measurable as they are.

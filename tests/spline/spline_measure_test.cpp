@@ -57,7 +57,8 @@ TEST_F(Wave, LengthBetweenPointsAgreesWithAFinePolyline) {
     if (c.spanA == c.spanB) {
       fine = PolylineLength(s.m_aBeziers[c.spanA], c.ta, c.tb);
     } else {
-      fine = PolylineLength(s.m_aBeziers[c.spanA], c.ta, 1) + PolylineLength(s.m_aBeziers[c.spanB], 0, c.tb);
+      fine = PolylineLength(s.m_aBeziers[c.spanA], c.ta, 1) +
+             PolylineLength(s.m_aBeziers[c.spanB], 0, c.tb);
       for (int i = c.spanA + 1; i < c.spanB; ++i) fine += PolylineLength(s.m_aBeziers[i], 0, 1);
     }
     EXPECT_NEAR(s.GetLength(a, b), fine, 0.005 * fine);

@@ -31,8 +31,8 @@ class FaultDevice final : public quorl::FileDevice {
   // failWrite / failRead: the 1-based call that fails (0: none does);
   // readSlice / writeSlice: the most bytes one read gives or one write
   // takes (0: as many as asked for).
-  FaultDevice(std::shared_ptr<FaultCounts> counts, int failWrite, int failRead, std::size_t readSlice = 0,
-              std::size_t writeSlice = 0)
+  FaultDevice(std::shared_ptr<FaultCounts> counts, int failWrite, int failRead,
+              std::size_t readSlice = 0, std::size_t writeSlice = 0)
       : m_counts(std::move(counts)),
         m_failWrite(failWrite),
         m_failRead(failRead),
@@ -79,8 +79,9 @@ class FaultDevice final : public quorl::FileDevice {
 };
 
 // A handle over a fault device on counts->bytes, failing as told.
-inline HANDLE CreateFaultFile(const std::shared_ptr<FaultCounts>& counts, int failWrite, int failRead = 0,
-                              std::size_t readSlice = 0, std::size_t writeSlice = 0) {
+inline HANDLE CreateFaultFile(const std::shared_ptr<FaultCounts>& counts, int failWrite,
+                              int failRead = 0, std::size_t readSlice = 0,
+                              std::size_t writeSlice = 0) {
   return quorl::CreateDeviceFile(
       std::make_unique<FaultDevice>(counts, failWrite, failRead, readSlice, writeSlice));
 }

@@ -3,8 +3,8 @@
 // would end the process ignored so that write(2) reports the failure.
 #pragma once
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace quorl::test {
 

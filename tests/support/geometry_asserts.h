@@ -20,20 +20,20 @@ inline std::string Describe(const LPoint& p) {
 }
 
 inline ::testing::AssertionResult PointsNear(const char* aExpr, const char* bExpr,
-                                             const char* epsExpr, const LPoint& a,
-                                             const LPoint& b, double eps) {
+                                             const char* epsExpr, const LPoint& a, const LPoint& b,
+                                             double eps) {
   if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << aExpr << " = " << Describe(a) << " and " << bExpr
-                                       << " = " << Describe(b) << " differ by more than "
-                                       << epsExpr << " = " << eps;
+  return ::testing::AssertionFailure()
+         << aExpr << " = " << Describe(a) << " and " << bExpr << " = " << Describe(b)
+         << " differ by more than " << epsExpr << " = " << eps;
 }
 
-inline ::testing::AssertionResult PointsEqual(const char* aExpr, const char* bExpr,
-                                              const LPoint& a, const LPoint& b) {
+inline ::testing::AssertionResult PointsEqual(const char* aExpr, const char* bExpr, const LPoint& a,
+                                              const LPoint& b) {
   if (a.x == b.x && a.y == b.y && a.z == b.z) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << aExpr << " = " << Describe(a) << " is not exactly "
-                                       << bExpr << " = " << Describe(b);
+  return ::testing::AssertionFailure()
+         << aExpr << " = " << Describe(a) << " is not exactly " << bExpr << " = " << Describe(b);
 }
 
 }  // namespace quorl::test

@@ -72,7 +72,8 @@ inline std::string CheckGraph(const std::vector<const LLayer*>& layers) {
       if (!curveIn(c, layer)) return "a point links a curve that is not in its layer";
       const int ends = (c->m_pStart == p) + (c->m_pEnd == p);
       if (ends == 0) return "a point links a curve that does not end at it";
-      if (Count(p->m_aLines, c) != ends) return "a point links a curve more often than it ends there";
+      if (Count(p->m_aLines, c) != ends)
+        return "a point links a curve more often than it ends there";
     }
   }
   for (const auto& [c, layer] : curves) {
@@ -86,7 +87,9 @@ inline std::string CheckGraph(const std::vector<const LLayer*>& layers) {
     for (const auto& [n, node] : links) {
       if (!n) continue;
       if (!curveIn(n, layer)) return "a curve is linked to a curve that is not in its layer";
-      const LCurve* back = n->m_pStart == node ? n->m_pStartLine : n->m_pEnd == node ? n->m_pEndLine : nullptr;
+      const LCurve* back = n->m_pStart == node ? n->m_pStartLine
+                           : n->m_pEnd == node ? n->m_pEndLine
+                                               : nullptr;
       if (back != c) return "a curve's link is not returned at the joint";
     }
     for (int i = 0; i < c->m_aRgns.GetSize(); ++i) {
@@ -102,11 +105,14 @@ inline std::string CheckGraph(const std::vector<const LLayer*>& layers) {
       if (!curveIn(c, layer)) return "a region's border curve is not in its layer";
       if (c->m_aRgns.Find(r) < 0) return "a region's border curve does not list the region";
     }
-    if (r->m_pTexture && LLayer::FindPtr(r->m_pTexture) < 0) return "a region's texture is not registered";
+    if (r->m_pTexture && LLayer::FindPtr(r->m_pTexture) < 0)
+      return "a region's texture is not registered";
   }
   return "";
 }
 
-inline std::string CheckGraph(const LLayer& layer) { return CheckGraph(std::vector<const LLayer*>{&layer}); }
+inline std::string CheckGraph(const LLayer& layer) {
+  return CheckGraph(std::vector<const LLayer*>{&layer});
+}
 
 }  // namespace quorl::test

@@ -18,9 +18,9 @@ namespace quorl::test {
 
 struct LatticeCounts {
   int points;
-  int curves;   // at most what the lattice has
-  int regions;  // at most the cells whose four sides are among the curves
-  int textures; // shared by the regions in turn
+  int curves;    // at most what the lattice has
+  int regions;   // at most the cells whose four sides are among the curves
+  int textures;  // shared by the regions in turn
 };
 
 // A new layer holding the drawing; the caller deletes it.
@@ -30,7 +30,8 @@ inline LLayer* MakeLatticeLayer(const LatticeCounts& n, int columns) {
   constexpr double kStep = 10.0;
   std::vector<LPoint*> nodes(static_cast<size_t>(n.points));
   for (int i = 0; i < n.points; ++i)
-    nodes[static_cast<size_t>(i)] = new LPoint(layer, (i % columns) * kStep, (i / columns) * kStep, 0.01 * (i % 7));
+    nodes[static_cast<size_t>(i)] =
+        new LPoint(layer, (i % columns) * kStep, (i / columns) * kStep, 0.01 * (i % 7));
   auto node = [&](int r, int c) -> LPoint* {
     const int i = r * columns + c;
     return c < columns && i < n.points ? nodes[static_cast<size_t>(i)] : nullptr;
@@ -65,7 +66,8 @@ inline LLayer* MakeLatticeLayer(const LatticeCounts& n, int columns) {
       LPoint *a = node(r, c), *b = node(r + 1, c);
       if (!a || !b) break;
       const int style = c % 2;  // straight lines and shallow arcs
-      down[static_cast<size_t>(r) * columns + c] = join(a, b, style, LSize(style ? 1.5 : 0, 0, 0), LSize());
+      down[static_cast<size_t>(r) * columns + c] =
+          join(a, b, style, LSize(style ? 1.5 : 0, 0, 0), LSize());
       ++made;
     }
   }

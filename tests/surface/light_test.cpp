@@ -11,7 +11,6 @@
 
 namespace {
 
-
 std::array<float, 4> GreyRgba(int level) {
   const float v = level / 255.0f;
   return {v, v, v, 1.0f};
@@ -164,7 +163,8 @@ TEST_F(OpenEnviroment, SwitchesAndSkipsAsTheLightsSay) {
   glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
   ExpectRgbaNear(ambient, {0.2f, 0.4f, 1.0f, 1.0f}, "model ambient, red in the low byte");
   EXPECT_FALSE(glIsEnabled(GL_LIGHT3));
-  ExpectRgbaNear(LightParam(GL_LIGHT3, GL_DIFFUSE), GreyRgba(100), "a switched-off light is still set");
+  ExpectRgbaNear(LightParam(GL_LIGHT3, GL_DIFFUSE), GreyRgba(100),
+                 "a switched-off light is still set");
   ExpectRgbaNear(LightParam(GL_LIGHT0, GL_DIFFUSE), {1, 0, 0, 1}, "the later light of a name");
   EXPECT_TRUE(glIsEnabled(GL_LIGHT5));
   EXPECT_TRUE(glIsEnabled(GL_LIGHT6));

@@ -22,7 +22,8 @@ TEST(LSOMSeg, StoresCountThenRecordsAndLoadsThemBack) {
   seg.Add(Pos(1, -2, 3, 4));
   seg.Add(Pos(5, 6, 7, 0x7FFFFFFF));
   const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) { seg.Serialize(ar); });
-  const ByteLayout want = ByteLayout().U16(2).I32(1).I32(-2).I32(3).I32(4).I32(5).I32(6).I32(7).I32(0x7FFFFFFF);
+  const ByteLayout want =
+      ByteLayout().U16(2).I32(1).I32(-2).I32(3).I32(4).I32(5).I32(6).I32(7).I32(0x7FFFFFFF);
   EXPECT_EQ(bytes, want.bytes());
 
   LSOMSeg back;
@@ -51,7 +52,7 @@ TEST(LSOMSeg, DamagedCountsLeaveItEmpty) {
   const std::vector<BYTE> cases[] = {
       ByteLayout().U16(3).I32(1).I32(2).I32(3).I32(4).bytes(),  // fewer records than counted
       ByteLayout().U16(0xFFFF).U32(0xFFFFFFFF).bytes(),         // a count no file holds
-      ByteLayout().U16(0xFFFF).bytes(),                          // the long count cut off
+      ByteLayout().U16(0xFFFF).bytes(),                         // the long count cut off
   };
   for (const std::vector<BYTE>& bytes : cases) {
     LSOMSeg seg;

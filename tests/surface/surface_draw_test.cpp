@@ -86,7 +86,9 @@ TEST(LSurfaceDraw, SelectionMarkIsTheOutlineAndDrawsTwiceToNothing) {
   const std::vector<std::uint32_t> marked = g.canvas.Pixels();
   auto differs = [&](int x, int y) {
     for (int dx = -2; dx <= 2; ++dx)
-      if (marked[size_t(y * DrawCanvas::kSize + x + dx)] != before[size_t(y * DrawCanvas::kSize + x + dx)]) return true;
+      if (marked[size_t(y * DrawCanvas::kSize + x + dx)] !=
+          before[size_t(y * DrawCanvas::kSize + x + dx)])
+        return true;
     return false;
   };
   EXPECT_TRUE(differs(20, 10)) << "row 0";
@@ -107,9 +109,9 @@ TEST(LSurfaceDraw, PointInOutline) {
     int in;
   };
   const Case cases[] = {
-      {LPoint(30, 30), 1}, {LPoint(12, 12), 1}, {LPoint(20, 58), 1},  // in the bulge
-      {LPoint(5, 30), 0},  {LPoint(30, 5), 0},  {LPoint(55, 30), 0}, {LPoint(40, 58), 0},
-      {LPoint(1e30, -1e30), 0},
+      {LPoint(30, 30), 1}, {LPoint(12, 12), 1},      {LPoint(20, 58), 1},  // in the bulge
+      {LPoint(5, 30), 0},  {LPoint(30, 5), 0},       {LPoint(55, 30), 0},
+      {LPoint(40, 58), 0}, {LPoint(1e30, -1e30), 0},
   };
   for (const Case& k : cases) EXPECT_EQ(g.s.IsIn(k.pt), k.in) << k.pt.x << "," << k.pt.y;
 }

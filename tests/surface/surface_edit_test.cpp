@@ -91,7 +91,8 @@ TEST(LSurfaceFollow, CornerStretchesItsRowAndEveryColumnOfIt) {
   Grid g(3, 3);
   g.s.OffsetKnot(g.s.Knot(0, 0), LPoint(-10, -10), 1);
   EXPECT_POINT_EQ(*g.s.Knot(0, 0), LPoint(-10, -10));
-  EXPECT_POINT_NEAR(*g.s.Knot(0, 1), LPoint(5, -5), kEps) << "midway between (-10, -10) and the fixed (20, 0)";
+  EXPECT_POINT_NEAR(*g.s.Knot(0, 1), LPoint(5, -5), kEps)
+      << "midway between (-10, -10) and the fixed (20, 0)";
   EXPECT_POINT_EQ(*g.s.Knot(0, 2), LPoint(20, 0));
   EXPECT_POINT_NEAR(*g.s.Knot(1, 0), LPoint(-5, 5), kEps) << "column 0 about (0, 20)";
   EXPECT_POINT_NEAR(*g.s.Knot(1, 1), LPoint(7.5, 7.5), kEps) << "column 1 about (10, 20)";
@@ -137,12 +138,14 @@ TEST(LSurfaceFollow, PositionsOutsideTheGridAreRefused) {
       {"last row col -1", [&](LSurface& s) { s.OffsetLastRowKnot(-1, to); }},
       {"first col row 3", [&](LSurface& s) { s.OffsetFirstColKnot(3, to); }},
       {"last col row 99", [&](LSurface& s) { s.OffsetLastColKnot(99, to); }},
-      {"foreign knot", [&](LSurface& s) {
+      {"foreign knot",
+       [&](LSurface& s) {
          LPoint stray(0, 0);
          s.OffsetKnot(&stray, to, 1);
        }},
       {"null knot", [&](LSurface& s) { s.OffsetKnot(nullptr, to, 1); }},
-      {"shape of row 5", [&](LSurface& s) {
+      {"shape of row 5",
+       [&](LSurface& s) {
          s.SaveRowShape(5);
          s.RestoreColShape(-2);
        }},
@@ -165,7 +168,8 @@ TEST(LSurfaceSetOffset, ParallelCurvesMorphAlong) {
   // Row curve (2, 0), halfway between the edited curve and the edge row
   // curve (3, 0), follows halfway.
   EXPECT_POINT_NEAR(LPoint(Row(g.s, 2, 0)->m_szStartOffset), LPoint(10.0 / 3 + 1, 0, 0), 1e-6);
-  EXPECT_POINT_NEAR(LPoint(Row(g.s, 3, 0)->m_szStartOffset), LPoint(third), kEps) << "the edge stays";
+  EXPECT_POINT_NEAR(LPoint(Row(g.s, 3, 0)->m_szStartOffset), LPoint(third), kEps)
+      << "the edge stays";
   EXPECT_POINT_NEAR(LPoint(Row(g.s, 0, 0)->m_szStartOffset), LPoint(third), kEps);
 }
 
@@ -195,17 +199,19 @@ TEST(LSurfaceTransform, KnotsAndHandlesMoveWithoutRebuilding) {
   struct Case {
     const char* name;
     std::function<void(LSurface&)> apply;
-    LPoint knot11;   // Knot(1, 1), at (10, 10, 0) before
-    LPoint handle;   // start handle of row curve (1, 1), (10/3, 0, 0) before
+    LPoint knot11;  // Knot(1, 1), at (10, 10, 0) before
+    LPoint handle;  // start handle of row curve (1, 1), (10/3, 0, 0) before
   };
   const double third = 10.0 / 3;
   const double quarter = std::acos(-1.0) / 2;
   const Case cases[] = {
       {"offset", [](LSurface& s) { s.Offset(1, 2, 3); }, LPoint(11, 12, 3), LPoint(third, 0, 0)},
-      {"scale", [](LSurface& s) { s.Scale(LPoint(0, 0, 0), 2, 3, 4); }, LPoint(20, 30, 0), LPoint(2 * third, 0, 0)},
+      {"scale", [](LSurface& s) { s.Scale(LPoint(0, 0, 0), 2, 3, 4); }, LPoint(20, 30, 0),
+       LPoint(2 * third, 0, 0)},
       {"rotation", [&](LSurface& s) { s.Rotation(LPoint(10, 0, 0), quarter); }, LPoint(0, 0, 0),
        LPoint(0, third, 0)},
-      {"mirror", [](LSurface& s) { s.Mirror(LPoint(15, 0, 0)); }, LPoint(20, 10, 0), LPoint(-third, 0, 0)},
+      {"mirror", [](LSurface& s) { s.Mirror(LPoint(15, 0, 0)); }, LPoint(20, 10, 0),
+       LPoint(-third, 0, 0)},
   };
   for (const Case& k : cases) {
     Grid g(3, 3);

@@ -20,7 +20,8 @@ namespace surftest {
 
 // Knot(r, c) at (x0 + c*dx, y0 + r*dy, 0); every curve a Bezier whose
 // handles run a third of the way along its grid line.
-inline void MakeGrid(LSurface& s, int R, int C, double dx, double dy, double x0 = 0, double y0 = 0) {
+inline void MakeGrid(LSurface& s, int R, int C, double dx, double dy, double x0 = 0,
+                     double y0 = 0) {
   for (int r = 0; r < R; ++r) {
     auto* row = new LDB<LPoint>(1);
     for (int c = 0; c < C; ++c) row->Add(new LPoint(x0 + c * dx, y0 + r * dy, 0));
@@ -58,8 +59,10 @@ inline void ExpectLinkedGrid(const LSurface& s) {
       const LCurve* c = Row(s, r, k);
       EXPECT_EQ(c->m_pStart, s.Knot(r, k)) << "row curve " << r << "," << k;
       EXPECT_EQ(c->m_pEnd, s.Knot(r, k + 1)) << "row curve " << r << "," << k;
-      EXPECT_EQ(c->m_pStartLine, k > 0 ? Row(s, r, k - 1) : nullptr) << "row curve " << r << "," << k;
-      EXPECT_EQ(c->m_pEndLine, k < C - 2 ? Row(s, r, k + 1) : nullptr) << "row curve " << r << "," << k;
+      EXPECT_EQ(c->m_pStartLine, k > 0 ? Row(s, r, k - 1) : nullptr)
+          << "row curve " << r << "," << k;
+      EXPECT_EQ(c->m_pEndLine, k < C - 2 ? Row(s, r, k + 1) : nullptr)
+          << "row curve " << r << "," << k;
     }
   }
   for (int c = 0; c < C; ++c) {
@@ -68,8 +71,10 @@ inline void ExpectLinkedGrid(const LSurface& s) {
       const LCurve* l = Col(s, c, k);
       EXPECT_EQ(l->m_pStart, s.Knot(k, c)) << "column curve " << c << "," << k;
       EXPECT_EQ(l->m_pEnd, s.Knot(k + 1, c)) << "column curve " << c << "," << k;
-      EXPECT_EQ(l->m_pStartLine, k > 0 ? Col(s, c, k - 1) : nullptr) << "column curve " << c << "," << k;
-      EXPECT_EQ(l->m_pEndLine, k < R - 2 ? Col(s, c, k + 1) : nullptr) << "column curve " << c << "," << k;
+      EXPECT_EQ(l->m_pStartLine, k > 0 ? Col(s, c, k - 1) : nullptr)
+          << "column curve " << c << "," << k;
+      EXPECT_EQ(l->m_pEndLine, k < R - 2 ? Col(s, c, k + 1) : nullptr)
+          << "column curve " << c << "," << k;
     }
   }
   for (int r = 0; r < R; ++r)
@@ -129,8 +134,9 @@ inline std::vector<double> Snapshot(const LSurface& s) {
     for (int i = 0; i < lists->GetSize(); ++i)
       for (int k = 0; k < lists->GetAt(i)->GetSize(); ++k) {
         const LCurve& c = *lists->GetAt(i)->GetAt(k);
-        v.insert(v.end(), {double(c.m_nStyle), c.m_szStartOffset.cx, c.m_szStartOffset.cy, c.m_szStartOffset.cz,
-                           c.m_szEndOffset.cx, c.m_szEndOffset.cy, c.m_szEndOffset.cz});
+        v.insert(v.end(), {double(c.m_nStyle), c.m_szStartOffset.cx, c.m_szStartOffset.cy,
+                           c.m_szStartOffset.cz, c.m_szEndOffset.cx, c.m_szEndOffset.cy,
+                           c.m_szEndOffset.cz});
       }
   return v;
 }
@@ -139,9 +145,10 @@ inline std::vector<double> Snapshot(const LSurface& s) {
 
 namespace surftest {
 
-inline ::testing::AssertionResult SnapshotsNear(const std::vector<double>& a, const std::vector<double>& b,
-                                                double eps) {
-  if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+inline ::testing::AssertionResult SnapshotsNear(const std::vector<double>& a,
+                                                const std::vector<double>& b, double eps) {
+  if (a.size() != b.size())
+    return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
   for (size_t i = 0; i < a.size(); ++i)
     if (!(std::fabs(a[i] - b[i]) <= eps))
       return ::testing::AssertionFailure() << "value " << i << ": " << a[i] << " and " << b[i];

@@ -65,14 +65,16 @@ TEST(LBezierSurfaceNet, DeviceBoxMeetsRectangles) {
   };
   // The net's box is [10, 40) x [20, 50).
   const Case cases[] = {
-      {{0, 0, 100, 100}, 1}, {{35, 45, 60, 60}, 1}, {{40, 20, 60, 50}, 0},  // touches the right edge
-      {{0, 0, 10, 60}, 0},                                                   // touches the left edge
-      {{0, 50, 60, 70}, 0},                                                  // touches the bottom edge
+      {{0, 0, 100, 100}, 1}, {{35, 45, 60, 60}, 1},
+      {{40, 20, 60, 50}, 0},  // touches the right edge
+      {{0, 0, 10, 60}, 0},    // touches the left edge
+      {{0, 50, 60, 70}, 0},   // touches the bottom edge
       {{0, 0, 60, 21}, 1},
   };
   for (const Case& k : cases) {
     RECT rc = k.rc;
-    EXPECT_EQ(patch.IsInRect(&rc) != 0, k.meets != 0) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    EXPECT_EQ(patch.IsInRect(&rc) != 0, k.meets != 0)
+        << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
   }
   // Later points truncate toward zero rather than round.
   patch.m_ptNet[5] = LPoint(9.7, 30);
@@ -137,7 +139,9 @@ std::array<LPoint, 4> LastTextureCorners() {
   std::array<GLdouble, 8> c{};
   glGetMapdv(GL_MAP2_TEXTURE_COORD_2, GL_COEFF, c.data());
   // (u, v) = (0, 0), (0, 1), (1, 1), (1, 0): u runs up, v to the right.
-  auto at = [&](int u, int v) { return LPoint(c[size_t(2 * (2 * u + v))], c[size_t(2 * (2 * u + v) + 1)], 0); };
+  auto at = [&](int u, int v) {
+    return LPoint(c[size_t(2 * (2 * u + v))], c[size_t(2 * (2 * u + v) + 1)], 0);
+  };
   return {at(0, 0), at(0, 1), at(1, 1), at(1, 0)};
 }
 
@@ -158,7 +162,8 @@ TEST_F(PatchGl, TextureAnglesTurnTheCoordinatesBack) {
   const double quarter = std::acos(-1.0) / 2;
   s.DrawOpenGL(CPoint(0, 0), 0, 0, quarter, nullptr);
   const std::array<LPoint, 4> tex = LastTextureCorners();
-  EXPECT_POINT_NEAR(tex[0], LPoint(0, 0), 1e-12) << "the turn is about the origin knot's coordinate";
+  EXPECT_POINT_NEAR(tex[0], LPoint(0, 0), 1e-12)
+      << "the turn is about the origin knot's coordinate";
   // Each corner turned a quarter the opposite way to the texture.
   const LPoint plain[4] = {LPoint(0, 0), LPoint(1, 0), LPoint(1, 1), LPoint(0, 1)};
   for (int i = 1; i < 4; ++i)

@@ -193,7 +193,8 @@ TEST(LSurfaceChangeTo, SurplusColumnsLandOnTheChainsLastPoint) {
   strip.s.ChangeTo(shorter.Curves());
   EXPECT_POINT_NEAR(*strip.s.Knot(0, 2), LPoint(20, 0), kEps);
   EXPECT_POINT_NEAR(*strip.s.Knot(0, 3), LPoint(20, 0), kEps);
-  EXPECT_POINT_NEAR(*strip.s.Knot(1, 3), *strip.s.Knot(1, 2), 1e-6) << "the surplus column turns by nothing";
+  EXPECT_POINT_NEAR(*strip.s.Knot(1, 3), *strip.s.Knot(1, 2), 1e-6)
+      << "the surplus column turns by nothing";
 }
 
 TEST(LSurfaceChangeTo, RefusesABrokenChain) {
@@ -223,7 +224,8 @@ TEST(LSurfaceGrid, AccessCentreAndBox) {
   EXPECT_POINT_NEAR(s2.GetCenter(), LPoint(5, 15, 3), kEps);
 
   // Outside the grid there is no knot.
-  for (auto [r, c] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100000, 100000}}) EXPECT_EQ(s2.Knot(r, c), nullptr);
+  for (auto [r, c] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100000, 100000}})
+    EXPECT_EQ(s2.Knot(r, c), nullptr);
 }
 
 TEST(LSurfaceGrid, EmptySurface) {
@@ -302,11 +304,11 @@ TEST(LSurfaceGrid, ValidPointers) {
   EXPECT_EQ(s.IsValidPtr(static_cast<LCurve*>(nullptr)), 0);
 }
 
-
 TEST(LSurfaceHit, KnotsLinesCornersAndEdges) {
   LSurface s;
   MakeGrid(s, 3, 3, 10, 10);
-  EXPECT_EQ(s.IsOnKnot(LPoint(13, 14, 50), 5), s.Knot(1, 1)) << "at exactly the tolerance, in x and y only";
+  EXPECT_EQ(s.IsOnKnot(LPoint(13, 14, 50), 5), s.Knot(1, 1))
+      << "at exactly the tolerance, in x and y only";
   EXPECT_EQ(s.IsOnKnot(LPoint(13, 14), 4.999), nullptr);
   EXPECT_EQ(s.IsOnKnot(LPoint(5, 5), 10), s.Knot(0, 0)) << "the first knot in row order";
   EXPECT_EQ(s.IsOnLine(LPoint(15, 10.5), 1), Row(s, 1, 1));
@@ -330,7 +332,8 @@ TEST(LSurfaceHit, SurfaceRegionLeavesRowZeroToTheRegion) {
     EXPECT_EQ(s->IsOnKnot(LPoint(10, 0), 1), skipped ? nullptr : s->Knot(0, 1)) << type;
     EXPECT_EQ(s->IsOnLine(LPoint(5, 0), 1), skipped ? nullptr : Row(*s, 0, 0)) << type;
     EXPECT_EQ(s->IsOnKnot(LPoint(10, 10), 1), s->Knot(1, 1)) << type;
-    EXPECT_EQ(s->IsOnLine(LPoint(0, 5), 1), Col(*s, 0, 0)) << type << ": column curves from row 0 on";
+    EXPECT_EQ(s->IsOnLine(LPoint(0, 5), 1), Col(*s, 0, 0))
+        << type << ": column curves from row 0 on";
     EXPECT_EQ(s->IsOnCorner(LPoint(0, 0), 1), s->Knot(0, 0)) << type;
     EXPECT_EQ(s->IsOnEdge(LPoint(5, 0), 1), Row(*s, 0, 0)) << type;
     delete s;

@@ -42,7 +42,8 @@ TEST_F(Profile, RowAlongXOpensAnXzViewAndFlushesHeights) {
   const LCurve* z0 = LSurface::m_aZLines[0];
   EXPECT_EQ(z0->m_pStart, LSurface::m_aZKnots[0]);
   EXPECT_EQ(z0->m_pEnd, LSurface::m_aZKnots[1]);
-  EXPECT_TRUE(z0->m_szEndOffset == LSize(-3, -2, 0)) << "a handle (cx, cy, cz) shows as (cx, -cz, 0)";
+  EXPECT_TRUE(z0->m_szEndOffset == LSize(-3, -2, 0))
+      << "a handle (cx, cy, cz) shows as (cx, -cz, 0)";
   EXPECT_EQ(LSurface::m_aZLines[1]->m_pStartLine, z0);
   EXPECT_EQ(LSurface::m_aZLines[1]->m_nStyle, 2);
 
@@ -72,7 +73,8 @@ TEST_F(Profile, ColumnAlongYOpensAYzView) {
   ASSERT_EQ(LSurface::m_aZKnots.GetSize(), 3);
   EXPECT_POINT_EQ(*LSurface::m_aZKnots[1], LPoint(5, 10, 0)) << "height 2 shows at x = 3 + 2";
   EXPECT_POINT_EQ(*LSurface::m_aZKnots[2], LPoint(4, 20, 0)) << "the reference knot keeps its x";
-  EXPECT_TRUE(LSurface::m_aZLines[0]->m_szStartOffset == LSize(1.5, 3, 0)) << "(cx, cy, cz) shows as (cz, cy, 0)";
+  EXPECT_TRUE(LSurface::m_aZLines[0]->m_szStartOffset == LSize(1.5, 3, 0))
+      << "(cx, cy, cz) shows as (cz, cy, 0)";
 
   LSurface::m_aZKnots[1]->x = 7;
   LSurface::m_aZKnots[1]->y = 11;
@@ -91,10 +93,8 @@ TEST_F(Profile, TiesAndDirections) {
   };
   // A row with equal sums of |dx| and |dy| counts as running along x.
   const Case cases[] = {
-      {"row along x", 10, 3, true, 1, -1},
-      {"row along y", 3, 10, true, 1, -2},
-      {"row diagonal", 10, 10, true, 1, -1},
-      {"column along y", 10, 30, false, -2, 1},
+      {"row along x", 10, 3, true, 1, -1},     {"row along y", 3, 10, true, 1, -2},
+      {"row diagonal", 10, 10, true, 1, -1},   {"column along y", 10, 30, false, -2, 1},
       {"column along x", 10, 3, false, -1, 1},
   };
   for (const Case& k : cases) {
@@ -104,8 +104,10 @@ TEST_F(Profile, TiesAndDirections) {
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) {
         LPoint& p = *t.Knot(r, c);
-        if (k.row) p = LPoint(c * k.dx, c * k.dy + 100 * r, 0);
-        else p = LPoint(r * k.dx + 100 * c, r * k.dy, 0);
+        if (k.row)
+          p = LPoint(c * k.dx, c * k.dy + 100 * r, 0);
+        else
+          p = LPoint(r * k.dx + 100 * c, r * k.dy, 0);
       }
     if (k.row)
       t.CreateRowZLine(t.Knot(1, 1));

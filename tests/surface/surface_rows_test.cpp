@@ -81,11 +81,31 @@ TEST(LSurfaceInsert, RefusedOutsideTheGrid) {
   MakeGrid(other, 2, 2, 10, 10);
   LPoint at(5, 0);
   const std::pair<const char*, std::function<int(LSurface&)>> cases[] = {
-      {"row 0", [](LSurface& s) { s.InsertRow(0, 0.5); return 1; }},
-      {"row R", [](LSurface& s) { s.InsertRow(3, 0.5); return 1; }},
-      {"col 0", [](LSurface& s) { s.InsertCol(0, 0.5); return 1; }},
-      {"col -5", [](LSurface& s) { s.InsertCol(-5, 0.5); return 1; }},
-      {"col C", [](LSurface& s) { s.InsertCol(3, 0.5); return 1; }},
+      {"row 0",
+       [](LSurface& s) {
+         s.InsertRow(0, 0.5);
+         return 1;
+       }},
+      {"row R",
+       [](LSurface& s) {
+         s.InsertRow(3, 0.5);
+         return 1;
+       }},
+      {"col 0",
+       [](LSurface& s) {
+         s.InsertCol(0, 0.5);
+         return 1;
+       }},
+      {"col -5",
+       [](LSurface& s) {
+         s.InsertCol(-5, 0.5);
+         return 1;
+       }},
+      {"col C",
+       [](LSurface& s) {
+         s.InsertCol(3, 0.5);
+         return 1;
+       }},
       {"foreign split", [&](LSurface& s) { return 1 - s.Split(Row(other, 0, 0), at); }},
       {"null split", [&](LSurface& s) { return 1 - s.Split(nullptr, at); }},
   };
@@ -162,10 +182,14 @@ TEST(LSurfaceRemove, TheLinesThatStayKeepTheirHandles) {
     cols.RemoveCol(line);
     for (int i = 0; i < 3; ++i)
       for (int k = 0; k < 2; ++k) {
-        EXPECT_POINT_NEAR(LPoint(Col(rows, i, k)->m_szStartOffset), LPoint(0, third, 0), kEps) << line << ": " << i << "," << k;
-        EXPECT_POINT_NEAR(LPoint(Col(rows, i, k)->m_szEndOffset), LPoint(0, -third, 0), kEps) << line << ": " << i << "," << k;
-        EXPECT_POINT_NEAR(LPoint(Row(cols, i, k)->m_szStartOffset), LPoint(third, 0, 0), kEps) << line << ": " << i << "," << k;
-        EXPECT_POINT_NEAR(LPoint(Row(cols, i, k)->m_szEndOffset), LPoint(-third, 0, 0), kEps) << line << ": " << i << "," << k;
+        EXPECT_POINT_NEAR(LPoint(Col(rows, i, k)->m_szStartOffset), LPoint(0, third, 0), kEps)
+            << line << ": " << i << "," << k;
+        EXPECT_POINT_NEAR(LPoint(Col(rows, i, k)->m_szEndOffset), LPoint(0, -third, 0), kEps)
+            << line << ": " << i << "," << k;
+        EXPECT_POINT_NEAR(LPoint(Row(cols, i, k)->m_szStartOffset), LPoint(third, 0, 0), kEps)
+            << line << ": " << i << "," << k;
+        EXPECT_POINT_NEAR(LPoint(Row(cols, i, k)->m_szEndOffset), LPoint(-third, 0, 0), kEps)
+            << line << ": " << i << "," << k;
       }
     ExpectLinkedGrid(rows);
     ExpectLinkedGrid(cols);

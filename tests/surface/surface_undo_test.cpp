@@ -87,7 +87,6 @@ TEST(LSurfaceUndo, ReleaseFreesTheBlockOnce) {
   EXPECT_EQ(s.Restore(&record), 0);
 }
 
-
 TEST(LSurfaceUndo, ASurfaceThatGoesTakesItsRecordsWithIt) {
   CTypedPtrArray<CPtrArray, LObjRecord*> records;
   int current = -1;

@@ -48,9 +48,11 @@ int OutputPlan::Prepare(const char* command) const {
   std::map<std::string, std::string> writers;  // output -> the file that writes it
   for (const std::string& file : files) {
     const auto [it, fresh] = writers.emplace(For(file), file);
-    if (!fresh) return UsageError(command, it->second + " and " + file + " would both write " + it->first);
+    if (!fresh)
+      return UsageError(command, it->second + " and " + file + " would both write " + it->first);
     if (const std::string* input = input_at(files, it->first))
-      return UsageError(command, std::string("the ") + noun + " " + it->first + " would overwrite the design file " + *input);
+      return UsageError(command, std::string("the ") + noun + " " + it->first +
+                                     " would overwrite the design file " + *input);
   }
   if (files.size() > 1 && !output.empty()) {
     std::error_code ec;
@@ -68,7 +70,8 @@ bool OutputPlan::Open(const char* command, const std::string& file, quorl::Desig
   const std::string out = For(file);
   std::string error;
   if (!quorl::CanReplaceFile(out.c_str(), &error)) {
-    std::fprintf(stderr, "quorl %s: %s: cannot write %s: %s\n", command, file.c_str(), out.c_str(), error.c_str());
+    std::fprintf(stderr, "quorl %s: %s: cannot write %s: %s\n", command, file.c_str(), out.c_str(),
+                 error.c_str());
     return false;
   }
   if (!design.Load(file.c_str())) {
@@ -81,13 +84,14 @@ bool OutputPlan::Open(const char* command, const std::string& file, quorl::Desig
 }
 
 int FinishRun(const char* command, int failed, std::size_t files) {
-  if (failed > 0 && files > 1) std::fprintf(stderr, "quorl %s: %d of %zu files failed\n", command, failed, files);
+  if (failed > 0 && files > 1)
+    std::fprintf(stderr, "quorl %s: %d of %zu files failed\n", command, failed, files);
   return failed ? kExitFailed : kExitOk;
 }
 
 int UsageError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "quorl %s: %s\nRun 'quorl %s --help' for how to use it.\n", command, message.c_str(),
-               command);
+  std::fprintf(stderr, "quorl %s: %s\nRun 'quorl %s --help' for how to use it.\n", command,
+               message.c_str(), command);
   return kExitUsage;
 }
 
@@ -104,7 +108,8 @@ bool SplitAttachedValue(std::string& arg, std::string& value) {
 bool ParseSize(const std::string& text, int max, int& width, int& height) {
   const std::size_t x = text.find('x');
   long w = 0, h = 0;
-  if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+  if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h))
+    return false;
   if (w < 1 || h < 1 || w > max || h > max) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
@@ -123,7 +128,8 @@ bool ParsePositive(const std::string& text, double& value) {
 bool ParseIntPair(const std::string& text, int& x, int& y) {
   const std::size_t comma = text.find(',');
   long a = 0, b = 0;
-  if (comma == std::string::npos || !ParseInt(text.substr(0, comma), a) || !ParseInt(text.substr(comma + 1), b))
+  if (comma == std::string::npos || !ParseInt(text.substr(0, comma), a) ||
+      !ParseInt(text.substr(comma + 1), b))
     return false;
   constexpr long kLimit = 1L << 30;
   if (a < -kLimit || a > kLimit || b < -kLimit || b > kLimit) return false;

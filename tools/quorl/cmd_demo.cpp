@@ -56,7 +56,8 @@ std::vector<std::string> FormulaLines(quorl::Design& design) {
       const LData cm = f.Value(g, 0);
       const std::string text = cm.GetData();  // GetData's buffer is shared: copy before the next
       const LData inch(cm.m_dValue, LData::kInch);
-      line += std::string("  ") + design.SizeTable().GetGroupName(g) + " " + text + " = " + inch.GetData();
+      line += std::string("  ") + design.SizeTable().GetGroupName(g) + " " + text + " = " +
+              inch.GetData();
     }
     lines.push_back(line);
   }

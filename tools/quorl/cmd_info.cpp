@@ -85,24 +85,30 @@ void PrintLayer(LLayer& l, const std::string& title) {
     pieces += dynamic_cast<LTexturePiece*>(r) != nullptr;
     onSurfaces += r->m_pSurface != nullptr;
   }
-  std::printf("%s \"%s\": %s, %s, %s (%s, %s, %d on surfaces), %s\n", title.c_str(), l.m_strName.GetString(),
-              Count(Listed(l.m_aPoints), "point").c_str(), Count(Listed(l.m_aCurves), "curve").c_str(),
+  std::printf("%s \"%s\": %s, %s, %s (%s, %s, %d on surfaces), %s\n", title.c_str(),
+              l.m_strName.GetString(), Count(Listed(l.m_aPoints), "point").c_str(),
+              Count(Listed(l.m_aCurves), "curve").c_str(),
               Count(Listed(l.m_aRgns), "region").c_str(), Count(buttons, "button").c_str(),
-              Count(pieces, "texture piece").c_str(), onSurfaces, Count(Listed(l.m_aTextBlocks), "text block").c_str());
+              Count(pieces, "texture piece").c_str(), onSurfaces,
+              Count(Listed(l.m_aTextBlocks), "text block").c_str());
   for (std::size_t i = 0; i < textures.size(); ++i) {
     LTexture& t = *textures[i];
-    std::printf("  texture %zu \"%s\": %s\n", i, t.m_strName.GetString(), Count(Listed(t), "dye").c_str());
+    std::printf("  texture %zu \"%s\": %s\n", i, t.m_strName.GetString(),
+                Count(Listed(t), "dye").c_str());
     for (int j = 0; j < t.GetSize(); ++j)
-      if (const auto* d = static_cast<const LDye*>(t.GetAt(j))) std::printf("    dye %d: %s\n", j, DyeText(*d).c_str());
+      if (const auto* d = static_cast<const LDye*>(t.GetAt(j)))
+        std::printf("    dye %d: %s\n", j, DyeText(*d).c_str());
   }
   for (std::size_t i = 0; i < surfaces.size(); ++i)
-    std::printf("  surface %zu: %d x %d knots\n", i, surfaces[i]->RowsCnt(), surfaces[i]->ColsCnt());
+    std::printf("  surface %zu: %d x %d knots\n", i, surfaces[i]->RowsCnt(),
+                surfaces[i]->ColsCnt());
 }
 
 void PrintSizing(const Design& design) {
   const LSizeTable& t = design.SizeTable();
   std::string groups, items, names;
-  for (int g = 0; g < t.GetGroupNum(); ++g) groups += std::string(g ? ", " : "") + t.GetGroupName(g);
+  for (int g = 0; g < t.GetGroupNum(); ++g)
+    groups += std::string(g ? ", " : "") + t.GetGroupName(g);
   for (int j = 0; j < t.GetItemNum(); ++j) items += std::string(j ? ", " : "") + t.GetItemName(j);
   std::printf("size table: sizes %s; measurements %s\n", groups.c_str(), items.c_str());
   for (std::size_t i = 0; i < design.Formulas().size(); ++i)
@@ -134,9 +140,12 @@ int RunInfo(int argc, char** argv) {
     }
     return kExitFailed;
   }
-  std::printf("%s: a sound design, %g mm per drawing unit\n", file.c_str(), design.MillimetresPerUnit());
-  std::printf("environment: %s\n", Count(static_cast<unsigned long long>(Listed(design.Environment().m_aLights)),
-                                         "light").c_str());
+  std::printf("%s: a sound design, %g mm per drawing unit\n", file.c_str(),
+              design.MillimetresPerUnit());
+  std::printf(
+      "environment: %s\n",
+      Count(static_cast<unsigned long long>(Listed(design.Environment().m_aLights)), "light")
+          .c_str());
   PrintSizing(design);
   if (LLayer* background = design.Background()) PrintLayer(*background, "background layer");
   for (std::size_t i = 0; i < design.Layers().size(); ++i)

@@ -5,9 +5,9 @@
 
 #include <quorl/design/Design.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -59,14 +59,17 @@ int Parse(int argc, char** argv, Job& job) {
       } else if (arg == "--size") {
         if (!ParseSize(value, kMaxPictureSide, job.options.width, job.options.height))
           return UsageError("render", "--size takes WIDTHxHEIGHT in pixels, 1 to " +
-                                          std::to_string(kMaxPictureSide) + " each, not '" + value + "'");
+                                          std::to_string(kMaxPictureSide) + " each, not '" + value +
+                                          "'");
       } else if (arg == "--scale") {
         double s = 0;
-        if (!ParsePositive(value, s)) return UsageError("render", "--scale takes a number above 0, not '" + value + "'");
+        if (!ParsePositive(value, s))
+          return UsageError("render", "--scale takes a number above 0, not '" + value + "'");
         job.options.scale = s;
       } else {
         int x = 0, y = 0;
-        if (!ParseIntPair(value, x, y)) return UsageError("render", "--origin takes X,Y in whole units, not '" + value + "'");
+        if (!ParseIntPair(value, x, y))
+          return UsageError("render", "--origin takes X,Y in whole units, not '" + value + "'");
         job.options.origin = CPoint(x, y);
       }
     } else if (attached && (arg == "--curves" || arg == "--no-regions")) {
@@ -90,7 +93,9 @@ int Parse(int argc, char** argv, Job& job) {
 class ProgressLine {
  public:
   explicit ProgressLine(const std::string& file)
-      : m_file(file), m_start(std::chrono::steady_clock::now()), m_terminal(isatty(STDERR_FILENO) == 1) {}
+      : m_file(file),
+        m_start(std::chrono::steady_clock::now()),
+        m_terminal(isatty(STDERR_FILENO) == 1) {}
   ~ProgressLine() { Clear(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -125,15 +130,16 @@ bool RenderOne(const Job& job, const std::string& file) {
   quorl::Design design;
   if (!job.plan.Open("render", file, design)) return false;
   std::string error;
-  const bool rendered = RenderToPng(design, job.options, png, error, [&](double done) { progress.Show(done); });
+  const bool rendered =
+      RenderToPng(design, job.options, png, error, [&](double done) { progress.Show(done); });
   const double seconds = progress.Seconds();
   progress.Clear();
   if (!rendered) {
     std::fprintf(stderr, "quorl render: %s: cannot render it: %s\n", file.c_str(), error.c_str());
     return false;
   }
-  std::printf("%s -> %s  %dx%d  %.2f s\n", file.c_str(), png.c_str(), job.options.width, job.options.height,
-              seconds);
+  std::printf("%s -> %s  %dx%d  %.2f s\n", file.c_str(), png.c_str(), job.options.width,
+              job.options.height, seconds);
   return true;
 }
 

@@ -29,7 +29,9 @@ void PrintHelp() {
 int main(int argc, char** argv) {
   using namespace quorl::cli;
   if (argc < 2) {
-    std::fprintf(stderr, "quorl: name a command (demo, render, info, export or edit); 'quorl --help' lists them\n");
+    std::fprintf(
+        stderr,
+        "quorl: name a command (demo, render, info, export or edit); 'quorl --help' lists them\n");
     return kExitUsage;
   }
   const std::string command = argv[1];
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   if (command == "info") return RunInfo(argc - 2, argv + 2);
   if (command == "export") return RunExport(argc - 2, argv + 2);
   if (command == "edit") return RunEdit(argc - 2, argv + 2);
-  std::fprintf(stderr, "quorl: there is no command '%s'; 'quorl --help' lists them\n", command.c_str());
+  std::fprintf(stderr, "quorl: there is no command '%s'; 'quorl --help' lists them\n",
+               command.c_str());
   return kExitUsage;
 }

@@ -76,7 +76,8 @@ std::vector<BYTE> BmpImage(const MemoryCanvas& c) {
   std::memcpy(image.data(), &file, sizeof file);
   std::memcpy(image.data() + sizeof file, &info, sizeof info);
   for (int y = 0; y < c.height(); ++y) {
-    BYTE* row = image.data() + file.bfOffBits + static_cast<std::size_t>(c.height() - 1 - y) * rowBytes;
+    BYTE* row =
+        image.data() + file.bfOffBits + static_cast<std::size_t>(c.height() - 1 - y) * rowBytes;
     for (int x = 0; x < c.width(); ++x) {
       const COLORREF px = GetPixel(c.dc(), x, y);
       row[3 * x] = GetBValue(px);
@@ -94,9 +95,15 @@ bool WritePatternBmp(Pattern pattern, const std::string& path, std::string& erro
   MemoryCanvas canvas(side, side);
   if (!canvas.ok()) return error = "no memory to paint " + path, false;
   switch (pattern) {
-    case Pattern::kPlaid: PaintPlaid(canvas.dc()); break;
-    case Pattern::kDots: PaintDots(canvas.dc()); break;
-    case Pattern::kFolds: PaintFolds(canvas.dc()); break;
+    case Pattern::kPlaid:
+      PaintPlaid(canvas.dc());
+      break;
+    case Pattern::kDots:
+      PaintDots(canvas.dc());
+      break;
+    case Pattern::kFolds:
+      PaintFolds(canvas.dc());
+      break;
   }
   const std::vector<BYTE> image = BmpImage(canvas);
   std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -4,10 +4,10 @@
 #include "renderer.h"
 
 #include <quorl/geometry/LPoint.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/gl/opengl.h>
 #include <quorl/gl/tiled_render.h>
 #include <quorl/model/LTextBlock.h>
-#include <quorl/geometry/device_units_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/png.h>
@@ -63,7 +63,8 @@ LRect DrawingBounds(quorl::Design& design) {
       if (const LPoint* p = layer->m_aPoints[i]) Include(box, any, p->x, p->y, p->x, p->y);
     for (int i = 0; i < layer->m_aTextBlocks.GetSize(); ++i)
       if (const LTextBlock* b = layer->m_aTextBlocks[i])
-        Include(box, any, b->m_rcBound.left, b->m_rcBound.top, b->m_rcBound.right, b->m_rcBound.bottom);
+        Include(box, any, b->m_rcBound.left, b->m_rcBound.top, b->m_rcBound.right,
+                b->m_rcBound.bottom);
   }
   return box;
 }

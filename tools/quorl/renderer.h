@@ -26,8 +26,8 @@ struct RenderOptions {
   // The drawing point at the picture's top-left corner, in whole drawing
   // units; without it the drawing is centred.
   std::optional<CPoint> origin;
-  bool curves = false;   // draw the curves over the regions
-  bool regions = true;   // shade the regions
+  bool curves = false;  // draw the curves over the regions
+  bool regions = true;  // shade the regions
 };
 
 // The tile a picture of these options is rendered in: the screen size the

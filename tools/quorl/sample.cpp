@@ -35,8 +35,8 @@ constexpr COLORREF kSeam = RGB(40, 40, 40);
 
 LPoint* Node(LLayer& layer, double x, double y) { return new LPoint(&layer, x, y, 0); }
 
-LCurve* Curve(LLayer& layer, LPoint* a, LPoint* b, int style = kStyleLine, LSize startOffset = LSize(),
-              LSize endOffset = LSize()) {
+LCurve* Curve(LLayer& layer, LPoint* a, LPoint* b, int style = kStyleLine,
+              LSize startOffset = LSize(), LSize endOffset = LSize()) {
   auto* c = new LCurve(&layer, style);
   c->SetStartPoint(a);
   c->SetEndPoint(b);
@@ -94,7 +94,8 @@ bool LoadPattern(LDye& dye, const std::string& path, double zoom, std::string& e
   dye.m_szPattern = CSize(size.cx, size.cy);
   dye.m_dZoomX = dye.m_dZoomY = zoom;
   dye.m_bTileX = dye.m_bTileY = 1;
-  if (!dye.PrepareOpenGLPattern()) return error = "cannot prepare the OpenGL image of " + path, false;
+  if (!dye.PrepareOpenGLPattern())
+    return error = "cannot prepare the OpenGL image of " + path, false;
   return true;
 }
 
@@ -165,7 +166,8 @@ void SizeChart(Design& design, std::vector<std::string>& made) {
   const double cm[3][3] = {{84, 68, 90}, {90, 74, 96}, {96, 80, 102}};
   for (const char* item : items) t.AddItem(item, 1);
   for (int g = 0; g < 3; ++g)
-    for (int j = 0; j < 3; ++j) t.SetData(LData(cm[g][j] * 10 * LData::Precision, LData::kCentimetre), g, j);
+    for (int j = 0; j < 3; ++j)
+      t.SetData(LData(cm[g][j] * 10 * LData::Precision, LData::kCentimetre), g, j);
   t.m_nCurGroup = 1;
   LFormula::pSizeTable = &t;
   LFormula front("front width");
@@ -188,13 +190,15 @@ class FrontBuilder {
     m_panel = Closed(new LRgn(&m_layer, kRgnClosed), PanelOutline(m_layer));
     m_panel->m_pTexture->m_strName = "plaid cotton";
     if (!LoadPattern(FirstDye(*m_panel), plaid, 1.0, m_error)) return false;
-    m_made.push_back("front panel: straight shoulders and sides, arc armholes, Bezier hem and neckline "
-                     "linked smoothly; plaid pattern dye");
+    m_made.push_back(
+        "front panel: straight shoulders and sides, arc armholes, Bezier hem and neckline "
+        "linked smoothly; plaid pattern dye");
     return true;
   }
 
   bool Band(const std::string& dots) {
-    LRgn* band = Closed(new LRgn(&m_layer, kRgnClosed), Ring(m_layer, {{75, 360}, {325, 360}, {325, 400}, {75, 400}}));
+    LRgn* band = Closed(new LRgn(&m_layer, kRgnClosed),
+                        Ring(m_layer, {{75, 360}, {325, 360}, {325, 400}, {75, 400}}));
     band->m_pTexture->m_strName = "dotted band";
     LDye& dotted = FirstDye(*band);
     dotted.m_nFillMode = kDyeFillKeyed;
@@ -205,8 +209,8 @@ class FrontBuilder {
   }
 
   bool Placket(const std::string& folds) {
-    LRgn* placket =
-        Closed(new LRgn(&m_layer, kRgnClosed), Ring(m_layer, {{186, 124}, {214, 124}, {214, 440}, {186, 440}}));
+    LRgn* placket = Closed(new LRgn(&m_layer, kRgnClosed),
+                           Ring(m_layer, {{186, 124}, {214, 124}, {214, 440}, {186, 440}}));
     placket->m_pTexture->m_strName = "placket";
     FirstDye(*placket).m_crColor = kPlacketCream;
     auto shade = std::make_unique<LDye>();
@@ -280,10 +284,12 @@ class FrontBuilder {
 
 }  // namespace
 
-bool BuildSample(Design& design, const std::string& patternDir, std::vector<std::string>& made, std::string& error) {
+bool BuildSample(Design& design, const std::string& patternDir, std::vector<std::string>& made,
+                 std::string& error) {
   const std::string plaid = patternDir + "/plaid.bmp", dots = patternDir + "/dots.bmp",
                     folds = patternDir + "/folds.bmp";
-  if (!WritePatternBmp(Pattern::kPlaid, plaid, error) || !WritePatternBmp(Pattern::kDots, dots, error) ||
+  if (!WritePatternBmp(Pattern::kPlaid, plaid, error) ||
+      !WritePatternBmp(Pattern::kDots, dots, error) ||
       !WritePatternBmp(Pattern::kFolds, folds, error))
     return false;
   made.push_back("patterns: painted plaid.bmp, dots.bmp and folds.bmp and loaded them as images");

@@ -21,7 +21,7 @@ constexpr COLORREF kLabelBlue = RGB(20, 50, 140);
 // images are prepared in the current OpenGL context, which the caller
 // provides. `made` receives one line per thing made. False, with the
 // reason, when a pattern cannot be written or loaded.
-bool BuildSample(quorl::Design& design, const std::string& patternDir, std::vector<std::string>& made,
-                 std::string& error);
+bool BuildSample(quorl::Design& design, const std::string& patternDir,
+                 std::vector<std::string>& made, std::string& error);
 
 }  // namespace quorl::cli

@@ -27,9 +27,9 @@ struct DyeRecordAccess;
 }  // namespace quorl::detail
 
 // Bits of LDye::m_nFillMode.
-constexpr int kDyeFillPlain = 1;   // the pattern is drawn unchanged
-constexpr int kDyeFillKeyed = 2;   // pixels of the key colour are transparent
-constexpr int kDyeFillShading = 4; // the pattern is a shading mask
+constexpr int kDyeFillPlain = 1;    // the pattern is drawn unchanged
+constexpr int kDyeFillKeyed = 2;    // pixels of the key colour are transparent
+constexpr int kDyeFillShading = 4;  // the pattern is a shading mask
 
 class QUORL_API LDye {
  public:
@@ -73,30 +73,30 @@ class QUORL_API LDye {
   int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   int LoadFromFile(void* hFile);
 
-  int m_bPattern;           // 1: a pattern bitmap; 0: the plain m_crColor
-  CString m_strText1;       // the host's text, stored with the dye
-  COLORREF m_crColor;       // the plain colour
-  double m_dZoomX;          // pattern pixels to drawing units, across
-  double m_dZoomY;          // pattern pixels to drawing units, down
-  double m_dExtra;          // the pattern's turn, in radians
-  int m_nFillMode;          // kDyeFill... bits
-  COLORREF m_crKey;         // the colour kDyeFillKeyed makes transparent
-  BYTE m_byTolerance;       // how far from m_crKey a pixel still counts as the key
-  double m_dTransparency;   // 0 opaque ... 1 invisible
-  CString m_strText2;       // the host's second text, stored with the dye
-  int m_bTileX;             // 1: the pattern repeats across
-  int m_bTileY;             // 1: the pattern repeats down
-  CSize m_szPattern;        // the pattern's size in pixels
-  HGLOBAL m_hBits;          // the pattern's pixel rows (AfxGetBmpBitsEx), owned
-  CSize m_szLegacy;         // a size stored with the dye and otherwise unused
-  HGLOBAL m_hWork1;         // a working pixel block, owned
-  HGLOBAL m_hWork2;         // a second working pixel block, owned
-  CSize m_szTexture;        // the OpenGL image's size (powers of two)
-  HGLOBAL m_hTexture;       // the OpenGL image (RGBA), owned
-  int m_nUserData;          // the host's value
-  CPoint m_ptOffset;        // the pattern's shift, in pattern pixels
-  CPoint m_ptOrigin;        // the pattern's origin, relative to the region's centre
-  int m_nList;              // the display list that loads the OpenGL image; 0: none
+  int m_bPattern;          // 1: a pattern bitmap; 0: the plain m_crColor
+  CString m_strText1;      // the host's text, stored with the dye
+  COLORREF m_crColor;      // the plain colour
+  double m_dZoomX;         // pattern pixels to drawing units, across
+  double m_dZoomY;         // pattern pixels to drawing units, down
+  double m_dExtra;         // the pattern's turn, in radians
+  int m_nFillMode;         // kDyeFill... bits
+  COLORREF m_crKey;        // the colour kDyeFillKeyed makes transparent
+  BYTE m_byTolerance;      // how far from m_crKey a pixel still counts as the key
+  double m_dTransparency;  // 0 opaque ... 1 invisible
+  CString m_strText2;      // the host's second text, stored with the dye
+  int m_bTileX;            // 1: the pattern repeats across
+  int m_bTileY;            // 1: the pattern repeats down
+  CSize m_szPattern;       // the pattern's size in pixels
+  HGLOBAL m_hBits;         // the pattern's pixel rows (AfxGetBmpBitsEx), owned
+  CSize m_szLegacy;        // a size stored with the dye and otherwise unused
+  HGLOBAL m_hWork1;        // a working pixel block, owned
+  HGLOBAL m_hWork2;        // a second working pixel block, owned
+  CSize m_szTexture;       // the OpenGL image's size (powers of two)
+  HGLOBAL m_hTexture;      // the OpenGL image (RGBA), owned
+  int m_nUserData;         // the host's value
+  CPoint m_ptOffset;       // the pattern's shift, in pattern pixels
+  CPoint m_ptOrigin;       // the pattern's origin, relative to the region's centre
+  int m_nList;             // the display list that loads the OpenGL image; 0: none
 
  private:
   // The DYE record's loader replaces the display list.

@@ -104,8 +104,7 @@ ZoomedPattern zoom_pattern(const LDye& d, double zoom) {
   ZoomedPattern zoomed;
   if (!has_whole_pattern(d) || !(zoom > 0)) return zoomed;
   const LONG width = d.m_szPattern.cx, height = d.m_szPattern.cy;
-  if (!(width * zoom < kMaxDeviceCoordinate && height * zoom < kMaxDeviceCoordinate))
-    return zoomed;
+  if (!(width * zoom < kMaxDeviceCoordinate && height * zoom < kMaxDeviceCoordinate)) return zoomed;
   zoomed.width = static_cast<LONG>(width * zoom);
   zoomed.height = static_cast<LONG>(height * zoom);
   if (zoomed.width <= 0 || zoomed.height <= 0) return zoomed;
@@ -263,13 +262,13 @@ void LDye::DrawIconEx(CDC* pDC, CRect* pRect, double dZoom, LPoint ptOrg) {
       const int x = tile_place(pRect->left + ox, i, tileWidth),
                 y = tile_place(pRect->top + oy, j, tileHeight);
       if (m_nFillMode == kDyeFillPlain) {
-        StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight,
-                      image.bytes(), &bmi, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight, image.bytes(),
+                      &bmi, DIB_RGB_COLORS, SRCCOPY);
       } else {
-        StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight,
-                      mask.bytes(), &bmi, DIB_RGB_COLORS, SRCAND);
-        StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight,
-                      image.bytes(), &bmi, DIB_RGB_COLORS, SRCINVERT);
+        StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight, mask.bytes(),
+                      &bmi, DIB_RGB_COLORS, SRCAND);
+        StretchDIBits(hdc, x, y, tileWidth, tileHeight, 0, 0, tileWidth, tileHeight, image.bytes(),
+                      &bmi, DIB_RGB_COLORS, SRCINVERT);
       }
     }
   }

@@ -22,7 +22,8 @@ namespace quorl::detail {
 
 void WearFreshTexture(LRgn& rgn) {
   new LTexture(&rgn);  // attaches itself through SetTexture
-  LDye* first = rgn.m_pTexture->GetSize() > 0 ? static_cast<LDye*>(rgn.m_pTexture->GetAt(0)) : nullptr;
+  LDye* first =
+      rgn.m_pTexture->GetSize() > 0 ? static_cast<LDye*>(rgn.m_pTexture->GetAt(0)) : nullptr;
   if (!first) return;
   if (rgn.m_dwType == kRgnSurface || rgn.m_dwType == kRgnShadingKind) {
     first->m_nFillMode = kDyeModeShading;

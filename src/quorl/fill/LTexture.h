@@ -9,9 +9,9 @@
 #pragma once
 
 #include <quorl/export.h>
-#include <quorl/platform/LDB.h>
 #include <quorl/platform/CPtrArray.h>
 #include <quorl/platform/CString.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/mfc_types.h>
 #include <quorl/platform/win32.h>
 
@@ -46,13 +46,13 @@ class QUORL_API LTexture : public CPtrArray {
   virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   virtual int LoadFromFile(void* hFile);
 
-  DWORD m_dwType;    // the host's type word
-  CString m_strName; // the fabric's name
-  int m_nSpecular;   // 0 ... 255
-  int m_nShininess;  // 0 ... 128
-  LDB<LRgn> m_aRgns; // the regions wearing the texture; not owned
-  int m_nAttr1;      // a host value stored with the texture
-  int m_nAttr2;      // a second host value stored with the texture
+  DWORD m_dwType;     // the host's type word
+  CString m_strName;  // the fabric's name
+  int m_nSpecular;    // 0 ... 255
+  int m_nShininess;   // 0 ... 128
+  LDB<LRgn> m_aRgns;  // the regions wearing the texture; not owned
+  int m_nAttr1;       // a host value stored with the texture
+  int m_nAttr2;       // a second host value stored with the texture
 
  private:
   // Appends a copy of each of t's dyes (a null entry stays null).

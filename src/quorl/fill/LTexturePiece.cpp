@@ -42,8 +42,8 @@ void add_straight(LRgn& piece, LPoint* from, LPoint* to, LLayer* pLayer) {
 // current point S to an apex half a step outside the side, above the
 // middle of the i-th step, and on to a new point one step further than S.
 // Each curve is added to the piece's border as it is made.
-void lay_teeth(LRgn& piece, LPoint* start, const LPoint& a, const SideDirections& side,
-               long count, double step, LLayer* pLayer) {
+void lay_teeth(LRgn& piece, LPoint* start, const LPoint& a, const SideDirections& side, long count,
+               double step, LLayer* pLayer) {
   LPoint* s = start;
   for (long i = 0; i < count; ++i) {
     const double along = i * step + step / 2;
@@ -66,8 +66,8 @@ LPoint* border_end(LRgn& piece) {
 // Lays the teeth of a side from corner a. The side carries on from the end
 // of the border; a side that finds the border empty starts it at a, so a
 // piece less than a step wide still gets the teeth of its other two sides.
-void carry_on(LRgn& piece, const LPoint& a, double extent, const SideDirections& side,
-              double step, LLayer* pLayer) {
+void carry_on(LRgn& piece, const LPoint& a, double extent, const SideDirections& side, double step,
+              LLayer* pLayer) {
   const long teeth = static_cast<long>(teeth_on_side(extent, step));
   if (teeth < 1) return;
   LPoint* start = border_end(piece);

@@ -45,8 +45,8 @@ class QUORL_API LTexturePiece : public LRgn {
   int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) override;
   int LoadFromFile(void* hFile) override;
 
-  LRect m_rcInt;  // the swatch's rectangle, in drawing units
-  double m_dStep; // the zig-zag's tooth width, in drawing units
+  LRect m_rcInt;   // the swatch's rectangle, in drawing units
+  double m_dStep;  // the zig-zag's tooth width, in drawing units
 
  private:
   void SetIntRect(LPoint p1, LPoint p2, LRect* pRect, double dStep);

@@ -3,8 +3,8 @@
 
 #include <quorl/platform/memory.h>
 
-#include <quorl/platform/image_p.h>
 #include <quorl/fill/locked_block_p.h>
+#include <quorl/platform/image_p.h>
 
 #include <cstdint>
 #include <cstring>
@@ -81,8 +81,10 @@ void AfxGetBmpSize(void* hMem, tagSIZE& size) {
   size.cx = size.cy = 0;
   if (GlobalSize(hMem) < kBmpHeadersBytes) return;
   Locked locked(hMem);
-  size.cx = read_at<LONG>(locked.bytes(), offsetof(BITMAPINFOHEADER, biWidth) + sizeof(BITMAPFILEHEADER));
-  size.cy = read_at<LONG>(locked.bytes(), offsetof(BITMAPINFOHEADER, biHeight) + sizeof(BITMAPFILEHEADER));
+  size.cx =
+      read_at<LONG>(locked.bytes(), offsetof(BITMAPINFOHEADER, biWidth) + sizeof(BITMAPFILEHEADER));
+  size.cy = read_at<LONG>(locked.bytes(),
+                          offsetof(BITMAPINFOHEADER, biHeight) + sizeof(BITMAPFILEHEADER));
 }
 
 int AfxGetBmpBits(void* hMem, void*& hBits) {

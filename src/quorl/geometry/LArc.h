@@ -64,10 +64,10 @@ class QUORL_API LArc {
   // arc as the segment start->end.
   void Draw(CDC* dc) const;
 
-  LPoint m_ptCenter;  // the circle's centre
-  LPoint m_ptStart;   // where the arc starts
-  LPoint m_ptEnd;     // where the arc ends
-  double m_dRadius = 0;  // exactly 0 marks a degenerate arc
+  LPoint m_ptCenter;                   // the circle's centre
+  LPoint m_ptStart;                    // where the arc starts
+  LPoint m_ptEnd;                      // where the arc ends
+  double m_dRadius = 0;                // exactly 0 marks a degenerate arc
   BYTE m_nDirect = kCounterClockwise;  // the turning sense from start to end
 
  protected:

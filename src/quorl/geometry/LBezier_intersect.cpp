@@ -62,7 +62,8 @@ bool root_free(const double c[4], double eps, double z = 0) {
   const double b[4] = {a0, a0 + a1 / 3, a0 + (2 * a1 + a2) / 3, a0 + a1 + a2 + a3};
   const double terms =
       std::fabs(c[0]) +
-      (std::fabs(c[1]) + (std::fabs(c[2]) + std::fabs(c[3]) * kScanReach) * kScanReach) * kScanReach;
+      (std::fabs(c[1]) + (std::fabs(c[2]) + std::fabs(c[3]) * kScanReach) * kScanReach) *
+          kScanReach;
   const double margin = kRoundingShare * 8 * terms;
   const double lo = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
   const double hi = std::max(std::max(b[0], b[1]), std::max(b[2], b[3]));
@@ -140,7 +141,8 @@ class LeafSink {
 
 class ParameterSink final : public LeafSink {
  public:
-  ParameterSink(double* ts, int& count, int capacity) : m_ts(ts), m_count(count), m_capacity(capacity) {}
+  ParameterSink(double* ts, int& count, int capacity)
+      : m_ts(ts), m_count(count), m_capacity(capacity) {}
   bool Full() const override { return m_count >= m_capacity; }
   void Add(double t) override { m_ts[m_count++] = t; }
 
@@ -268,14 +270,13 @@ int LBezier::Intersect(const LArc& arc, double* ts) const {
   const double ay = m_dCoefY[0], by = m_dCoefY[1], cy = m_dCoefY[2], dy = m_dCoefY[3];
   const double xc = arc.m_ptCenter.x, yc = arc.m_ptCenter.y, r = arc.m_dRadius;
   // (x(t) - xc)^2 + (y(t) - yc)^2 - r^2, degree 6.
-  const double c[7] = {
-      dx * dx + dy * dy + xc * xc + yc * yc - 2 * (xc * dx + yc * dy) - r * r,
-      2 * (cx * dx + cy * dy - xc * cx - yc * cy),
-      2 * (bx * dx + by * dy - xc * bx - yc * by) + cx * cx + cy * cy,
-      2 * (ax * dx + bx * cx + ay * dy + by * cy - xc * ax - yc * ay),
-      2 * (ax * cx + ay * cy) + bx * bx + by * by,
-      2 * (ax * bx + ay * by),
-      ax * ax + ay * ay};
+  const double c[7] = {dx * dx + dy * dy + xc * xc + yc * yc - 2 * (xc * dx + yc * dy) - r * r,
+                       2 * (cx * dx + cy * dy - xc * cx - yc * cy),
+                       2 * (bx * dx + by * dy - xc * bx - yc * by) + cx * cx + cy * cy,
+                       2 * (ax * dx + bx * cx + ay * dy + by * cy - xc * ax - yc * ay),
+                       2 * (ax * cx + ay * cy) + bx * bx + by * by,
+                       2 * (ax * bx + ay * by),
+                       ax * ax + ay * ay};
   double m[2] = {6, 0};
   fadhrt(0, 1, kScanStep, root_tolerance(m_ptCtrl), ts, m, c, 6);
   return static_cast<int>(m[1]);
@@ -295,7 +296,8 @@ int LBezier::Intersect(const LBezier& other, LPoint* pts) const {
   return sink.Count();
 }
 
-int LBezier::Box(double ta, double tb, double* ts, int& count, const LBezier& other, int nMax) const {
+int LBezier::Box(double ta, double tb, double* ts, int& count, const LBezier& other,
+                 int nMax) const {
   ParameterSink sink(ts, count, nMax);
   return subdivide(SelfCurve(*this), ta, tb, OtherCurve(other), sink, Piece::kMonotonic);
 }

@@ -23,8 +23,9 @@ void LBezier::FangHong(LBezier& out, double d) const {
   // Q2 on the line through E parallel to P2P3.
   const double h1x = p[1].x - p[0].x, h1y = p[1].y - p[0].y;
   const double h2x = p[3].x - p[2].x, h2y = p[3].y - p[2].y;
-  double a[16] = {3, 3, 0, 0,  0, 0, 3, 3,  -h1y, 0, h1x, 0,  0, h2y, 0, -h2x};
-  double b[4] = {8 * mx - s.x - e.x, 8 * my - s.y - e.y, h1x * s.y - h1y * s.x, h2y * e.x - h2x * e.y};
+  double a[16] = {3, 3, 0, 0, 0, 0, 3, 3, -h1y, 0, h1x, 0, 0, h2y, 0, -h2x};
+  double b[4] = {8 * mx - s.x - e.x, 8 * my - s.y - e.y, h1x * s.y - h1y * s.x,
+                 h2y * e.x - h2x * e.y};
   double q[4];
   LPoint q1, q2;
   if (GaussSolve(a, b, 4, q)) {

@@ -12,16 +12,16 @@ class QUORL_API LLine {
   // Intersect's result bits: one for the crossing's parameter t on this
   // segment (0 at the start, 1 at the end) and one for its parameter s on
   // the other segment a->b.
-  static constexpr unsigned short kThisInside = 0x0001;   // 0 < t < 1
-  static constexpr unsigned short kOtherInside = 0x0002;  // 0 < s < 1
-  static constexpr unsigned short kThisAtStart = 0x0004;  // t == 0
-  static constexpr unsigned short kThisAtEnd = 0x0008;    // t == 1
-  static constexpr unsigned short kOtherAtStart = 0x0010; // s == 0
-  static constexpr unsigned short kOtherAtEnd = 0x0020;   // s == 1
-  static constexpr unsigned short kThisBefore = 0x0040;   // t < 0
-  static constexpr unsigned short kThisBeyond = 0x0080;   // t > 1
-  static constexpr unsigned short kOtherBefore = 0x0100;  // s < 0
-  static constexpr unsigned short kOtherBeyond = 0x0200;  // s > 1
+  static constexpr unsigned short kThisInside = 0x0001;    // 0 < t < 1
+  static constexpr unsigned short kOtherInside = 0x0002;   // 0 < s < 1
+  static constexpr unsigned short kThisAtStart = 0x0004;   // t == 0
+  static constexpr unsigned short kThisAtEnd = 0x0008;     // t == 1
+  static constexpr unsigned short kOtherAtStart = 0x0010;  // s == 0
+  static constexpr unsigned short kOtherAtEnd = 0x0020;    // s == 1
+  static constexpr unsigned short kThisBefore = 0x0040;    // t < 0
+  static constexpr unsigned short kThisBeyond = 0x0080;    // t > 1
+  static constexpr unsigned short kOtherBefore = 0x0100;   // s < 0
+  static constexpr unsigned short kOtherBeyond = 0x0200;   // s > 1
 
   LLine() = default;
   // The segment from start to end.

@@ -23,10 +23,10 @@ class QUORL_API LPoint {
   LPoint(double x_ = 0, double y_ = 0, double z_ = 0) : x(x_), y(y_), z(z_) {}
   // Integer and mixed literals, LPoint(0, 10, 0) or LPoint(1.5, 2), pick the
   // value constructor rather than the node constructor that takes a layer.
-  template <class X, class Y = double, class Z = double,
-            std::enable_if_t<std::is_arithmetic_v<X> && std::is_arithmetic_v<Y> &&
-                                 std::is_arithmetic_v<Z>,
-                             int> = 0>
+  template <
+      class X, class Y = double, class Z = double,
+      std::enable_if_t<
+          std::is_arithmetic_v<X> && std::is_arithmetic_v<Y> && std::is_arithmetic_v<Z>, int> = 0>
   LPoint(X x_, Y y_ = 0, Z z_ = 0)
       : LPoint(static_cast<double>(x_), static_cast<double>(y_), static_cast<double>(z_)) {}
   // Copies the coordinates only: the copy is a plain value without node fields.
@@ -79,11 +79,17 @@ class QUORL_API LPoint {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   }
   // The distance to p in the x-y plane.
-  double DistanceXY(const LPoint& p) const { return std::hypot(std::fabs(x - p.x), std::fabs(y - p.y)); }
+  double DistanceXY(const LPoint& p) const {
+    return std::hypot(std::fabs(x - p.x), std::fabs(y - p.y));
+  }
   // The distance to p in the x-z plane.
-  double DistanceXZ(const LPoint& p) const { return std::hypot(std::fabs(x - p.x), std::fabs(z - p.z)); }
+  double DistanceXZ(const LPoint& p) const {
+    return std::hypot(std::fabs(x - p.x), std::fabs(z - p.z));
+  }
   // The distance to p in the y-z plane.
-  double DistanceYZ(const LPoint& p) const { return std::hypot(std::fabs(y - p.y), std::fabs(z - p.z)); }
+  double DistanceYZ(const LPoint& p) const {
+    return std::hypot(std::fabs(y - p.y), std::fabs(z - p.z));
+  }
   // Signed distance to the infinite line p1p2 (XY), positive to the right
   // of p1->p2; exact for axis-parallel lines.
   double Distance(const LPoint& p1, const LPoint& p2) const;
@@ -181,8 +187,8 @@ class QUORL_API LPoint {
   DWORD m_dwType = 0;  // the host's type word
   double x;
   double y;
-  double z;            // the height above the drawing plane
-  double m_dExtra = 0; // a value the host stores with the point
+  double z;                      // the height above the drawing plane
+  double m_dExtra = 0;           // a value the host stores with the point
   LLayer* m_pLayer = nullptr;    // the layer listing the point; not owned
   LSpline* m_pSpline = nullptr;  // the spline the point is attached to
   LDB<LCurve> m_aLines;          // the curves ending here, in link order; not owned

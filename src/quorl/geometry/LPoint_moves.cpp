@@ -132,11 +132,15 @@ LPoint LPoint::Scale(const LPoint& c, double sx, double sy, double sz) const {
   return LPoint(c.x + (x - c.x) * sx, c.y + (y - c.y) * sy, c.z + (z - c.z) * sz);
 }
 
-void LPoint::ScaleBy(const LPoint& c, double sx, double sy, double sz) { *this = Scale(c, sx, sy, sz); }
+void LPoint::ScaleBy(const LPoint& c, double sx, double sy, double sz) {
+  *this = Scale(c, sx, sy, sz);
+}
 
 LPoint LPoint::Mirror(const LPoint& c) const { return LPoint(2 * c.x - x, 2 * c.y - y, 0); }
 
-LPoint LPoint::Mirror(const LPoint& p1, const LPoint& p2) const { return Mirror(MapToLine(p1, p2)); }
+LPoint LPoint::Mirror(const LPoint& p1, const LPoint& p2) const {
+  return Mirror(MapToLine(p1, p2));
+}
 
 LPoint LPoint::MapToLine(const LPoint& p1, const LPoint& p2) const {
   if (p1 == p2) return p1;

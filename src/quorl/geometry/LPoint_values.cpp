@@ -2,7 +2,9 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/device_units_p.h>
 
-LPoint::operator tagPOINT() const { return tagPOINT{quorl::detail::RoundToLong(x), quorl::detail::RoundToLong(y)}; }
+LPoint::operator tagPOINT() const {
+  return tagPOINT{quorl::detail::RoundToLong(x), quorl::detail::RoundToLong(y)};
+}
 
 LPoint operator*(double k, const LPoint& p) { return LPoint(k * p.x, k * p.y, k * p.z); }
 

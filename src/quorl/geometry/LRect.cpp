@@ -6,8 +6,8 @@
 #include <utility>
 
 LRect::operator tagRECT() const {
-  return tagRECT{quorl::detail::RoundToLong(left), quorl::detail::RoundToLong(top), quorl::detail::RoundToLong(right),
-                 quorl::detail::RoundToLong(bottom)};
+  return tagRECT{quorl::detail::RoundToLong(left), quorl::detail::RoundToLong(top),
+                 quorl::detail::RoundToLong(right), quorl::detail::RoundToLong(bottom)};
 }
 
 void LRect::Inflate(double l, double t, double r, double b) {

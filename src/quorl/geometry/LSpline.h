@@ -145,9 +145,9 @@ class QUORL_API LSpline {
   CTypedPtrArray<CPtrArray, LPoint*> m_aAttachPts;  // the points placed relative to it; not owned
   CTypedPtrArray<CPtrArray, LRgn*> m_aRgns;         // the regions rebuilt with it; not owned
   CArray<LBezier, LBezier&> m_aBeziers;             // one Bezier span per pair of control points
-  LSize m_szStart;  // the tangent offset at the first control point
-  LSize m_szEnd;    // the tangent offset at the last control point
-  LLayer* m_pLayer; // the spline's layer, or null
+  LSize m_szStart;                                  // the tangent offset at the first control point
+  LSize m_szEnd;                                    // the tangent offset at the last control point
+  LLayer* m_pLayer;                                 // the spline's layer, or null
 
  private:
   // An attached point's position relative to the spline when it was

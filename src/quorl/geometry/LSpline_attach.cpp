@@ -49,9 +49,10 @@ void LSpline::RecordAnchor(LPoint* p) {
 
 void LSpline::AdjAttachPts() {
   // Points taken off the list by other means lose their anchors.
-  m_aAnchors.erase(std::remove_if(m_aAnchors.begin(), m_aAnchors.end(),
-                                  [this](const AttachAnchor& a) { return GetAttachPtIndex(a.pPoint) < 0; }),
-                   m_aAnchors.end());
+  m_aAnchors.erase(
+      std::remove_if(m_aAnchors.begin(), m_aAnchors.end(),
+                     [this](const AttachAnchor& a) { return GetAttachPtIndex(a.pPoint) < 0; }),
+      m_aAnchors.end());
   if (RelativeLength() == 0) return;
   for (int i = 0; i < m_aAttachPts.GetSize(); ++i) {
     LPoint* p = m_aAttachPts[i];

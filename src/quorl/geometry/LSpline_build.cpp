@@ -137,8 +137,12 @@ int LSpline::BuildM(double* mx, double* my) {
   // Band form: row 0 holds diag, super at 0, 1; row i > 0 holds sub, diag,
   // super at 3i - 1, 3i, 3i + 1.
   std::vector<double> band(static_cast<std::size_t>(3 * n - 2));
-  const auto diag = [&](int i) -> double& { return band[static_cast<std::size_t>(i == 0 ? 0 : 3 * i)]; };
-  const auto super = [&](int i) -> double& { return band[static_cast<std::size_t>(i == 0 ? 1 : 3 * i + 1)]; };
+  const auto diag = [&](int i) -> double& {
+    return band[static_cast<std::size_t>(i == 0 ? 0 : 3 * i)];
+  };
+  const auto super = [&](int i) -> double& {
+    return band[static_cast<std::size_t>(i == 0 ? 1 : 3 * i + 1)];
+  };
   const auto sub = [&](int i) -> double& { return band[static_cast<std::size_t>(3 * i - 1)]; };
   for (int i = 0; i < n; ++i) {
     diag(i) = 2.0;
@@ -160,8 +164,9 @@ int LSpline::BuildM(double* mx, double* my) {
     // m_szStart at the start, backward along m_szEnd at the end.
     r[0] = H(0) != 0 ? 6 * ((c(1) - c(0)) / H(1) - component(m_szStart, axis) / H(0)) / H(1) : 0;
     r[static_cast<std::size_t>(n - 1)] =
-        H(n) != 0 ? 6 * (-component(m_szEnd, axis) / H(n) - (c(n - 1) - c(n - 2)) / H(n - 1)) / H(n - 1)
-                  : 0;
+        H(n) != 0
+            ? 6 * (-component(m_szEnd, axis) / H(n) - (c(n - 1) - c(n - 2)) / H(n - 1)) / H(n - 1)
+            : 0;
   }
 
   std::vector<double> sx(static_cast<std::size_t>(n)), sy(static_cast<std::size_t>(n));

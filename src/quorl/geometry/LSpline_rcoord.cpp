@@ -96,7 +96,8 @@ int LSpline::GetRCoordEx(CArray<LRCoord, LRCoord&>* out, LSpline* other) {
   if (len == 0) return 0;
   out->RemoveAll();
   std::vector<LPoint> samples(kExSamples);
-  for (int k = 0; k < kExSamples; ++k) GetLengthPt(samples[static_cast<std::size_t>(k)], k * len / kExSamples);
+  for (int k = 0; k < kExSamples; ++k)
+    GetLengthPt(samples[static_cast<std::size_t>(k)], k * len / kExSamples);
   for (int i = 0; i < other->m_aCtlPts.GetSize(); ++i) {
     const LPoint* q = other->m_aCtlPts[i];
     LRCoord rc;
@@ -111,7 +112,8 @@ int LSpline::GetRCoordEx(CArray<LRCoord, LRCoord&>* out, LSpline* other) {
         }
       }
       const LSize ahead = k > 0 ? samples[k] - samples[k - 1] : samples[1] - samples[0];
-      rc = LRCoord(static_cast<double>(k) / kExSamples, side(*q, samples[k], ahead) > 0 ? dist : -dist);
+      rc = LRCoord(static_cast<double>(k) / kExSamples,
+                   side(*q, samples[k], ahead) > 0 ? dist : -dist);
     }
     out->Add(rc);
   }

@@ -65,9 +65,9 @@ quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps) : 
 }
 
 quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const Vec3& a,
-                                                                           const Vec3& b,
-                                                                           bool alongX, double lo,
-                                                                           double hi) const {
+                                                                          const Vec3& b,
+                                                                          bool alongX, double lo,
+                                                                          double hi) const {
   // x = at for an edge along y, y = at for one along x; the scan's cubic is
   // the edge's length times the distance from the line.
   const bool vertical = a.x == b.x;
@@ -91,7 +91,8 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
   const double* gAlongHi = alongX ? m_gxHi : m_gyHi;
   const double* gAcrossLo = vertical ? m_gxLo : m_gyLo;
   const double* gAcrossHi = vertical ? m_gxHi : m_gyHi;
-  auto candidate = [&](const double* aL, const double* aH, const double* cL, const double* cH, int i) {
+  auto candidate = [&](const double* aL, const double* aH, const double* cL, const double* cH,
+                       int i) {
     return aL[i] <= aHi && aLo <= aH[i] && cL[i] <= cHi && cLo <= cH[i];
   };
   bool mayCross = false;

@@ -32,8 +32,8 @@ void LCurve::DrawOpenGL() const {
     return;
   glLineWidth(static_cast<GLfloat>(m_dWidth));
   glLineStipple(m_nStippleFactor, m_wStipple);
-  glColor4f(GetRValue(m_crColor) / 255.0f, GetGValue(m_crColor) / 255.0f, GetBValue(m_crColor) / 255.0f,
-            static_cast<GLfloat>(m_dAlpha));
+  glColor4f(GetRValue(m_crColor) / 255.0f, GetGValue(m_crColor) / 255.0f,
+            GetBValue(m_crColor) / 255.0f, static_cast<GLfloat>(m_dAlpha));
   glBegin(GL_LINE_STRIP);
   const LArc arc = m_nStyle == kStyleArc ? quorl::detail::CurveArc(*this) : LArc();
   if (m_nStyle == kStyleLine || (m_nStyle == kStyleArc && quorl::detail::IsDegenerate(arc))) {

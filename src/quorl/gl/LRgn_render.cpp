@@ -7,8 +7,8 @@
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
 #include <quorl/geometry/LRect.h>
-#include <quorl/model/LLayer.h>
 #include <quorl/geometry/device_units_p.h>
+#include <quorl/model/LLayer.h>
 #include <quorl/platform/gl.h>
 #include <quorl/platform/memory.h>
 #include <quorl/surface/LBezierSurface.h>
@@ -51,7 +51,8 @@ void set_material(const GLfloat ambient[4], const GLfloat diffuse[4], const GLfl
 // Whether the dye holds a whole OpenGL image of m_szTexture.
 bool has_image(const LDye& d) {
   if (!d.m_hTexture || d.m_szTexture.cx <= 0 || d.m_szTexture.cy <= 0) return false;
-  const SIZE_T need = static_cast<SIZE_T>(d.m_szTexture.cx) * 4 * static_cast<SIZE_T>(d.m_szTexture.cy);
+  const SIZE_T need =
+      static_cast<SIZE_T>(d.m_szTexture.cx) * 4 * static_cast<SIZE_T>(d.m_szTexture.cy);
   return GlobalSize(d.m_hTexture) >= need;
 }
 
@@ -96,7 +97,8 @@ class PassTextures {
 // and the list was compiled in the current context (a list of the other
 // context would name nothing here, or another dye's image).
 bool list_usable(const LDye& d, int bUseList) {
-  return bUseList && d.m_nList != -1 && d.ListContext() && d.ListContext() == wglGetCurrentContext();
+  return bUseList && d.m_nList != -1 && d.ListContext() &&
+         d.ListContext() == wglGetCurrentContext();
 }
 
 // Makes the dye's image the current 2-D texture: through its display list
@@ -162,10 +164,10 @@ struct TilePlacement {
 // within the int range.
 TilePlacement tile_placement(const LRgn& r, const LDye& d) {
   TilePlacement p;
-  p.origin.x = TruncToLong(static_cast<double>(d.m_ptOrigin.x) - TruncToLong(d.m_ptOffset.x * d.m_dZoomX) +
-                           r.m_ptCenter.x);
-  p.origin.y = TruncToLong(static_cast<double>(d.m_ptOrigin.y) - TruncToLong(d.m_ptOffset.y * d.m_dZoomY) +
-                           r.m_ptCenter.y);
+  p.origin.x = TruncToLong(static_cast<double>(d.m_ptOrigin.x) -
+                           TruncToLong(d.m_ptOffset.x * d.m_dZoomX) + r.m_ptCenter.x);
+  p.origin.y = TruncToLong(static_cast<double>(d.m_ptOrigin.y) -
+                           TruncToLong(d.m_ptOffset.y * d.m_dZoomY) + r.m_ptCenter.y);
   if (r.m_dwType == kRgnClosed || r.m_dwType == kRgnSurface)
     p.width = d.m_szPattern.cx * d.m_dZoomX;
   if (r.m_dwType == kRgnClosed) p.height = d.m_szPattern.cy * d.m_dZoomY;
@@ -249,7 +251,8 @@ bool draws_a_pass(const LRgn& r, int bUseList) {
   if (!r.m_pTexture) return false;
   for (int i = 0; i < r.m_pTexture->GetSize(); ++i) {
     const LDye* dye = static_cast<const LDye*>(r.m_pTexture->GetAt(i));
-    if (dye && placeable(*dye) && (!dye->m_bPattern || list_usable(*dye, bUseList) || has_image(*dye)))
+    if (dye && placeable(*dye) &&
+        (!dye->m_bPattern || list_usable(*dye, bUseList) || has_image(*dye)))
       return true;
   }
   return false;
@@ -262,7 +265,8 @@ class RegionScope {
   RegionScope(RenderFrame* frame, LRgn& r, const tagRECT* pRect, bool clipped, int bUseList)
       : m_frame(frame) {
     if (!frame) return;
-    const quorl::detail::PixelBox box = quorl::detail::DevicePixels(region_reach(r, pRect, clipped));
+    const quorl::detail::PixelBox box =
+        quorl::detail::DevicePixels(region_reach(r, pRect, clipped));
     m_hidden = box.Empty();
     if (!m_hidden) frame->BeginRegion(box, draws_a_pass(r, bUseList));
   }
@@ -315,8 +319,9 @@ void LRgn::DrawOpenGL(tagRECT* pRect, int bUseList) {
     const auto edge = [](LONG side, LONG by, double margin) {
       return TruncToLong(static_cast<double>(side) + by + margin);
     };
-    clip = CRect(edge(pRect->left, offset.x, -kClipMargin), edge(pRect->top, offset.y, -kClipMargin),
-                 edge(pRect->right, offset.x, kClipMargin), edge(pRect->bottom, offset.y, kClipMargin));
+    clip = CRect(
+        edge(pRect->left, offset.x, -kClipMargin), edge(pRect->top, offset.y, -kClipMargin),
+        edge(pRect->right, offset.x, kClipMargin), edge(pRect->bottom, offset.y, kClipMargin));
   }
   PassTextures uploads;
   for (int i = 0; i < m_pTexture->GetSize(); ++i) {

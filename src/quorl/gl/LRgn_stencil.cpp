@@ -208,7 +208,8 @@ void LRgn::SetStencil(tagRECT* pRect, HolePlacement holes) {
     if (pRect) {
       glBegin(GL_POLYGON);
       // In doubles: the far side of the int range has no negative.
-      const double left = pRect->left, top = pRect->top, right = pRect->right, bottom = pRect->bottom;
+      const double left = pRect->left, top = pRect->top, right = pRect->right,
+                   bottom = pRect->bottom;
       glVertex3d(left, -top, kOutlineDepth);
       glVertex3d(right, -top, kOutlineDepth);
       glVertex3d(right, -bottom, kOutlineDepth);

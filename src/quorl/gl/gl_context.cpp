@@ -23,7 +23,8 @@ using quorl::detail::PixelFormatTarget;
 // at +8000 and outlines at -8000 drawing units, at moderate zooms.
 constexpr double kDepthRange = 100000.0;
 
-constexpr DWORD kWindowFormatFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_GENERIC_ACCELERATED;
+constexpr DWORD kWindowFormatFlags =
+    PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_GENERIC_ACCELERATED;
 constexpr DWORD kMemoryFormatFlags = PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
 
 // Single-buffered RGBA with 32 colour and depth bits and the one stencil

@@ -11,12 +11,12 @@ namespace quorl::detail {
 // Set by OpenGLInit, released by OpenGLClose; all null before and after.
 // hDC is also the window device context that text blocks are measured on.
 struct OpenGLHandles {
-  HWND hWnd = nullptr;      // the host's drawing window
-  HDC hDC = nullptr;        // its device context, handed over by the host
-  HGLRC hRC = nullptr;      // the context on hDC
-  HDC hMemDC = nullptr;     // memory DC compatible with hDC
-  HGLRC hMemRC = nullptr;   // the context on hMemDC
-  HBITMAP hMemBitmap = nullptr;      // the screen-sized bitmap selected into hMemDC
+  HWND hWnd = nullptr;                  // the host's drawing window
+  HDC hDC = nullptr;                    // its device context, handed over by the host
+  HGLRC hRC = nullptr;                  // the context on hDC
+  HDC hMemDC = nullptr;                 // memory DC compatible with hDC
+  HGLRC hMemRC = nullptr;               // the context on hMemDC
+  HBITMAP hMemBitmap = nullptr;         // the screen-sized bitmap selected into hMemDC
   HGDIOBJ hMemDefaultBitmap = nullptr;  // what hMemDC held before it
 };
 

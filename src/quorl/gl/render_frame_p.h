@@ -68,11 +68,11 @@ class RenderFrame {
   friend void ClearStencilForMask();
   friend void ClearDepthForPass();
 
-  PixelBox m_region;        // the current region's box
+  PixelBox m_region;  // the current region's box
   bool m_drawsPasses = false;
   bool m_depthClean = false;  // the depth in m_region holds the clear value
-  PixelBox m_written;       // around every box a pass has drawn in
-  PixelBox m_lastPass;      // the box of the last pass
+  PixelBox m_written;         // around every box a pass has drawn in
+  PixelBox m_lastPass;        // the box of the last pass
   RenderFrame* m_outer;
 };
 

@@ -66,7 +66,8 @@ int tiles_for(int length, int tile) { return length / tile + (length % tile != 0
 // it is computed in doubles and held within it.
 RECT picture_area(const TiledPicture& p) {
   const auto far = [&](LONG from, int pixels) {
-    const double units = std::min(std::ceil(pixels / p.scale), static_cast<double>(std::numeric_limits<LONG>::max() / 2));
+    const double units = std::min(std::ceil(pixels / p.scale),
+                                  static_cast<double>(std::numeric_limits<LONG>::max() / 2));
     return quorl::detail::TruncToLong(from + units);
   };
   return RECT{p.origin.x, p.origin.y, far(p.origin.x, p.width), far(p.origin.y, p.height)};

@@ -14,11 +14,11 @@ namespace quorl {
 
 // The picture the layers are rendered into and where they land in it.
 struct TiledPicture {
-  int width = 0;   // pixels across
-  int height = 0;  // pixels down
-  double scale = 1;           // pixels per drawing unit
-  POINT origin{0, 0};         // the drawing point (whole units) at the top-left pixel
-  UINT flags = 3;             // LLayer::DrawOpenGL's: 2 the regions, 1 the curves
+  int width = 0;       // pixels across
+  int height = 0;      // pixels down
+  double scale = 1;    // pixels per drawing unit
+  POINT origin{0, 0};  // the drawing point (whole units) at the top-left pixel
+  UINT flags = 3;      // LLayer::DrawOpenGL's: 2 the regions, 1 the curves
   COLORREF background = RGB(255, 255, 255);  // the page under the layers
 };
 

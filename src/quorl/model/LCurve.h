@@ -155,16 +155,16 @@ class QUORL_API LCurve {
   int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   int LoadFromFile(void* hFile);
 
-  DWORD m_dwType = 0;  // the host's type word
-  int m_nStyle;                     // 0 straight, 1 arc, 2 Bezier
-  LPoint* m_pStart = nullptr;       // the start node
-  LPoint* m_pEnd = nullptr;         // the end node
-  LSize m_szStartOffset;            // the start's offset: an arc's bulge, a Bezier's first handle
-  LSize m_szEndOffset;              // the end's offset: a Bezier's second handle
-  LCurve* m_pStartLine = nullptr;   // the neighbour linked smoothly at the start, or null
-  LCurve* m_pEndLine = nullptr;     // the neighbour linked smoothly at the end, or null
-  LLayer* m_pLayer;                 // the layer that lists the curve, or null
-  LDB<LRgn> m_aRgns;  // the regions whose border lists this curve; not owned
+  DWORD m_dwType = 0;              // the host's type word
+  int m_nStyle;                    // 0 straight, 1 arc, 2 Bezier
+  LPoint* m_pStart = nullptr;      // the start node
+  LPoint* m_pEnd = nullptr;        // the end node
+  LSize m_szStartOffset;           // the start's offset: an arc's bulge, a Bezier's first handle
+  LSize m_szEndOffset;             // the end's offset: a Bezier's second handle
+  LCurve* m_pStartLine = nullptr;  // the neighbour linked smoothly at the start, or null
+  LCurve* m_pEndLine = nullptr;    // the neighbour linked smoothly at the end, or null
+  LLayer* m_pLayer;                // the layer that lists the curve, or null
+  LDB<LRgn> m_aRgns;               // the regions whose border lists this curve; not owned
   // OpenGL appearance; an alpha of exactly 1.0 leaves the curve out.
   COLORREF m_crColor = 0;
   double m_dAlpha = 1.0;

@@ -28,7 +28,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 2 * kPi;
 
 LBezier CurveBezier(const LCurve& c) {
-  return LBezier(*c.m_pStart, *c.m_pStart + c.m_szStartOffset, *c.m_pEnd + c.m_szEndOffset, *c.m_pEnd);
+  return LBezier(*c.m_pStart, *c.m_pStart + c.m_szStartOffset, *c.m_pEnd + c.m_szEndOffset,
+                 *c.m_pEnd);
 }
 
 // The signed angle at the arc's centre from `from` to `to`, taken on the
@@ -255,7 +256,8 @@ LRect LCurve::GetBoundBox() const {
 int LCurve::IsOn(const LPoint& p, double dTol) const {
   if (!m_pStart || !m_pEnd) return 0;
   LRect box;
-  if (HitBox(*this, dTol, box) && (p.x < box.left || p.x > box.right || p.y < box.top || p.y > box.bottom))
+  if (HitBox(*this, dTol, box) &&
+      (p.x < box.left || p.x > box.right || p.y < box.top || p.y > box.bottom))
     return 0;
   if (m_nStyle == kStyleArc) {
     const LArc arc = CurveArc(*this);
@@ -268,7 +270,8 @@ int LCurve::IsOn(const LPoint& p, double dTol) const {
 
 LPoint* LCurve::IsOnDirect(const LPoint& p, double dTol, const LPoint* pAt) const {
   if (m_nStyle != kStyleBezier || !m_pStart || !m_pEnd) return nullptr;
-  if ((!pAt || pAt == m_pStart) && p.DistanceXY(*m_pStart + m_szStartOffset) <= dTol) return m_pStart;
+  if ((!pAt || pAt == m_pStart) && p.DistanceXY(*m_pStart + m_szStartOffset) <= dTol)
+    return m_pStart;
   if (pAt && pAt != m_pEnd) return nullptr;
   if (p.DistanceXY(*m_pEnd + m_szEndOffset) <= dTol) return m_pEnd;
   return nullptr;

@@ -57,7 +57,8 @@ void LCurve::AutoSmooth(LPoint* p1, LPoint* p2) {
 void LCurve::SaveShape() {
   m_bShapeSaved = 0;
   if (!m_pStart || !m_pEnd) return;
-  if (m_szStartOffset.Length() < kShortestSavedShape || m_szEndOffset.Length() < kShortestSavedShape ||
+  if (m_szStartOffset.Length() < kShortestSavedShape ||
+      m_szEndOffset.Length() < kShortestSavedShape ||
       m_pStart->Distance(*m_pEnd) < kShortestSavedShape)
     return;
   m_bShapeSaved = 1;

@@ -56,7 +56,8 @@ LCurve* LCurve::Split(LPoint* p) {
     }
   } else if (m_nStyle != kStyleLine) {
     LBezier first, second;
-    LBezier(*m_pStart, *m_pStart + m_szStartOffset, *m_pEnd + m_szEndOffset, *m_pEnd).Split(first, second, *p);
+    LBezier(*m_pStart, *m_pStart + m_szStartOffset, *m_pEnd + m_szEndOffset, *m_pEnd)
+        .Split(first, second, *p);
     m_szStartOffset = first.m_ptCtrl[1] - first.m_ptCtrl[0];
     m_szEndOffset = first.m_ptCtrl[2] - first.m_ptCtrl[3];
     n->m_szStartOffset = second.m_ptCtrl[1] - second.m_ptCtrl[0];

@@ -197,7 +197,9 @@ LPoint* LCurve::GetOtherPoint(const LPoint* p) const {
   return nullptr;
 }
 
-LSize LCurve::GetOffset(const LPoint* p) const { return p == m_pStart ? m_szStartOffset : m_szEndOffset; }
+LSize LCurve::GetOffset(const LPoint* p) const {
+  return p == m_pStart ? m_szStartOffset : m_szEndOffset;
+}
 
 void LCurve::SetStartOffset(const LSize& s) {
   const quorl::detail::CurveOutlineNote note(*this);
@@ -274,7 +276,9 @@ LPoint LCurve::GetEndDirect() const {
   }
 }
 
-LPoint LCurve::GetDirect(const LPoint* p) const { return p == m_pStart ? GetStartDirect() : GetEndDirect(); }
+LPoint LCurve::GetDirect(const LPoint* p) const {
+  return p == m_pStart ? GetStartDirect() : GetEndDirect();
+}
 
 int LCurve::SmoothStart() {
   const quorl::detail::CurveOutlineNote note(*this);
@@ -298,7 +302,8 @@ quorl::detail::SmoothChain quorl::detail::CollectSmoothChain(LCurve& curve, cons
   std::vector<LPoint*> before{curve.m_pStart};
   std::vector<LCurve*> curvesBefore;
   auto walked = [&](const LCurve* c) {
-    return c == &curve || std::find(curvesBefore.begin(), curvesBefore.end(), c) != curvesBefore.end() ||
+    return c == &curve ||
+           std::find(curvesBefore.begin(), curvesBefore.end(), c) != curvesBefore.end() ||
            std::find(chain.curves.begin(), chain.curves.end(), c) != chain.curves.end();
   };
   // Backwards from the start node; the walk is collected in reverse.
@@ -352,7 +357,8 @@ void LCurve::Unlink() {
   // whose border this curve was holding together goes with it.
   std::vector<LRgn*> regions;
   for (int i = 0; i < m_aRgns.GetSize(); ++i)
-    if (std::find(regions.begin(), regions.end(), m_aRgns[i]) == regions.end()) regions.push_back(m_aRgns[i]);
+    if (std::find(regions.begin(), regions.end(), m_aRgns[i]) == regions.end())
+      regions.push_back(m_aRgns[i]);
   m_aRgns.RemoveAll();
   for (LRgn* region : regions) {
     while (region->RemoveBorderLine(this)) {

@@ -126,7 +126,10 @@ class PendingRemovals {
 class LayerMove {
  public:
   explicit LayerMove(LLayer& layer)
-      : m_layer(layer), m_points(layer.m_aPoints), m_curves(layer.m_aCurves), m_rgns(layer.m_aRgns) {}
+      : m_layer(layer),
+        m_points(layer.m_aPoints),
+        m_curves(layer.m_aCurves),
+        m_rgns(layer.m_aRgns) {}
 
   template <class T>
   void Run(T* object) {
@@ -148,7 +151,8 @@ class LayerMove {
 
   // Takes the object out of the container of the layer it was in.
   template <class T>
-  void Leave(LLayer* old, LDB<T>& oldList, Membership<T>& here, PendingRemovals<T>& elsewhere, const T* p) {
+  void Leave(LLayer* old, LDB<T>& oldList, Membership<T>& here, PendingRemovals<T>& elsewhere,
+             const T* p) {
     if (old == &m_layer)
       here.Remove(p);
     else if (old)

@@ -10,8 +10,8 @@
 #pragma once
 
 #include <quorl/export.h>
-#include <quorl/platform/LDB.h>
 #include <quorl/platform/CString.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/memory.h>
 #include <quorl/platform/mfc_types.h>
 
@@ -96,18 +96,18 @@ class QUORL_API LLayer {
   void DrawOpenGL(CPoint ptOrg, double dScale, RECT* pRect, UINT nFlags, CDC* pDC);
   void DrawRgnOpenGL(CPoint& ptOrg, double dScale, RECT* pRect, LRgn* pRgn, CDC* pDC);
 
-  int m_nUserData = 0;    // the host's value; copied, never stored
-  CPoint m_ptOffset;      // the layer's offset in drawing units
-  int m_nKind = 1;        // 0: the layer carries the two memory blocks
-  CString m_strName;      // the layer's name, stored with it
-  int m_bActive = 1;      // 0: the hit tests find nothing
-  int m_nAttr1 = 0;       // host values stored with the layer
-  int m_nAttr2 = 0;       // the second host value stored with the layer
-  HGLOBAL m_hData1 = nullptr;  // memory blocks of a kind-0 layer; the host frees them
-  HGLOBAL m_hData2 = nullptr;  // the second memory block of a kind-0 layer
-  LDB<LPoint> m_aPoints;        // the layer's points, owned
-  LDB<LCurve> m_aCurves;        // the layer's curves, owned
-  LDB<LRgn> m_aRgns;            // regions, buttons and texture pieces
+  int m_nUserData = 0;            // the host's value; copied, never stored
+  CPoint m_ptOffset;              // the layer's offset in drawing units
+  int m_nKind = 1;                // 0: the layer carries the two memory blocks
+  CString m_strName;              // the layer's name, stored with it
+  int m_bActive = 1;              // 0: the hit tests find nothing
+  int m_nAttr1 = 0;               // host values stored with the layer
+  int m_nAttr2 = 0;               // the second host value stored with the layer
+  HGLOBAL m_hData1 = nullptr;     // memory blocks of a kind-0 layer; the host frees them
+  HGLOBAL m_hData2 = nullptr;     // the second memory block of a kind-0 layer
+  LDB<LPoint> m_aPoints;          // the layer's points, owned
+  LDB<LCurve> m_aCurves;          // the layer's curves, owned
+  LDB<LRgn> m_aRgns;              // regions, buttons and texture pieces
   LDB<LTextBlock> m_aTextBlocks;  // the layer's text blocks, owned
 
   // Every live texture and surface registers itself here; neither list

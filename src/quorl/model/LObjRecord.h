@@ -19,7 +19,7 @@ class QUORL_API LObjRecord {
   // Copies the three fields; the receiver keeps its place in the list.
   LObjRecord& operator=(const LObjRecord& r);
 
-  DWORD m_nKind = 0;                // kind of the recorded state, chosen by the object
-  LRecordable* m_pObject = nullptr; // the object the record belongs to
-  void* m_pData = nullptr;          // the object's data block; freed by the object
+  DWORD m_nKind = 0;                 // kind of the recorded state, chosen by the object
+  LRecordable* m_pObject = nullptr;  // the object the record belongs to
+  void* m_pData = nullptr;           // the object's data block; freed by the object
 };

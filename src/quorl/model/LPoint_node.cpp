@@ -31,7 +31,8 @@ void ForEachBezierChain(const LPoint& node, Visit visit) {
   std::vector<const LCurve*> handled;
   for (int i = 0; i < node.m_aLines.GetSize(); ++i) {
     LCurve* c = node.m_aLines[i];
-    if (c->m_nStyle != kStyleBezier || std::find(handled.begin(), handled.end(), c) != handled.end())
+    if (c->m_nStyle != kStyleBezier ||
+        std::find(handled.begin(), handled.end(), c) != handled.end())
       continue;
     if (const LCurve* neighbour = visit(*c)) handled.push_back(neighbour);
   }
@@ -55,7 +56,8 @@ void LPoint::OffsetBy(const LSize& s) {
   }
 }
 
-LPoint::LPoint(LLayer* pLayer, double x_, double y_, double z_) : x(x_), y(y_), z(z_), m_pLayer(pLayer) {
+LPoint::LPoint(LLayer* pLayer, double x_, double y_, double z_)
+    : x(x_), y(y_), z(z_), m_pLayer(pLayer) {
   if (pLayer) pLayer->m_aPoints.Add(this);
 }
 
@@ -151,7 +153,8 @@ void LPoint::DrawHeight(CDC* pDC, const LPoint& ptRef) const {
     auto elevation = std::make_unique<LCurve>();
     *elevation = c;
     // An offset's height becomes its upward extent.
-    elevation->m_szStartOffset = LSize(elevation->m_szStartOffset.cx, -elevation->m_szStartOffset.cz, 0);
+    elevation->m_szStartOffset =
+        LSize(elevation->m_szStartOffset.cx, -elevation->m_szStartOffset.cz, 0);
     elevation->m_szEndOffset = LSize(elevation->m_szEndOffset.cx, -elevation->m_szEndOffset.cz, 0);
     // Plain links: the elevation belongs to no node list.
     const bool startsHere = c.m_pStart == this;

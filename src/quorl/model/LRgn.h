@@ -42,11 +42,11 @@ struct QUORL_API LDBElementFactory<LRgn> {
 };
 
 // Bits of LRgn::m_dwType.
-constexpr DWORD kRgnClosed = 1;        // the chain is closed (buttons are born closed)
-constexpr DWORD kRgnSurface = 2;       // the shape follows the surface; the border may stay open
-constexpr DWORD kRgnShadingKind = 4;   // host kind: the first dye starts as a shading mask
-constexpr DWORD kRgnKeyedKind = 8;     // host kind: the first dye starts with a key colour
-constexpr DWORD kRgnTexturePiece = 16; // a texture piece before its chain closes
+constexpr DWORD kRgnClosed = 1;         // the chain is closed (buttons are born closed)
+constexpr DWORD kRgnSurface = 2;        // the shape follows the surface; the border may stay open
+constexpr DWORD kRgnShadingKind = 4;    // host kind: the first dye starts as a shading mask
+constexpr DWORD kRgnKeyedKind = 8;      // host kind: the first dye starts with a key colour
+constexpr DWORD kRgnTexturePiece = 16;  // a texture piece before its chain closes
 
 // Number of samples per border curve in the sampled outline.
 constexpr int kRgnSamplesPerCurve = 20;
@@ -119,14 +119,14 @@ class QUORL_API LRgn {
   // where the dyes' display lists belong to the current context.
   void DrawOpenGL(tagRECT* pRect, int bUseList);
 
-  DWORD m_dwType;           // kRgn... bits and the host's kind bits
-  LSurface* m_pSurface;     // the relief worn, or null; shared
-  LTexture* m_pTexture;     // the fabric worn; shared
-  CPoint m_ptCenter;        // the bounding box's centre, in whole units
-  LDB<LCurve> m_aBorder;    // the border curves in chain order; not owned
-  LLayer* m_pLayer;         // the layer that lists the region, or null
-  int m_bDirty;             // see IsDirty
-  double* m_pPolyPt;        // the sampled outline (x, y pairs), owned
+  DWORD m_dwType;         // kRgn... bits and the host's kind bits
+  LSurface* m_pSurface;   // the relief worn, or null; shared
+  LTexture* m_pTexture;   // the fabric worn; shared
+  CPoint m_ptCenter;      // the bounding box's centre, in whole units
+  LDB<LCurve> m_aBorder;  // the border curves in chain order; not owned
+  LLayer* m_pLayer;       // the layer that lists the region, or null
+  int m_bDirty;           // see IsDirty
+  double* m_pPolyPt;      // the sampled outline (x, y pairs), owned
 
   // The two open ends of the chain under assembly, shared by all regions.
   static LPoint* spPoint[2];

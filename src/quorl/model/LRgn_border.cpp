@@ -4,9 +4,9 @@
 
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/rgn_fabric_p.h>
-#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
 
 LPoint* LRgn::spPoint[2] = {nullptr, nullptr};
@@ -132,7 +132,8 @@ int LRgn::InsertBorderLine(LCurve* c) {
   m_aBorder.InsertAt(position, c);
   // The surface's first row follows the border: it gains a column where
   // the chain gained a curve.
-  if (m_dwType == kRgnSurface && m_pSurface) quorl::detail::SurfaceInsertCol(*this, position > 1 ? position : 1, 0.5);
+  if (m_dwType == kRgnSurface && m_pSurface)
+    quorl::detail::SurfaceInsertCol(*this, position > 1 ? position : 1, 0.5);
   c->m_aRgns.Add(this);
   quorl::detail::NoteRgnOutlineChanged(this);
   return 1;
@@ -144,7 +145,8 @@ int LRgn::RemoveBorderLine(LCurve* c) {
   m_aBorder.RemoveAt(i);
   // The surface may delete itself with its last removable column; it then
   // clears m_pSurface.
-  if (m_dwType == kRgnSurface && m_pSurface && IsBorderValid()) quorl::detail::SurfaceRemoveCol(*this, i);
+  if (m_dwType == kRgnSurface && m_pSurface && IsBorderValid())
+    quorl::detail::SurfaceRemoveCol(*this, i);
   quorl::detail::NoteRgnOutlineChanged(this);
   return 1;
 }

@@ -183,8 +183,9 @@ void LRgn::DrawSelState(CDC* pDC) {
   if (m_pLayer) {
     POINT org;
     GetWindowOrgEx(hdc, &org);
-    SetWindowOrgEx(hdc, quorl::detail::TruncToLong(static_cast<double>(org.x) - m_pLayer->m_ptOffset.x),
-                   quorl::detail::TruncToLong(static_cast<double>(org.y) - m_pLayer->m_ptOffset.y), nullptr);
+    SetWindowOrgEx(
+        hdc, quorl::detail::TruncToLong(static_cast<double>(org.x) - m_pLayer->m_ptOffset.x),
+        quorl::detail::TruncToLong(static_cast<double>(org.y) - m_pLayer->m_ptOffset.y), nullptr);
   }
   quorl::detail::TraceHitOutlineInto(hdc, *this);
   RestoreDC(hdc, saved);

@@ -4,9 +4,9 @@
 
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/rgn_fabric_p.h>
-#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/rgn_hit_cache_p.h>
 #include <quorl/model/rgn_hit_index_p.h>
 #include <quorl/model/rgn_outline_p.h>

@@ -1,8 +1,8 @@
 // LTextBlock: defaults, copying, measuring and drawing of a text block.
 #include <quorl/model/LTextBlock.h>
 
-#include <quorl/model/host_p.h>
 #include <quorl/geometry/device_units_p.h>
+#include <quorl/model/host_p.h>
 #include <quorl/platform/CDC.h>
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>

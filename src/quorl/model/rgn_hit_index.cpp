@@ -147,11 +147,11 @@ class HitIndex {
 
  private:
   struct Entry {
-    LRgn* rgn;        // null once the region left the list
-    RECT box;         // the box the entry is placed by
-    bool wide;        // in m_wide rather than in cells
-    bool pending;     // in m_pending
-    bool unplaced;    // not yet in the cells (just appended)
+    LRgn* rgn;      // null once the region left the list
+    RECT box;       // the box the entry is placed by
+    bool wide;      // in m_wide rather than in cells
+    bool pending;   // in m_pending
+    bool unplaced;  // not yet in the cells (just appended)
   };
 
   // The notes account for every change the library makes to the list; a
@@ -278,7 +278,8 @@ class HitIndex {
     std::int64_t c0, c1, r0, r1;
     if (box_empty(e.box) || !CellRange(e.box, c0, c1, r0, r1)) return;
     for (std::int64_t r = r0; r <= r1; ++r)
-      for (std::int64_t c = c0; c <= c1; ++c) drop(m_cells[static_cast<std::size_t>(r * m_cols + c)]);
+      for (std::int64_t c = c0; c <= c1; ++c)
+        drop(m_cells[static_cast<std::size_t>(r * m_cols + c)]);
   }
 
   // Re-places the entry by its region's current box.
@@ -339,7 +340,8 @@ HitIndex* find_index(const LDB<LRgn>* list) {
 // The index of list, made when missing; moved to the front of the table.
 HitIndex& use_index(const LDB<LRgn>* list) {
   auto& all = indexes();
-  auto it = std::find_if(all.begin(), all.end(), [list](const auto& i) { return i->List() == list; });
+  auto it =
+      std::find_if(all.begin(), all.end(), [list](const auto& i) { return i->List() == list; });
   std::unique_ptr<HitIndex> index;
   if (it != all.end()) {
     index = std::move(*it);

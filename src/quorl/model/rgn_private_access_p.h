@@ -9,7 +9,9 @@ namespace quorl::detail {
 
 struct RgnPrivateAccess {
   static RgnHitCache& HitCache(LRgn& rgn) { return *rgn.m_pHitCache; }
-  static void MakeClipPath(LRgn& rgn, HDC hdc, LyRgnPtMapForm* form) { rgn.MakeClipPath(hdc, form); }
+  static void MakeClipPath(LRgn& rgn, HDC hdc, LyRgnPtMapForm* form) {
+    rgn.MakeClipPath(hdc, form);
+  }
   static void CalcPolyPt(LRgn& rgn) { rgn.CalcPolyPt(); }
 };
 

@@ -45,7 +45,8 @@ bool save_curve(RecordWriter& out, const LCurve& c, Stamps stamps, const RecordI
   if (!h.Write(out) || !out.Put<LONG>(c.m_nStyle)) return false;
   if (c.m_pLayer) {
     const LONG indices[4] = {index.Of(c.m_pLayer, c.m_pStart), index.Of(c.m_pLayer, c.m_pEnd),
-                             index.Of(c.m_pLayer, c.m_pStartLine), index.Of(c.m_pLayer, c.m_pEndLine)};
+                             index.Of(c.m_pLayer, c.m_pStartLine),
+                             index.Of(c.m_pLayer, c.m_pEndLine)};
     if (!out.Put(indices)) return false;
   }
   const double offsets[6] = {c.m_szStartOffset.cx, c.m_szStartOffset.cy, c.m_szStartOffset.cz,
@@ -57,11 +58,12 @@ bool load_curve(RecordReader& in, LCurve& c) {
   RecordHeader<kCurveHeaderBytes> h;
   CurveBody body;
   if (!h.Read(in, "CURVE") || !in.Get(body.style)) return false;
-  if (c.m_pLayer && !(in.Get(body.start) && in.Get(body.end) && in.Get(body.startLine) &&
-                      in.Get(body.endLine)))
+  if (c.m_pLayer &&
+      !(in.Get(body.start) && in.Get(body.end) && in.Get(body.startLine) && in.Get(body.endLine)))
     return false;
   if (!in.Get(body.offsets) ||
-      !h.Finite<double>(in, kCurveAlpha, kCurveHeaderDoubles, "the alpha or the width is not a finite number") ||
+      !h.Finite<double>(in, kCurveAlpha, kCurveHeaderDoubles,
+                        "the alpha or the width is not a finite number") ||
       !in.Finite(body.offsets, std::size(body.offsets), "an offset is not a finite number"))
     return false;
 
@@ -95,6 +97,7 @@ int LCurve::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStam
 }
 
 int LCurve::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact,
-                                 [&](RecordReader& in) { return quorl::detail::load_curve(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact, [&](RecordReader& in) {
+    return quorl::detail::load_curve(in, *this);
+  });
 }

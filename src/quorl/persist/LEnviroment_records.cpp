@@ -68,7 +68,9 @@ bool save_light(RecordWriter& out, const LLight& l, Stamps stamps) {
 
 bool load_light(RecordReader& in, LLight& l) {
   RecordHeader<kLightRecordBytes> h;
-  if (!h.Read(in, "LIGHT") || !h.Finite<float>(in, kLightPosition, kLightFloats, "a position or a parameter is not a finite number")) return false;
+  if (!h.Read(in, "LIGHT") || !h.Finite<float>(in, kLightPosition, kLightFloats,
+                                               "a position or a parameter is not a finite number"))
+    return false;
   l.m_dwType = h.Get<LONG>(kLightType);
   l.m_crDiffuse = h.Get<COLORREF>(kLightDiffuse);
   l.m_crSpecular = h.Get<COLORREF>(kLightSpecular);
@@ -94,7 +96,8 @@ bool save_environment(RecordWriter& out, const LEnviroment& e, Stamps stamps) {
   if (!h.Write(out)) return false;
   for (int i = 0; i < e.m_aLights.GetSize(); ++i) {
     const LLight* l = e.m_aLights.GetAt(i);
-    if (l && !(out.Put<DWORD>(static_cast<DWORD>(l->m_dwType)) && save_light(out, *l, stamps))) return false;
+    if (l && !(out.Put<DWORD>(static_cast<DWORD>(l->m_dwType)) && save_light(out, *l, stamps)))
+      return false;
   }
   return true;
 }
@@ -103,7 +106,8 @@ bool load_environment(RecordReader& in, LEnviroment& e) {
   RecordHeader<kEnvHeaderBytes> h;
   if (!h.Read(in, "ENV")) return false;
   const DWORD n = h.Get<DWORD>(kEnvLightCount);
-  if (!in.CanHold(n, sizeof(DWORD) + kLightRecordBytes)) return in.Fail("its lights run past the end");
+  if (!in.CanHold(n, sizeof(DWORD) + kLightRecordBytes))
+    return in.Fail("its lights run past the end");
   std::vector<std::unique_ptr<LLight>> lights;
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
@@ -150,13 +154,15 @@ using quorl::detail::RecordReader;
 using quorl::detail::RecordWriter;
 
 int LLight::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_light(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_light(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LLight::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact,
-                                 [&](RecordReader& in) { return quorl::detail::load_light(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact, [&](RecordReader& in) {
+    return quorl::detail::load_light(in, *this);
+  });
 }
 
 int LEnviroment::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
@@ -166,6 +172,7 @@ int LEnviroment::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short 
 }
 
 int LEnviroment::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact,
-                                 [&](RecordReader& in) { return quorl::detail::load_environment(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact, [&](RecordReader& in) {
+    return quorl::detail::load_environment(in, *this);
+  });
 }

@@ -72,7 +72,8 @@ class DistinctList {
  public:
   explicit DistinctList(int capacity) { m_index.Reserve(capacity); }
   void Add(T* p) {
-    if (p && m_index.Insert(p, static_cast<LONG>(m_items.size())) == static_cast<LONG>(m_items.size()))
+    if (p &&
+        m_index.Insert(p, static_cast<LONG>(m_items.size())) == static_cast<LONG>(m_items.size()))
       m_items.push_back(p);
   }
   LONG Find(const T* p) const { return m_index.Find(p); }
@@ -125,7 +126,9 @@ bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
   const RecordIndex index(layer);
   return save_header(out, layer, stamps, Form::kPlain) &&
          save_each(layer.m_aPoints,
-                   [&](const LPoint& p) { return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps); }) &&
+                   [&](const LPoint& p) {
+                     return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps);
+                   }) &&
          save_each(layer.m_aCurves,
                    [&](const LCurve& c) {
                      return out.Put<DWORD>(c.m_dwType) && save_curve(out, c, stamps, index);
@@ -134,13 +137,15 @@ bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
                    [&](const LRgn& r) {
                      return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index);
                    }) &&
-         save_each(layer.m_aTextBlocks,
-                   [&](const LTextBlock& b) { return out.Put<DWORD>(b.m_dwType) && save_text(out, b, stamps); });
+         save_each(layer.m_aTextBlocks, [&](const LTextBlock& b) {
+           return out.Put<DWORD>(b.m_dwType) && save_text(out, b, stamps);
+         });
 }
 
 }  // namespace
 
-bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps, RecordIndex::Registries registries) {
+bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
+                         RecordIndex::Registries registries) {
   const RecordIndex index(layer, registries);
   DistinctList<LTexture> textures(layer.m_aRgns.GetSize());
   DistinctList<LSurface> surfaces(layer.m_aRgns.GetSize());
@@ -157,14 +162,17 @@ bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps, 
     if (!out.Put<DWORD>(t->m_dwType) || !save_texture(out, *t, stamps)) return false;
   if (!out.Put<DWORD>(static_cast<DWORD>(surfaces.items().size()))) return false;
   for (const LSurface* s : surfaces.items())
-    if (!out.Put<DWORD>(static_cast<DWORD>(s->m_dwType)) || !save_surface(out, *s, stamps)) return false;
+    if (!out.Put<DWORD>(static_cast<DWORD>(s->m_dwType)) || !save_surface(out, *s, stamps))
+      return false;
   return save_each(layer.m_aPoints, [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
-         save_each(layer.m_aCurves, [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
+         save_each(layer.m_aCurves,
+                   [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
          save_each(layer.m_aRgns, [&](const LRgn& r) {
-           const DWORD k = r.m_pTexture ? static_cast<DWORD>(textures.Find(r.m_pTexture)) : kNoTexture;
+           const DWORD k =
+               r.m_pTexture ? static_cast<DWORD>(textures.Find(r.m_pTexture)) : kNoTexture;
            const LONG m = r.m_pSurface ? surfaces.Find(r.m_pSurface) : kNoSurface;
-           return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index) && out.Put(k) &&
-                  out.Put(m);
+           return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index) &&
+                  out.Put(k) && out.Put(m);
          });
 }
 
@@ -237,7 +245,8 @@ bool load_header(RecordReader& in, LLayer& layer, RecordHeader<kLayerHeaderBytes
 bool counts_fit(const RecordReader& in, const RecordHeader<kLayerHeaderBytes>& h, Form form) {
   const std::uint64_t flag = form == Form::kPlain ? kFlagBytes : 0;
   const std::uint64_t curveBytes = kCurveHeaderBytes + kCurveIndicesBytes + kCurveBodyBytes;
-  const std::uint64_t regionBytes = kFlagBytes + kRegionHeaderBytes + (form == Form::kPlain ? 0 : 8);
+  const std::uint64_t regionBytes =
+      kFlagBytes + kRegionHeaderBytes + (form == Form::kPlain ? 0 : 8);
   std::uint64_t least = h.Get<DWORD>(kLayerPoints) * (flag + kPointRecordBytes) +
                         h.Get<DWORD>(kLayerCurves) * (flag + curveBytes) +
                         h.Get<DWORD>(kLayerRegions) * regionBytes;
@@ -303,7 +312,8 @@ bool load_fabrics(RecordReader& in, StreamFabrics& fabrics) {
     t->m_dwType = flag;
   }
   if (!in.Get(n)) return in.Fail("the number of surfaces is missing");
-  if (!in.CanHold(n, kFlagBytes + kSurfaceHeaderBytes)) return in.Fail("the surfaces it counts run past the end");
+  if (!in.CanHold(n, kFlagBytes + kSurfaceHeaderBytes))
+    return in.Fail("the surfaces it counts run past the end");
   for (DWORD i = 0; i < n; ++i) {
     DWORD flag = 0;
     in.BeginRecord("GRAD");
@@ -327,8 +337,10 @@ struct StreamFabricRefs {
 bool read_fabric_refs(RecordReader& in, const StreamFabrics& fabrics, StreamFabricRefs& refs) {
   DWORD k = 0;
   LONG m = 0;
-  if (!in.Get(k) || !in.Get(m)) return in.Fail("the indices of its texture and surface are missing");
-  if (k != kNoTexture && k >= fabrics.textures.size()) return in.Fail("its texture index is not in the layer's list");
+  if (!in.Get(k) || !in.Get(m))
+    return in.Fail("the indices of its texture and surface are missing");
+  if (k != kNoTexture && k >= fabrics.textures.size())
+    return in.Fail("its texture index is not in the layer's list");
   if (m < kNoSurface || (m != kNoSurface && static_cast<std::size_t>(m) >= fabrics.surfaces.size()))
     return in.Fail("its surface index is not in the layer's list");
   if (k != kNoTexture) refs.texture = fabrics.textures[k];
@@ -414,7 +426,8 @@ bool load_layer(RecordReader& in, LLayer& layer, Form form) {
     return false;
   for (DWORD i = 0, n = h.Get<DWORD>(kLayerRegions); i < n; ++i)
     if (!load_region_in(in, layer, form, fabrics)) return false;
-  if (form == Form::kPlain && !load_text_blocks(in, layer, h.Get<DWORD>(kLayerTextBlocks))) return false;
+  if (form == Form::kPlain && !load_text_blocks(in, layer, h.Get<DWORD>(kLayerTextBlocks)))
+    return false;
   resolve_neighbours(layer);
   if (form == Form::kExtended)
     for (int i = 0; i < layer.m_aRgns.GetSize(); ++i)
@@ -424,7 +437,9 @@ bool load_layer(RecordReader& in, LLayer& layer, Form form) {
 
 }  // namespace
 
-bool load_extended_layer(RecordReader& in, LLayer& layer) { return load_layer(in, layer, Form::kExtended); }
+bool load_extended_layer(RecordReader& in, LLayer& layer) {
+  return load_layer(in, layer, Form::kExtended);
+}
 
 }  // namespace quorl::detail
 
@@ -432,8 +447,9 @@ using quorl::detail::RecordReader;
 using quorl::detail::RecordWriter;
 
 int LLayer::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_plain(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_plain(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LLayer::LoadFromFile(void* hFile) {
@@ -443,11 +459,10 @@ int LLayer::LoadFromFile(void* hFile) {
 }
 
 int LLayer::SaveToFileEx(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) {
-        return quorl::detail::save_extended_layer(out, *this, {wStamp1, wStamp2},
-                                                  quorl::detail::RecordIndex::Registries::kIndexed);
-      });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_extended_layer(out, *this, {wStamp1, wStamp2},
+                                              quorl::detail::RecordIndex::Registries::kIndexed);
+  });
 }
 
 int LLayer::LoadFromFileEx(void* hFile) {

@@ -26,7 +26,9 @@ bool save_point(RecordWriter& out, const LPoint& p, Stamps stamps) {
 
 bool load_point(RecordReader& in, LPoint& p) {
   RecordHeader<kPointRecordBytes> h;
-  if (!h.Read(in, "POINT") || !h.Finite<double>(in, kPointX, kPointDoubles, "a coordinate is not a finite number")) return false;
+  if (!h.Read(in, "POINT") ||
+      !h.Finite<double>(in, kPointX, kPointDoubles, "a coordinate is not a finite number"))
+    return false;
   p.x = h.Get<double>(kPointX);
   p.y = h.Get<double>(kPointY);
   p.z = h.Get<double>(kPointZ);

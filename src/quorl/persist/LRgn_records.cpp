@@ -3,9 +3,9 @@
 
 #include <quorl/fill/LTexture.h>
 #include <quorl/fill/LTexturePiece.h>
+#include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
-#include <quorl/geometry/device_units_p.h>
 #include <quorl/surface/LSurface.h>
 
 #include <algorithm>
@@ -113,7 +113,8 @@ bool save_piece_tail(RecordWriter& out, const LTexturePiece& piece) {
   RecordHeader<kPieceTailBytes> tail;
   tail.Put<DWORD>(0, static_cast<DWORD>(kPieceTailBytes));
   tail.Put<LONG>(kTailStep, TruncToLong(piece.m_dStep));
-  const double rect[4] = {piece.m_rcInt.left, piece.m_rcInt.top, piece.m_rcInt.right, piece.m_rcInt.bottom};
+  const double rect[4] = {piece.m_rcInt.left, piece.m_rcInt.top, piece.m_rcInt.right,
+                          piece.m_rcInt.bottom};
   for (int i = 0; i < 4; ++i) tail.Put<LONG>(kTailRect + 4 * i, TruncToLong(rect[i]));
   return tail.Write(out);
 }
@@ -166,7 +167,8 @@ int LRgn::LoadFromFile(void* hFile) {
 
 int LTexturePiece::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
   return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
-    return quorl::detail::save_region(out, *this, {wStamp1, wStamp2}, quorl::detail::RecordIndex()) &&
+    return quorl::detail::save_region(out, *this, {wStamp1, wStamp2},
+                                      quorl::detail::RecordIndex()) &&
            quorl::detail::save_piece_tail(out, *this);
   });
 }
@@ -175,7 +177,8 @@ int LTexturePiece::LoadFromFile(void* hFile) {
   return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact, [&](RecordReader& in) {
     quorl::detail::RegionRecord rec;
     quorl::detail::PieceTail tail;
-    if (!quorl::detail::read_region(in, rec) || !quorl::detail::read_piece_tail(in, tail)) return false;
+    if (!quorl::detail::read_region(in, rec) || !quorl::detail::read_piece_tail(in, tail))
+      return false;
     quorl::detail::apply_region(*this, rec);
     quorl::detail::apply_piece_tail(*this, tail);
     return true;

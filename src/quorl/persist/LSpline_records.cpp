@@ -51,11 +51,13 @@ using quorl::detail::RecordReader;
 using quorl::detail::RecordWriter;
 
 int LSpline::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_spline(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_spline(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LSpline::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kChunked,
-                                 [&](RecordReader& in) { return quorl::detail::load_spline(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kChunked, [&](RecordReader& in) {
+    return quorl::detail::load_spline(in, *this);
+  });
 }

@@ -81,7 +81,8 @@ bool save_surface(RecordWriter& out, const LSurface& s, Stamps stamps) {
   const RecordIndex noLayer;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      if (const LPoint* p = s.Knot(r, c); !p || !save_point(out, *p, stamps)) return record_failure();
+      if (const LPoint* p = s.Knot(r, c); !p || !save_point(out, *p, stamps))
+        return record_failure();
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c + 1 < cols; ++c)
       if (const LCurve* k = RowCurve(s, r, c); !k || !save_curve(out, *k, stamps, noLayer))
@@ -116,7 +117,8 @@ bool load_surface(RecordReader& in, LSurface& s) {
     }
   }
   OwnedLists<LCurve> rowLines, colLines;
-  if (!read_curve_lists(in, R, C - 1, rowLines) || !read_curve_lists(in, C, R - 1, colLines)) return false;
+  if (!read_curve_lists(in, R, C - 1, rowLines) || !read_curve_lists(in, C, R - 1, colLines))
+    return false;
 
   s.m_nAttr1 = h.Get<LONG>(kSurfaceAttr1);
   s.m_nAttr2 = h.Get<LONG>(kSurfaceAttr2);
@@ -144,11 +146,13 @@ using quorl::detail::RecordReader;
 using quorl::detail::RecordWriter;
 
 int LSurface::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_surface(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_surface(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LSurface::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kChunked,
-                                 [&](RecordReader& in) { return quorl::detail::load_surface(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kChunked, [&](RecordReader& in) {
+    return quorl::detail::load_surface(in, *this);
+  });
 }

@@ -43,7 +43,8 @@ bool load_text(RecordReader& in, LTextBlock& b) {
     return false;
   }
   CString text;
-  if (!in.GetString(text, h.Get<DWORD>(kTextLength)) || !h.Finite<double>(in, kTextBound, kTextBoundDoubles, "the bound is not a finite number"))
+  if (!in.GetString(text, h.Get<DWORD>(kTextLength)) ||
+      !h.Finite<double>(in, kTextBound, kTextBoundDoubles, "the bound is not a finite number"))
     return false;
   b.m_dwType = h.Get<DWORD>(kTextType);
   const auto bound = h.Get<std::array<double, 4>>(kTextBound);
@@ -61,11 +62,13 @@ using quorl::detail::RecordReader;
 using quorl::detail::RecordWriter;
 
 int LTextBlock::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_text(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_text(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LTextBlock::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact,
-                                 [&](RecordReader& in) { return quorl::detail::load_text(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact, [&](RecordReader& in) {
+    return quorl::detail::load_text(in, *this);
+  });
 }

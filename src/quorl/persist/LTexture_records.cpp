@@ -60,13 +60,15 @@ constexpr LONG kMaxRowPixels = (0x7FFFFFFF - 3) / 3;
 bool row_bytes(const tagSIZE& size, std::uint64_t copies, std::uint64_t& n) {
   if (size.cx < 0 || size.cy < 0 || size.cx > kMaxRowPixels) return record_failure();
   const auto rows = static_cast<std::uint64_t>(AfxScanLineWidth(size.cx));
-  return (multiply(rows, static_cast<std::uint64_t>(size.cy), n) && multiply(n, copies, n)) || record_failure();
+  return (multiply(rows, static_cast<std::uint64_t>(size.cy), n) && multiply(n, copies, n)) ||
+         record_failure();
 }
 
 // Bytes of the RGBA image of that size.
 bool image_bytes(const tagSIZE& size, std::uint64_t& n) {
   if (size.cx < 0 || size.cy < 0) return record_failure();
-  return (multiply(static_cast<std::uint64_t>(size.cx) * 4, static_cast<std::uint64_t>(size.cy), n)) ||
+  return (multiply(static_cast<std::uint64_t>(size.cx) * 4, static_cast<std::uint64_t>(size.cy),
+                   n)) ||
          record_failure();
 }
 
@@ -122,7 +124,8 @@ bool save_dye(RecordWriter& out, LDye& d, Stamps stamps) {
 
 bool load_dye(RecordReader& in, LDye& d) {
   RecordHeader<kDyeHeaderBytes> h;
-  if (!h.Read(in, "DYE") || !h.Finite<double>(in, kDyeZoomX, kDyeZoomDoubles, "a zoom is not a finite number") ||
+  if (!h.Read(in, "DYE") ||
+      !h.Finite<double>(in, kDyeZoomX, kDyeZoomDoubles, "a zoom is not a finite number") ||
       !h.Finite<double>(in, kDyeTransparency, 1, "the transparency is not a finite number") ||
       !h.Finite<float>(in, kDyeExtra, 1, "the fabric's angle is not a finite number"))
     return false;
@@ -214,8 +217,10 @@ bool load_texture(RecordReader& in, LTexture& t) {
 
   t.m_nAttr1 = h.Get<LONG>(kTextureAttr1);
   t.m_nAttr2 = h.Get<LONG>(kTextureAttr2);
-  if (const DWORD v = h.Get<DWORD>(kTextureSpecular); v <= kMaxSpecular) t.m_nSpecular = static_cast<int>(v);
-  if (const DWORD v = h.Get<DWORD>(kTextureShininess); v <= kMaxShininess) t.m_nShininess = static_cast<int>(v);
+  if (const DWORD v = h.Get<DWORD>(kTextureSpecular); v <= kMaxSpecular)
+    t.m_nSpecular = static_cast<int>(v);
+  if (const DWORD v = h.Get<DWORD>(kTextureShininess); v <= kMaxShininess)
+    t.m_nShininess = static_cast<int>(v);
   t.m_strName = name;
   t.Release();
   for (auto& d : dyes) add_owned(t, std::move(d));
@@ -228,21 +233,25 @@ using quorl::detail::RecordReader;
 using quorl::detail::RecordWriter;
 
 int LDye::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_dye(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_dye(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LDye::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact,
-                                 [&](RecordReader& in) { return quorl::detail::load_dye(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kExact, [&](RecordReader& in) {
+    return quorl::detail::load_dye(in, *this);
+  });
 }
 
 int LTexture::SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2) {
-  return quorl::detail::run_save(
-      hFile, [&](RecordWriter& out) { return quorl::detail::save_texture(out, *this, {wStamp1, wStamp2}); });
+  return quorl::detail::run_save(hFile, [&](RecordWriter& out) {
+    return quorl::detail::save_texture(out, *this, {wStamp1, wStamp2});
+  });
 }
 
 int LTexture::LoadFromFile(void* hFile) {
-  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kChunked,
-                                 [&](RecordReader& in) { return quorl::detail::load_texture(in, *this); });
+  return quorl::detail::run_load(hFile, RecordReader::ReadAhead::kChunked, [&](RecordReader& in) {
+    return quorl::detail::load_texture(in, *this);
+  });
 }

@@ -51,8 +51,10 @@ class PointerIndex {
     Reserve(list.GetSize());
     LONG next = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
-      if (const void* p = list.GetAt(i)) Insert(p, next++);
-      else if (nulls == Nulls::kCounted) ++next;
+      if (const void* p = list.GetAt(i))
+        Insert(p, next++);
+      else if (nulls == Nulls::kCounted)
+        ++next;
     }
   }
   // Empties the index, making room for n pointers.
@@ -118,8 +120,8 @@ bool load_point(RecordReader& in, LPoint& p);
 // CURVE: appearance, style, node and neighbour indices (a curve of a layer
 // only), offsets.
 constexpr std::size_t kCurveHeaderBytes = 64;
-constexpr std::size_t kCurveBodyBytes = 4 + 48;        // style, two offsets
-constexpr std::size_t kCurveIndicesBytes = 16;         // in a layer
+constexpr std::size_t kCurveBodyBytes = 4 + 48;  // style, two offsets
+constexpr std::size_t kCurveIndicesBytes = 16;   // in a layer
 bool save_curve(RecordWriter& out, const LCurve& c, Stamps stamps, const RecordIndex& index);
 bool load_curve(RecordReader& in, LCurve& c);
 
@@ -168,7 +170,8 @@ bool load_dye(RecordReader& in, LDye& d);
 
 // The extended layer stream (LLayer::SaveToFileEx), on the stream's own
 // reader and writer.
-bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps, RecordIndex::Registries registries);
+bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
+                         RecordIndex::Registries registries);
 bool load_extended_layer(RecordReader& in, LLayer& layer);
 
 // GRAD: the surface's grid.

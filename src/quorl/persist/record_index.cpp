@@ -33,7 +33,8 @@ void PointerIndex::Reserve(int n) {
 
 LONG PointerIndex::Insert(const void* p, LONG value) {
   for (std::size_t i = slot_of(p, m_mask);; i = (i + 1) & m_mask) {
-    if (m_slots[i].key == p) return m_slots[i].value;  // a pointer listed twice keeps its first place
+    if (m_slots[i].key == p)
+      return m_slots[i].value;  // a pointer listed twice keeps its first place
     if (!m_slots[i].key) {
       m_slots[i] = Slot{p, value};
       return value;
@@ -49,7 +50,8 @@ LONG PointerIndex::Find(const void* p) const {
   }
 }
 
-RecordIndex::RecordIndex(const LLayer& layer, Registries registries) : m_layer(&layer), m_registries(registries) {
+RecordIndex::RecordIndex(const LLayer& layer, Registries registries)
+    : m_layer(&layer), m_registries(registries) {
   m_points.Build(layer.m_aPoints, PointerIndex::Nulls::kSkipped);
   m_curves.Build(layer.m_aCurves, PointerIndex::Nulls::kSkipped);
   m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted);

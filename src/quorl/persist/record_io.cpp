@@ -35,7 +35,8 @@ std::uint64_t bytes_left(HANDLE h) {
 // Moves the handle by a signed 64-bit distance from where it is.
 bool move_by(HANDLE h, long long distance) {
   LONG high = static_cast<LONG>(static_cast<unsigned long long>(distance) >> 32);
-  const DWORD low = SetFilePointer(h, static_cast<LONG>(distance & 0xFFFFFFFF), &high, FILE_CURRENT);
+  const DWORD low =
+      SetFilePointer(h, static_cast<LONG>(distance & 0xFFFFFFFF), &high, FILE_CURRENT);
   return low != INVALID_SET_FILE_POINTER || GetLastError() == ERROR_SUCCESS;
 }
 
@@ -53,7 +54,8 @@ bool file_failure() {
 bool write_bytes(HANDLE h, const void* p, std::size_t n) {
   const auto* bytes = static_cast<const BYTE*>(p);
   while (n > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(n, std::numeric_limits<DWORD>::max()));
+    const DWORD chunk =
+        static_cast<DWORD>(std::min<std::size_t>(n, std::numeric_limits<DWORD>::max()));
     DWORD written = 0;
     if (!WriteFile(h, bytes, chunk, &written, nullptr) || written != chunk) return file_failure();
     bytes += chunk;
@@ -65,7 +67,8 @@ bool write_bytes(HANDLE h, const void* p, std::size_t n) {
 bool read_bytes(HANDLE h, void* p, std::size_t n) {
   auto* bytes = static_cast<BYTE*>(p);
   while (n > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(n, std::numeric_limits<DWORD>::max()));
+    const DWORD chunk =
+        static_cast<DWORD>(std::min<std::size_t>(n, std::numeric_limits<DWORD>::max()));
     DWORD got = 0;
     if (!ReadFile(h, bytes, chunk, &got, nullptr)) return file_failure();
     if (got != chunk) return record_failure();
@@ -173,7 +176,8 @@ bool RecordReader::Fill(std::size_t n) {
 bool RecordReader::ReadThrough(void* p, std::size_t n) {
   auto* out = static_cast<BYTE*>(p);
   if (n < kRecordChunkBytes) {
-    if (!Fill(n)) return Fail(m_deviceFailed ? "the file cannot be read" : "the record is cut short");
+    if (!Fill(n))
+      return Fail(m_deviceFailed ? "the file cannot be read" : "the record is cut short");
     std::memcpy(out, m_buf.data() + m_pos, n);
     m_pos += n;
   } else {
@@ -264,6 +268,10 @@ bool RecordReader::Finish() {
 
 }  // namespace quorl::detail
 
-int SaveTypeFlagToFile(void* hFile, DWORD dwFlag) { return quorl::detail::write_value(hFile, dwFlag); }
+int SaveTypeFlagToFile(void* hFile, DWORD dwFlag) {
+  return quorl::detail::write_value(hFile, dwFlag);
+}
 
-int LoadTypeFlagFromFile(void* hFile, DWORD& dwFlag) { return quorl::detail::read_value(hFile, dwFlag); }
+int LoadTypeFlagFromFile(void* hFile, DWORD& dwFlag) {
+  return quorl::detail::read_value(hFile, dwFlag);
+}

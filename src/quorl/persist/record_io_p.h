@@ -4,11 +4,11 @@
 // load and save failure passes.
 #pragma once
 
-#include <quorl/platform/out_of_memory_p.h>
+#include <quorl/persist/load_fault_p.h>
 #include <quorl/platform/CString.h>
 #include <quorl/platform/file.h>
 #include <quorl/platform/memory.h>
-#include <quorl/persist/load_fault_p.h>
+#include <quorl/platform/out_of_memory_p.h>
 
 #include <array>
 #include <cassert>
@@ -87,7 +87,9 @@ class RecordWriter {
   }
   bool PutZeros(std::size_t n);
   // The string's bytes, without terminator.
-  bool PutBytes(const CString& s) { return Write(s.GetString(), static_cast<std::size_t>(s.GetLength())); }
+  bool PutBytes(const CString& s) {
+    return Write(s.GetString(), static_cast<std::size_t>(s.GetLength()));
+  }
   // n bytes of the block; a block shorter than n gives zeros for the rest.
   bool PutBlock(HGLOBAL h, std::size_t n);
 
@@ -200,7 +202,6 @@ class RecordReader {
   std::uint64_t m_recordAt = 0;
 };
 
-
 // A public SaveToFile: the save on a writer of its own, finished so that
 // its result tells whether the bytes reached the file. 1 or 0; memory
 // running out fails the save (the library's callers expect a result, never
@@ -279,7 +280,8 @@ class RecordHeader {
   bool Read(RecordReader& in, const char* tag) {
     in.BeginRecord(tag);
     if (!in.Read(m_bytes.data(), N)) return in.Fail("the record is cut short");
-    return std::memcmp(m_bytes.data(), tag, std::strlen(tag)) == 0 || in.Fail("another record stands here");
+    return std::memcmp(m_bytes.data(), tag, std::strlen(tag)) == 0 ||
+           in.Fail("another record stands here");
   }
 
   // Whether the n values of type T from offset on are finite

@@ -78,9 +78,9 @@ bool utf16le_to_utf8(const std::string& units, std::string* out) {
   std::size_t inLeft = units.size();
   char* dst = out->empty() ? nullptr : &(*out)[0];
   std::size_t outLeft = out->size();
-  const bool ok = units.empty() ||
-                  (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1) &&
-                   inLeft == 0);
+  const bool ok =
+      units.empty() ||
+      (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0);
   iconv_close(cd);
   out->resize(out->size() - outLeft);
   return ok;
@@ -173,12 +173,21 @@ bool CArchive::CanHold(unsigned long long nBytes) {
   return false;
 }
 
-CArchive& CArchive::operator<<(BYTE by) { put_le<1>(*this, by); return *this; }
+CArchive& CArchive::operator<<(BYTE by) {
+  put_le<1>(*this, by);
+  return *this;
+}
 CArchive& CArchive::operator<<(char ch) { return *this << static_cast<BYTE>(ch); }
-CArchive& CArchive::operator<<(WORD w) { put_le<2>(*this, w); return *this; }
+CArchive& CArchive::operator<<(WORD w) {
+  put_le<2>(*this, w);
+  return *this;
+}
 CArchive& CArchive::operator<<(short s) { return *this << static_cast<WORD>(s); }
 CArchive& CArchive::operator<<(int n) { return *this << static_cast<DWORD>(n); }
-CArchive& CArchive::operator<<(DWORD dw) { put_le<4>(*this, dw); return *this; }
+CArchive& CArchive::operator<<(DWORD dw) {
+  put_le<4>(*this, dw);
+  return *this;
+}
 
 CArchive& CArchive::operator<<(float f) {
   std::uint32_t bits;

@@ -19,12 +19,12 @@ class QUORL_API CArchive {
   enum Mode { store = 0, load = 1 };
   enum Error {
     none = 0,
-    endOfFile,   // a read found fewer bytes than it needed
-    readFault,   // the handle reported a failed read
-    writeFault,  // the handle reported a failed or short write
-    badData,     // the bytes read cannot be what an archive holds
-    wrongMode,   // a read from a storing archive, a write to a loading one, or use after Close
-    outOfMemory, // memory ran out for what was read
+    endOfFile,    // a read found fewer bytes than it needed
+    readFault,    // the handle reported a failed read
+    writeFault,   // the handle reported a failed or short write
+    badData,      // the bytes read cannot be what an archive holds
+    wrongMode,    // a read from a storing archive, a write to a loading one, or use after Close
+    outOfMemory,  // memory ran out for what was read
   };
 
   // The handle stays the caller's: the archive neither opens nor closes it.

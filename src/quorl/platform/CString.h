@@ -11,7 +11,8 @@ class QUORL_API CString {
  public:
   CString() = default;
   CString(const char* psz) : m_s(psz ? psz : "") {}
-  CString(const char* pch, int nLength) : m_s(pch, nLength > 0 ? static_cast<size_t>(nLength) : 0) {}
+  CString(const char* pch, int nLength)
+      : m_s(pch, nLength > 0 ? static_cast<size_t>(nLength) : 0) {}
   CString(char ch, int nRepeat = 1) : m_s(nRepeat > 0 ? static_cast<size_t>(nRepeat) : 0, ch) {}
   CString(const std::string& s) : m_s(s) {}
 
@@ -26,11 +27,26 @@ class QUORL_API CString {
   char operator[](int i) const { return GetAt(i); }
   void SetAt(int i, char ch) { m_s.at(static_cast<size_t>(i)) = ch; }
 
-  CString& operator=(const char* psz) { m_s = psz ? psz : ""; return *this; }
-  CString& operator=(char ch) { m_s.assign(1, ch); return *this; }
-  CString& operator+=(const CString& s) { m_s += s.m_s; return *this; }
-  CString& operator+=(const char* psz) { if (psz) m_s += psz; return *this; }
-  CString& operator+=(char ch) { m_s += ch; return *this; }
+  CString& operator=(const char* psz) {
+    m_s = psz ? psz : "";
+    return *this;
+  }
+  CString& operator=(char ch) {
+    m_s.assign(1, ch);
+    return *this;
+  }
+  CString& operator+=(const CString& s) {
+    m_s += s.m_s;
+    return *this;
+  }
+  CString& operator+=(const char* psz) {
+    if (psz) m_s += psz;
+    return *this;
+  }
+  CString& operator+=(char ch) {
+    m_s += ch;
+    return *this;
+  }
 
   // Byte-wise comparisons: <0, 0 or >0.
   int Compare(const char* psz) const { return m_s.compare(psz ? psz : ""); }
@@ -51,7 +67,10 @@ class QUORL_API CString {
   void MakeLower();
   void TrimLeft();
   void TrimRight();
-  void Trim() { TrimRight(); TrimLeft(); }
+  void Trim() {
+    TrimRight();
+    TrimLeft();
+  }
 
   // printf-style formatting; the result replaces the contents.
   void Format(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));

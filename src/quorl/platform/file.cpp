@@ -21,8 +21,7 @@ bool fail(DWORD error) {
 // yet passed to the device, or bytes read ahead from it, never both.
 class BufferedFile {
  public:
-  explicit BufferedFile(std::unique_ptr<quorl::FileDevice> device)
-      : m_device(std::move(device)) {}
+  explicit BufferedFile(std::unique_ptr<quorl::FileDevice> device) : m_device(std::move(device)) {}
 
   DWORD magic = kLiveFile;
 
@@ -199,7 +198,7 @@ class MemoryDevice final : public quorl::FileDevice {
     return static_cast<long long>(n);
   }
   long long Seek(long long offset, DWORD whence) override {
-    const long long base = whence == FILE_BEGIN   ? 0
+    const long long base = whence == FILE_BEGIN ? 0
                            : whence == FILE_END ? static_cast<long long>(m_bytes.size())
                                                 : static_cast<long long>(m_pos);
     if (base + offset < 0) return -1;
@@ -273,11 +272,11 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistance, LONG* pDistanceHigh, DWORD dw
   // Without a high part the distance is a signed 32-bit value; with one,
   // the two halves form a signed 64-bit distance.
   const long long distance =
-      pDistanceHigh ? static_cast<long long>((static_cast<unsigned long long>(
-                                                   static_cast<DWORD>(*pDistanceHigh))
-                                               << 32) |
-                                              static_cast<DWORD>(lDistance))
-                    : static_cast<long long>(lDistance);
+      pDistanceHigh
+          ? static_cast<long long>(
+                (static_cast<unsigned long long>(static_cast<DWORD>(*pDistanceHigh)) << 32) |
+                static_cast<DWORD>(lDistance))
+          : static_cast<long long>(lDistance);
   long long pos = 0;
   if (!f->Seek(distance, dwMoveMethod, &pos)) return INVALID_SET_FILE_POINTER;
   if (pDistanceHigh) *pDistanceHigh = static_cast<LONG>(pos >> 32);

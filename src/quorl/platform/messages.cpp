@@ -33,12 +33,16 @@ quorl::MessageHandler* quorl::SetMessageHandler(MessageHandler* handler) {
 int quorl::DefaultButton(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_YESNO:
-    case MB_YESNOCANCEL: return IDYES;
-    default: return IDOK;
+    case MB_YESNOCANCEL:
+      return IDYES;
+    default:
+      return IDOK;
   }
 }
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) { return g_handler->Show(lpszText, "", nType); }
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+  return g_handler->Show(lpszText, "", nType);
+}
 
 int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   return g_handler->Show(lpText, lpCaption ? lpCaption : "", uType);

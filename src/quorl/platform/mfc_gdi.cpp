@@ -31,12 +31,18 @@ WrapperMaps& maps() {
 
 std::unique_ptr<CGdiObject> wrapper_for(DWORD type) {
   switch (type) {
-    case OBJ_PEN: return std::make_unique<CPen>();
-    case OBJ_BRUSH: return std::make_unique<CBrush>();
-    case OBJ_FONT: return std::make_unique<CFont>();
-    case OBJ_BITMAP: return std::make_unique<CBitmap>();
-    case OBJ_REGION: return std::make_unique<CRgn>();
-    default: return nullptr;
+    case OBJ_PEN:
+      return std::make_unique<CPen>();
+    case OBJ_BRUSH:
+      return std::make_unique<CBrush>();
+    case OBJ_FONT:
+      return std::make_unique<CFont>();
+    case OBJ_BITMAP:
+      return std::make_unique<CBitmap>();
+    case OBJ_REGION:
+      return std::make_unique<CRgn>();
+    default:
+      return nullptr;
   }
 }
 

@@ -18,11 +18,26 @@ class CPoint : public tagPOINT {
   CPoint() : tagPOINT{0, 0} {}
   CPoint(int x_, int y_) : tagPOINT{x_, y_} {}
   CPoint(const tagPOINT& p) : tagPOINT(p) {}
-  void Offset(int dx, int dy) { x += dx; y += dy; }
-  void operator+=(const tagSIZE& s) { x += s.cx; y += s.cy; }
-  void operator-=(const tagSIZE& s) { x -= s.cx; y -= s.cy; }
-  void operator+=(const tagPOINT& p) { x += p.x; y += p.y; }
-  void operator-=(const tagPOINT& p) { x -= p.x; y -= p.y; }
+  void Offset(int dx, int dy) {
+    x += dx;
+    y += dy;
+  }
+  void operator+=(const tagSIZE& s) {
+    x += s.cx;
+    y += s.cy;
+  }
+  void operator-=(const tagSIZE& s) {
+    x -= s.cx;
+    y -= s.cy;
+  }
+  void operator+=(const tagPOINT& p) {
+    x += p.x;
+    y += p.y;
+  }
+  void operator-=(const tagPOINT& p) {
+    x -= p.x;
+    y -= p.y;
+  }
   CPoint operator+(const tagSIZE& s) const { return CPoint(x + s.cx, y + s.cy); }
   CPoint operator+(const tagPOINT& p) const { return CPoint(x + p.x, y + p.y); }
   CPoint operator-(const tagSIZE& s) const { return CPoint(x - s.cx, y - s.cy); }
@@ -55,15 +70,38 @@ class CRect : public tagRECT {
   bool PtInRect(const tagPOINT& p) const {
     return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
   }
-  void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+  void SetRect(int l, int t, int r, int b) {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
   void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-  void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
+  void InflateRect(int dx, int dy) {
+    left -= dx;
+    top -= dy;
+    right += dx;
+    bottom += dy;
+  }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
-  void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+  void OffsetRect(int dx, int dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
   void OffsetRect(const tagPOINT& p) { OffsetRect(p.x, p.y); }
   void NormalizeRect() {
-    if (left > right) { LONG t = left; left = right; right = t; }
-    if (top > bottom) { LONG t = top; top = bottom; bottom = t; }
+    if (left > right) {
+      LONG t = left;
+      left = right;
+      right = t;
+    }
+    if (top > bottom) {
+      LONG t = top;
+      top = bottom;
+      bottom = t;
+    }
   }
   // Both return false, and leave an empty rectangle, when nothing remains.
   bool IntersectRect(const tagRECT& a, const tagRECT& b);
@@ -89,8 +127,14 @@ inline bool CRect::IntersectRect(const tagRECT& a, const tagRECT& b) {
 
 inline bool CRect::UnionRect(const tagRECT& a, const tagRECT& b) {
   const CRect ra(a), rb(b);
-  if (ra.IsRectEmpty()) { *this = rb; return !rb.IsRectEmpty(); }
-  if (rb.IsRectEmpty()) { *this = ra; return true; }
+  if (ra.IsRectEmpty()) {
+    *this = rb;
+    return !rb.IsRectEmpty();
+  }
+  if (rb.IsRectEmpty()) {
+    *this = ra;
+    return true;
+  }
   SetRect(a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
           a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom);
   return true;

@@ -3,7 +3,6 @@
 // bytes are valid UTF-8, else code page 936.
 #pragma once
 
-
 #include <string>
 
 namespace quorl::detail {

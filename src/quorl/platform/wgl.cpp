@@ -125,9 +125,9 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC hglrc) {
   Registry& registry = Registry::Get();
   std::lock_guard<std::mutex> lock(registry.mutex);
   Context* context = hglrc ? registry.Find(hglrc) : nullptr;
-  const bool usable = context && registry.FormatOf(hdc) == context->gl->Format() &&
-                      (context->currentOn == std::thread::id() ||
-                       context->currentOn == std::this_thread::get_id());
+  const bool usable =
+      context && registry.FormatOf(hdc) == context->gl->Format() &&
+      (context->currentOn == std::thread::id() || context->currentOn == std::this_thread::get_id());
   // Whatever happens, the thread's previous context is no longer current.
   registry.ReleaseCurrent();
   if (!hglrc) return TRUE;

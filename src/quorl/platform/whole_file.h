@@ -54,7 +54,7 @@ class QUORL_API FileReplacement {
   std::string m_target;     // the file replaced: path, or where its links end
   std::string m_temporary;  // the new content until Commit
   int m_fd = -1;
-  int m_writeError = 0;     // errno of the first failed write
+  int m_writeError = 0;  // errno of the first failed write
 };
 
 // Replaces (or creates) the file at path with the bytes, as the header

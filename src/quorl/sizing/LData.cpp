@@ -101,7 +101,7 @@ void LData::SetData(const char* text) {
     const std::size_t space = s.find(' ');
     if (space == std::string::npos) {
       value = LeadingNumber(s.c_str()) / den;  // "3/8"
-    } else {  // "1 3/8": the first space ends the whole part
+    } else {                                   // "1 3/8": the first space ends the whole part
       const std::size_t numAt = s.find_first_not_of(' ', space);
       const double num = numAt == std::string::npos ? 0.0 : LeadingNumber(s.c_str() + numAt);
       s.resize(space);

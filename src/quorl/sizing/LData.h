@@ -17,7 +17,7 @@ class QUORL_API LData {
     kChineseInch = 2,  // 33.33 mm
     kDegree = 3,
     kNumber = 4,
-    kPercent = 5,      // held as a fraction: 0.125 for 12.5 %
+    kPercent = 5,  // held as a fraction: 0.125 for 12.5 %
   };
 
   LData() = default;

@@ -1,8 +1,8 @@
 // The size chart's archive form.
 #include <quorl/sizing/LSizeTable.h>
 
-#include <quorl/platform/out_of_memory_p.h>
 #include <quorl/platform/CArchive.h>
+#include <quorl/platform/out_of_memory_p.h>
 
 #include <cmath>
 #include <new>

@@ -2,7 +2,6 @@
 // has set: '.' is always the decimal point.
 #pragma once
 
-
 #include <cstddef>
 
 namespace quorl::detail {
@@ -18,7 +17,6 @@ double LeadingNumber(const char* text);
 // writes it in the "C" locale, followed by suffix; into out, which holds
 // size bytes, the terminating NUL included. An empty text when it does
 // not fit.
-void WriteFixed(char* out, std::size_t size, double value, int decimals,
-                          const char* suffix);
+void WriteFixed(char* out, std::size_t size, double value, int decimals, const char* suffix);
 
 }  // namespace quorl::detail

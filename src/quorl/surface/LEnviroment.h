@@ -39,8 +39,8 @@ class QUORL_API LEnviroment {
   virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   virtual int LoadFromFile(void* hFile);
 
-  int m_bLighting;       // 0: rendering is unlit, each dye flat
-  COLORREF m_crAmbient;  // the light model's ambient colour
+  int m_bLighting;                               // 0: rendering is unlit, each dye flat
+  COLORREF m_crAmbient;                          // the light model's ambient colour
   CTypedPtrArray<CPtrArray, LLight*> m_aLights;  // owned
   // Carried by the environment's record only; rendering ignores them.
   int m_nParam1 = 0;

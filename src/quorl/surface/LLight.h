@@ -23,14 +23,14 @@ class QUORL_API LLight {
   virtual int SaveToFile(void* hFile, unsigned short wStamp1, unsigned short wStamp2);
   virtual int LoadFromFile(void* hFile);
 
-  int m_dwType = 0;          // the host's type word
-  COLORREF m_crDiffuse;      // GL_DIFFUSE
-  COLORREF m_crSpecular;     // GL_SPECULAR
-  COLORREF m_crAmbient;      // GL_AMBIENT
-  int m_nLightID;            // GL_LIGHT0 ... GL_LIGHT7; other values are never applied
-  int m_bEnable;             // 0: the light is left off
-  float m_fPosition[4];      // homogeneous; w = 0 makes a directional light
-  float m_fParam[4];         // stored and copied with the light; rendering ignores it
-  float m_fConstAtten;       // applied to positional lights only
-  float m_fParam2[2];        // stored and copied with the light; rendering ignores it
+  int m_dwType = 0;       // the host's type word
+  COLORREF m_crDiffuse;   // GL_DIFFUSE
+  COLORREF m_crSpecular;  // GL_SPECULAR
+  COLORREF m_crAmbient;   // GL_AMBIENT
+  int m_nLightID;         // GL_LIGHT0 ... GL_LIGHT7; other values are never applied
+  int m_bEnable;          // 0: the light is left off
+  float m_fPosition[4];   // homogeneous; w = 0 makes a directional light
+  float m_fParam[4];      // stored and copied with the light; rendering ignores it
+  float m_fConstAtten;    // applied to positional lights only
+  float m_fParam2[2];     // stored and copied with the light; rendering ignores it
 };

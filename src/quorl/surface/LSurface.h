@@ -29,8 +29,8 @@
 #include <quorl/export.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LRect.h>
-#include <quorl/platform/LDB.h>
 #include <quorl/model/LRecordable.h>
+#include <quorl/platform/LDB.h>
 #include <quorl/platform/mfc_types.h>
 
 class CDC;
@@ -202,17 +202,17 @@ class QUORL_API LSurface : public LRecordable {
   void FlushZLine();
   static int IsZLine();
 
-  int m_dwType = 1;        // the host's type word
-  int m_nAttr1 = 0;        // host values carried by the surface's record
-  int m_nAttr2 = 0;        // the second host value of the record
-  LDB<LDB<LPoint>> m_aKnots;     // R rows of C knots; both levels owning
-  LDB<LDB<LCurve>> m_aRowLines;  // R lists of C-1 row curves; both levels owning
-  LDB<LDB<LCurve>> m_aColLines;  // C lists of R-1 column curves; both levels owning
-  LDB<LRgn> m_aRgns;             // the regions using the surface, in attach order; not owned
+  int m_dwType = 1;                // the host's type word
+  int m_nAttr1 = 0;                // host values carried by the surface's record
+  int m_nAttr2 = 0;                // the second host value of the record
+  LDB<LDB<LPoint>> m_aKnots;       // R rows of C knots; both levels owning
+  LDB<LDB<LCurve>> m_aRowLines;    // R lists of C-1 row curves; both levels owning
+  LDB<LDB<LCurve>> m_aColLines;    // C lists of R-1 column curves; both levels owning
+  LDB<LRgn> m_aRgns;               // the regions using the surface, in attach order; not owned
   double* m_pColWidth = nullptr;   // [C-1]: the longest row curve of each patch column
   double* m_pRowHeight = nullptr;  // the longest column curve of each patch row
   LBezierSurface* m_pPatches = nullptr;  // the (R-1)(C-1) patches: patch (j, k) at j(C-1) + k
-  int m_bDirty = 0;  // see IsDirty
+  int m_bDirty = 0;                      // see IsDirty
 
   // The open profile, one for the process: the row and column it shows
   // (-1: none; -2 marks the side view, see CreateRowZLine), its points and

@@ -149,8 +149,10 @@ void LSurface::ChangeTo(const LDB<LCurve>& chain) {
     for (int j = 1; j < R; ++j) {
       Knot(j, i)->OffsetBy(delta);
       Knot(j, i)->RotationBy(*first, theta);
-      if (LCurve* right = RowCurve(*this, j, i)) right->m_szStartOffset.Rotation(LPoint(0, 0, 100), theta);
-      if (LCurve* left = RowCurve(*this, j, i - 1)) left->m_szEndOffset.Rotation(LPoint(0, 0, 100), theta);
+      if (LCurve* right = RowCurve(*this, j, i))
+        right->m_szStartOffset.Rotation(LPoint(0, 0, 100), theta);
+      if (LCurve* left = RowCurve(*this, j, i - 1))
+        left->m_szEndOffset.Rotation(LPoint(0, 0, 100), theta);
     }
     if (i < C - 1 && i < N) {
       LCurve* row0 = RowCurve(*this, 0, i);

@@ -93,7 +93,8 @@ void LSurface::DrawLinesWithSmooth(CDC* pDC, LCurve* pCurve) {
   }
 }
 
-void LSurface::DrawOpenGL(CPoint ptOrg, double dTileW, double dTileH, double dAngle, CRect* /*pRect*/) {
+void LSurface::DrawOpenGL(CPoint ptOrg, double dTileW, double dTileH, double dAngle,
+                          CRect* /*pRect*/) {
   if (IsDirty()) Build();
   const int R = RowsCnt(), C = ColsCnt();
   if (R < 2 || C < 2 || !m_pPatches || IsDirty()) return;

@@ -58,7 +58,7 @@ void LSurface::OffsetKnot(LPoint* pKnot, LPoint ptNew, int bFollow) {
   if (!at.found()) return;
   const int R = RowsCnt(), C = ColsCnt();
   const int r = at.line, c = at.index;
-  const bool innerRow = r > 0 && r < R - 1, innerCol = c > 0 && c < C - 1;
+  const bool innerRow = r > 0 && r<R - 1, innerCol = c> 0 && c < C - 1;
   if (innerRow && innerCol) {
     OffsetInsideKnot(r, c, ptNew, bFollow);
   } else if (innerRow) {
@@ -82,10 +82,12 @@ void LSurface::OffsetInsideKnot(int nRow, int nCol, LPoint ptNew, int bFollow) {
   const LPoint old = *knot;
   // Each part of the row and of the column turns and stretches about its
   // own far end; the ends of the row and of the column stay.
-  for (int k = 1; k < nCol; ++k) *Knot(nRow, k) = follow_knot(*Knot(nRow, 0), old, *Knot(nRow, k), ptNew);
+  for (int k = 1; k < nCol; ++k)
+    *Knot(nRow, k) = follow_knot(*Knot(nRow, 0), old, *Knot(nRow, k), ptNew);
   for (int k = nCol + 1; k <= C - 2; ++k)
     *Knot(nRow, k) = follow_knot(*Knot(nRow, C - 1), old, *Knot(nRow, k), ptNew);
-  for (int k = 1; k < nRow; ++k) *Knot(k, nCol) = follow_knot(*Knot(0, nCol), old, *Knot(k, nCol), ptNew);
+  for (int k = 1; k < nRow; ++k)
+    *Knot(k, nCol) = follow_knot(*Knot(0, nCol), old, *Knot(k, nCol), ptNew);
   for (int k = nRow + 1; k <= R - 2; ++k)
     *Knot(k, nCol) = follow_knot(*Knot(R - 1, nCol), old, *Knot(k, nCol), ptNew);
   *knot = ptNew;
@@ -98,21 +100,39 @@ void LSurface::OffsetEdgeKnot(int nEdge, int nIndex, LPoint ptNew, int bFollow) 
   const int R = RowsCnt(), C = ColsCnt();
   if (bFollow) {
     switch (nEdge) {
-      case 0: OffsetFirstRowKnot(nIndex, ptNew); break;
-      case 1: OffsetLastColKnot(nIndex, ptNew); break;
-      case 2: OffsetLastRowKnot(nIndex, ptNew); break;
-      case 3: OffsetFirstColKnot(nIndex, ptNew); break;
-      default: break;
+      case 0:
+        OffsetFirstRowKnot(nIndex, ptNew);
+        break;
+      case 1:
+        OffsetLastColKnot(nIndex, ptNew);
+        break;
+      case 2:
+        OffsetLastRowKnot(nIndex, ptNew);
+        break;
+      case 3:
+        OffsetFirstColKnot(nIndex, ptNew);
+        break;
+      default:
+        break;
     }
     return;
   }
   LPoint* knot = nullptr;
   switch (nEdge) {
-    case 0: knot = Knot(0, nIndex); break;
-    case 1: knot = Knot(nIndex, C - 1); break;
-    case 2: knot = Knot(R - 1, nIndex); break;
-    case 3: knot = Knot(nIndex, 0); break;
-    default: break;
+    case 0:
+      knot = Knot(0, nIndex);
+      break;
+    case 1:
+      knot = Knot(nIndex, C - 1);
+      break;
+    case 2:
+      knot = Knot(R - 1, nIndex);
+      break;
+    case 3:
+      knot = Knot(nIndex, 0);
+      break;
+    default:
+      break;
   }
   if (knot) *knot = ptNew;
 }
@@ -172,7 +192,8 @@ void LSurface::OffsetCorner(int nCorner, LPoint ptNew, int bFollow) {
   std::vector<LPoint> q(static_cast<size_t>(C));
   q[static_cast<size_t>(cc)] = ptNew;
   q[static_cast<size_t>(fc)] = *Knot(row, fc);
-  for (int k = 1; k <= C - 2; ++k) q[static_cast<size_t>(k)] = follow_knot(*Knot(row, fc), *corner, *Knot(row, k), ptNew);
+  for (int k = 1; k <= C - 2; ++k)
+    q[static_cast<size_t>(k)] = follow_knot(*Knot(row, fc), *corner, *Knot(row, k), ptNew);
   for (int k = 0; k < C; ++k)
     if (k != fc) OffsetEdgeKnot(row == 0 ? 0 : 2, k, q[static_cast<size_t>(k)], 1);
   RestoreRowShape();
@@ -191,9 +212,12 @@ void LSurface::SetOffset(LCurve* pCurve, LPoint* pEnd, LPoint ptHandle, int bFol
     const bool row = inRow.found();
     const GridPos at = row ? inRow : inCol;
     const int lines = row ? RowsCnt() : ColsCnt();
-    auto parallel = [&](int k) { return row ? RowCurve(*this, k, at.index) : ColCurve(*this, k, at.index); };
+    auto parallel = [&](int k) {
+      return row ? RowCurve(*this, k, at.index) : ColCurve(*this, k, at.index);
+    };
     for (int k = 1; k < at.line; ++k) parallel(k)->Morph(parallel(0), pCurve, hs, he);
-    for (int k = at.line + 1; k <= lines - 2; ++k) parallel(k)->Morph(parallel(lines - 1), pCurve, hs, he);
+    for (int k = at.line + 1; k <= lines - 2; ++k)
+      parallel(k)->Morph(parallel(lines - 1), pCurve, hs, he);
   }
   pCurve->SetOffset(pEnd, ptHandle - *pEnd);
 }
@@ -271,7 +295,8 @@ void LSurface::Scale(const LPoint& ptCenter, double sx, double sy, double sz) {
 
 void LSurface::Rotation(const LPoint& ptCenter, double dAngle) {
   transform(
-      *this, [&](LPoint& p) { p.Rz(ptCenter, dAngle); }, [&](LSize& h) { h.Rotation(LPoint(0, 0, 1), dAngle); });
+      *this, [&](LPoint& p) { p.Rz(ptCenter, dAngle); },
+      [&](LSize& h) { h.Rotation(LPoint(0, 0, 1), dAngle); });
 }
 
 void LSurface::Mirror(const LPoint& ptCenter) {

@@ -36,8 +36,10 @@ void copy_grid(LSurface& dst, const LSurface& src) {
     for (int c = 0; c < row.GetSize(); ++c) copy->Add(new LPoint(*row.GetAt(c)));
     dst.m_aKnots.Add(copy);
   }
-  for (int r = 0; r < src.m_aRowLines.GetSize(); ++r) dst.m_aRowLines.Add(copy_curves(*src.m_aRowLines.GetAt(r)));
-  for (int c = 0; c < src.m_aColLines.GetSize(); ++c) dst.m_aColLines.Add(copy_curves(*src.m_aColLines.GetAt(c)));
+  for (int r = 0; r < src.m_aRowLines.GetSize(); ++r)
+    dst.m_aRowLines.Add(copy_curves(*src.m_aRowLines.GetAt(r)));
+  for (int c = 0; c < src.m_aColLines.GetSize(); ++c)
+    dst.m_aColLines.Add(copy_curves(*src.m_aColLines.GetAt(c)));
 }
 
 // Sets the end points and neighbours of a line of curves running through
@@ -129,16 +131,18 @@ void LSurface::Build() {
   m_pPatches = new LBezierSurface[(R - 1) * (C - 1)];
   for (int k = 0; k < C - 1; ++k) {
     m_pColWidth[k] = 0;
-    for (int r = 0; r < R; ++r) m_pColWidth[k] = std::max(m_pColWidth[k], RowCurve(*this, r, k)->GetLength());
+    for (int r = 0; r < R; ++r)
+      m_pColWidth[k] = std::max(m_pColWidth[k], RowCurve(*this, r, k)->GetLength());
   }
   for (int j = 0; j < R - 1; ++j) {
     m_pRowHeight[j] = 0;
-    for (int c = 0; c < C; ++c) m_pRowHeight[j] = std::max(m_pRowHeight[j], ColCurve(*this, c, j)->GetLength());
+    for (int c = 0; c < C; ++c)
+      m_pRowHeight[j] = std::max(m_pRowHeight[j], ColCurve(*this, c, j)->GetLength());
   }
   for (int j = 0; j < R - 1; ++j)
     for (int k = 0; k < C - 1; ++k)
-      m_pPatches[j * (C - 1) + k].Create(RowCurve(*this, j, k), RowCurve(*this, j + 1, k), ColCurve(*this, k, j),
-                                         ColCurve(*this, k + 1, j));
+      m_pPatches[j * (C - 1) + k].Create(RowCurve(*this, j, k), RowCurve(*this, j + 1, k),
+                                         ColCurve(*this, k, j), ColCurve(*this, k + 1, j));
   m_bDirty = 0;
 }
 
@@ -173,10 +177,15 @@ LRect LSurface::GetBoundBox() const {
   return box;
 }
 
-int LSurface::IsValidPtr(const LPoint* p) const { return p && quorl::detail::FindKnot(*this, p).found() ? 1 : 0; }
+int LSurface::IsValidPtr(const LPoint* p) const {
+  return p && quorl::detail::FindKnot(*this, p).found() ? 1 : 0;
+}
 
 int LSurface::IsValidPtr(const LCurve* p) const {
-  return p && (quorl::detail::FindRowCurve(*this, p).found() || quorl::detail::FindColCurve(*this, p).found()) ? 1 : 0;
+  return p && (quorl::detail::FindRowCurve(*this, p).found() ||
+               quorl::detail::FindColCurve(*this, p).found())
+             ? 1
+             : 0;
 }
 
 namespace quorl::detail {
@@ -206,14 +215,16 @@ GridPos FindRowCurve(const LSurface& s, const LCurve* c) { return find_in(s.m_aR
 GridPos FindColCurve(const LSurface& s, const LCurve* c) { return find_in(s.m_aColLines, c); }
 
 bool FollowsSurfaceRegion(const LSurface& s) {
-  return s.m_aRgns.GetSize() > 0 && s.m_aRgns.GetAt(0) && s.m_aRgns.GetAt(0)->m_dwType == kRgnSurface;
+  return s.m_aRgns.GetSize() > 0 && s.m_aRgns.GetAt(0) &&
+         s.m_aRgns.GetAt(0)->m_dwType == kRgnSurface;
 }
 
 LPoint* ChainStart(const LDB<LCurve>& chain) {
   if (chain.GetSize() < 1 || !chain.GetAt(0)) return nullptr;
   const LCurve* first = chain.GetAt(0);
   // The chain leaves the first curve at the end it shares with the second.
-  if (chain.GetSize() >= 2 && chain.GetAt(1) && chain.GetAt(1)->GetOtherPoint(first->m_pEnd)) return first->m_pStart;
+  if (chain.GetSize() >= 2 && chain.GetAt(1) && chain.GetAt(1)->GetOtherPoint(first->m_pEnd))
+    return first->m_pStart;
   return chain.GetSize() >= 2 ? first->m_pEnd : first->m_pStart;
 }
 

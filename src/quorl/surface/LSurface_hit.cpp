@@ -12,7 +12,9 @@ using quorl::detail::RowCurve;
 
 namespace {
 
-bool near_xy(const LPoint* p, const LPoint& pt, double dTol) { return p && p->DistanceXY(pt) <= dTol; }
+bool near_xy(const LPoint* p, const LPoint& pt, double dTol) {
+  return p && p->DistanceXY(pt) <= dTol;
+}
 
 bool on_curve(const LCurve* c, const LPoint& pt, double dTol) { return c && c->IsOn(pt, dTol); }
 
@@ -79,7 +81,10 @@ int LSurface::IsIn(const LPoint& pt) const {
   HRGN outline = PathToRegion(dc.GetSafeHdc());
   dc.RestoreDC(-1);
   if (!outline) return 0;
-  const int in = PtInRegion(outline, quorl::detail::TruncToDevice(pt.x), quorl::detail::TruncToDevice(pt.y)) ? 1 : 0;
+  const int in =
+      PtInRegion(outline, quorl::detail::TruncToDevice(pt.x), quorl::detail::TruncToDevice(pt.y))
+          ? 1
+          : 0;
   DeleteObject(outline);
   return in;
 }

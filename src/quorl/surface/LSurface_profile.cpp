@@ -102,14 +102,16 @@ void LSurface::CreateXZLine(LDB<LCurve>& curves, LPoint* pKnot) {
   m_dXZBase = pKnot->y + pKnot->z;
   const double base = m_dXZBase;
   build_profile(
-      curves, [&](LPoint& p) { p.y = base - p.z; }, [](const LSize& h) { return LSize(h.cx, -h.cz, 0); });
+      curves, [&](LPoint& p) { p.y = base - p.z; },
+      [](const LSize& h) { return LSize(h.cx, -h.cz, 0); });
 }
 
 void LSurface::CreateYZLine(LDB<LCurve>& curves, LPoint* pKnot) {
   m_dYZBase = pKnot->x - pKnot->z;
   const double base = m_dYZBase;
   build_profile(
-      curves, [&](LPoint& p) { p.x = base + p.z; }, [](const LSize& h) { return LSize(h.cz, h.cy, 0); });
+      curves, [&](LPoint& p) { p.x = base + p.z; },
+      [](const LSize& h) { return LSize(h.cz, h.cy, 0); });
 }
 
 void LSurface::CreateRowZLine(LPoint* pKnot) {
@@ -147,9 +149,11 @@ void LSurface::FlushZLine() {
   // the surface it was opened on, and closed either way.
   if (s_pZSurface == this) {
     if (m_nZRow >= 0 && m_nZRow < m_aRowLines.GetSize())
-      flush_into(*m_aRowLines.GetAt(m_nZRow), m_nZCol == kSideView ? View::YZ : View::XZ, m_nZCol == kSideView ? m_dYZBase : m_dXZBase);
+      flush_into(*m_aRowLines.GetAt(m_nZRow), m_nZCol == kSideView ? View::YZ : View::XZ,
+                 m_nZCol == kSideView ? m_dYZBase : m_dXZBase);
     else if (m_nZCol >= 0 && m_nZCol < m_aColLines.GetSize())
-      flush_into(*m_aColLines.GetAt(m_nZCol), m_nZRow == kSideView ? View::YZ : View::XZ, m_nZRow == kSideView ? m_dYZBase : m_dXZBase);
+      flush_into(*m_aColLines.GetAt(m_nZCol), m_nZRow == kSideView ? View::YZ : View::XZ,
+                 m_nZRow == kSideView ? m_dYZBase : m_dXZBase);
   }
   discard_profile();
   m_nZRow = m_nZCol = kNone;

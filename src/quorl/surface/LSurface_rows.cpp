@@ -27,7 +27,8 @@ LPoint* split_across(LCurve* before, double dT, LDB<LCurve>& crossing, int index
 // A new curve of the inserted line between a and b: linked after `prev`
 // (null at the line's start), its handles blended between the lines on
 // either side.
-LCurve* blended_curve(LPoint* a, LPoint* b, LCurve* prev, const LCurve& below, const LCurve& above, double dT) {
+LCurve* blended_curve(LPoint* a, LPoint* b, LCurve* prev, const LCurve& below, const LCurve& above,
+                      double dT) {
   auto* c = new LCurve(nullptr, kBezier);
   c->SetStartPoint(a);
   c->SetEndPoint(b);
@@ -88,8 +89,9 @@ void LSurface::InsertRow(int nRow, double dT) {
     knots->Add(split_across(ColCurve(*this, c, nRow - 1), dT, *m_aColLines.GetAt(c), nRow));
     if (c > 0) {
       // After the insertion the old row nRow is row nRow + 1.
-      curves->Add(blended_curve(knots->GetAt(c - 1), knots->GetAt(c), c > 1 ? curves->GetAt(c - 2) : nullptr,
-                                *RowCurve(*this, nRow - 1, c - 1), *RowCurve(*this, nRow + 1, c - 1), dT));
+      curves->Add(blended_curve(
+          knots->GetAt(c - 1), knots->GetAt(c), c > 1 ? curves->GetAt(c - 2) : nullptr,
+          *RowCurve(*this, nRow - 1, c - 1), *RowCurve(*this, nRow + 1, c - 1), dT));
     }
   }
   Build();
@@ -101,10 +103,12 @@ void LSurface::InsertCol(int nCol, double dT) {
   auto* curves = new LDB<LCurve>(1);
   m_aColLines.InsertAt(nCol, curves);
   for (int r = 0; r < R; ++r) {
-    m_aKnots.GetAt(r)->InsertAt(nCol, split_across(RowCurve(*this, r, nCol - 1), dT, *m_aRowLines.GetAt(r), nCol));
+    m_aKnots.GetAt(r)->InsertAt(
+        nCol, split_across(RowCurve(*this, r, nCol - 1), dT, *m_aRowLines.GetAt(r), nCol));
     if (r > 0) {
-      curves->Add(blended_curve(Knot(r - 1, nCol), Knot(r, nCol), r > 1 ? curves->GetAt(r - 2) : nullptr,
-                                *ColCurve(*this, nCol - 1, r - 1), *ColCurve(*this, nCol + 1, r - 1), dT));
+      curves->Add(
+          blended_curve(Knot(r - 1, nCol), Knot(r, nCol), r > 1 ? curves->GetAt(r - 2) : nullptr,
+                        *ColCurve(*this, nCol - 1, r - 1), *ColCurve(*this, nCol + 1, r - 1), dT));
     }
   }
   Build();
@@ -133,7 +137,8 @@ int LSurface::RemoveColumn(int nCol) {
   }
   // Row 0 of a surface region's surface is the region's border: a column
   // goes only when the border has already lost the curve for it.
-  if (quorl::detail::FollowsSurfaceRegion(*this) && m_aRgns.GetAt(0)->m_aBorder.GetSize() >= C - 1) return 0;
+  if (quorl::detail::FollowsSurfaceRegion(*this) && m_aRgns.GetAt(0)->m_aBorder.GetSize() >= C - 1)
+    return 0;
   merge_across(m_aRowLines, nCol, C - 1);
   for (int r = 0; r < m_aKnots.GetSize(); ++r) {
     LDB<LPoint>& row = *m_aKnots.GetAt(r);
@@ -166,7 +171,7 @@ int LSurface::Remove(LPoint* pKnot) {
   const GridPos at = quorl::detail::FindKnot(*this, pKnot);
   if (!at.found()) return 0;
   const int R = RowsCnt(), C = ColsCnt();
-  const bool innerRow = at.line > 0 && at.line < R - 1, innerCol = at.index > 0 && at.index < C - 1;
+  const bool innerRow = at.line > 0 && at.line<R - 1, innerCol = at.index> 0 && at.index < C - 1;
   if (!innerRow && !innerCol) return 0;  // a corner
   // Neither removal can end the surface: an inner line leaves at least two.
   if (innerRow) RemoveRow(at.line);

@@ -8,13 +8,13 @@
 
 using quorl::detail::DeviceContext;
 using quorl::detail::FindDC;
+using quorl::detail::kColorBits;
 using quorl::detail::PixelOfColor;
+using quorl::detail::PixelOp;
 using quorl::detail::RasterTarget;
 using quorl::detail::SaturatingAdd;
 using quorl::detail::SpanPainter;
 using quorl::detail::Surface;
-using quorl::detail::kColorBits;
-using quorl::detail::PixelOp;
 
 namespace {
 
@@ -73,11 +73,16 @@ class Rop3 {
   }
   std::uint32_t Apply(std::uint32_t p, std::uint32_t s, std::uint32_t d) const {
     switch (m_code) {
-      case 0xCC: return s;
-      case 0x88: return s & d;
-      case 0x66: return s ^ d;
-      case 0xEE: return s | d;
-      default: break;
+      case 0xCC:
+        return s;
+      case 0x88:
+        return s & d;
+      case 0x66:
+        return s ^ d;
+      case 0xEE:
+        return s | d;
+      default:
+        break;
     }
     std::uint32_t r = 0;
     for (unsigned i = 0; i < 8; ++i) {

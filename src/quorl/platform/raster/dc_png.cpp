@@ -1,6 +1,6 @@
 // PNG files of a device context's bitmap.
-#include <quorl/platform/raster/dc_surface_p.h>
 #include <quorl/platform/png.h>
+#include <quorl/platform/raster/dc_surface_p.h>
 
 BOOL quorl::SaveDCAsPng(HDC hdc, const char* path, std::string* why) {
   const detail::DcSurface surface = detail::SurfaceOfDC(hdc);

@@ -67,9 +67,12 @@ DeviceContext::DeviceContext(DcKind kind_, std::shared_ptr<WindowData> window_)
 
 Surface DeviceContext::GetSurface() const {
   switch (kind) {
-    case DcKind::kMemory: return state.bitmap.get()->surface;
-    case DcKind::kWindow: return window->bitmap.get()->surface;
-    case DcKind::kScreen: break;
+    case DcKind::kMemory:
+      return state.bitmap.get()->surface;
+    case DcKind::kWindow:
+      return window->bitmap.get()->surface;
+    case DcKind::kScreen:
+      break;
   }
   // The screen has a size but no pixels: what is drawn on it is lost.
   const SIZE screen = ScreenSize();
@@ -181,13 +184,13 @@ using quorl::detail::DcState;
 using quorl::detail::DeviceContext;
 using quorl::detail::Find;
 using quorl::detail::FindDC;
-using quorl::detail::RegionObject;
-using quorl::detail::RemoveDC;
-using quorl::detail::SelectClipRegion;
 using quorl::detail::kColorBits;
 using quorl::detail::kMetricViewportExt;
 using quorl::detail::kMetricWindowExt;
 using quorl::detail::make_isotropic;
+using quorl::detail::RegionObject;
+using quorl::detail::RemoveDC;
+using quorl::detail::SelectClipRegion;
 using quorl::detail::state_of;
 using quorl::detail::store;
 

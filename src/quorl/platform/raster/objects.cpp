@@ -26,18 +26,30 @@ std::unique_ptr<GdiObject> make_stock(int index) {
     return std::make_unique<FontObject>(lf);
   };
   switch (index) {
-    case WHITE_BRUSH: return brush(BS_SOLID, RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return brush(BS_SOLID, RGB(192, 192, 192));
-    case GRAY_BRUSH: return brush(BS_SOLID, RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return brush(BS_SOLID, RGB(64, 64, 64));
-    case BLACK_BRUSH: return brush(BS_SOLID, RGB(0, 0, 0));
-    case NULL_BRUSH: return brush(BS_NULL, 0);
-    case WHITE_PEN: return pen(PS_SOLID, RGB(255, 255, 255));
-    case BLACK_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
-    case NULL_PEN: return pen(PS_NULL, 0);
-    case SYSTEM_FONT: return font(16);
-    case DEFAULT_GUI_FONT: return font(-11);
-    default: return nullptr;
+    case WHITE_BRUSH:
+      return brush(BS_SOLID, RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+      return brush(BS_SOLID, RGB(192, 192, 192));
+    case GRAY_BRUSH:
+      return brush(BS_SOLID, RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+      return brush(BS_SOLID, RGB(64, 64, 64));
+    case BLACK_BRUSH:
+      return brush(BS_SOLID, RGB(0, 0, 0));
+    case NULL_BRUSH:
+      return brush(BS_NULL, 0);
+    case WHITE_PEN:
+      return pen(PS_SOLID, RGB(255, 255, 255));
+    case BLACK_PEN:
+      return pen(PS_SOLID, RGB(0, 0, 0));
+    case NULL_PEN:
+      return pen(PS_NULL, 0);
+    case SYSTEM_FONT:
+      return font(16);
+    case DEFAULT_GUI_FONT:
+      return font(-11);
+    default:
+      return nullptr;
   }
 }
 
@@ -134,11 +146,11 @@ using quorl::detail::FreeObject;
 using quorl::detail::GdiObject;
 using quorl::detail::HandleOf;
 using quorl::detail::Hold;
+using quorl::detail::kColorBits;
 using quorl::detail::MakeBitmap;
 using quorl::detail::PenObject;
 using quorl::detail::RegionObject;
 using quorl::detail::StockObject;
-using quorl::detail::kColorBits;
 using quorl::detail::valid_pen_style;
 
 HGDIOBJ GetStockObject(int i) { return StockObject(i); }
@@ -221,7 +233,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
       const int kind = SelectClipRegion(*dc, &static_cast<RegionObject*>(o)->region);
       return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(kind));
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -243,13 +256,17 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return nullptr;
   switch (type) {
-    case OBJ_PEN: return HandleOf(dc->state.pen.get());
-    case OBJ_BRUSH: return HandleOf(dc->state.brush.get());
-    case OBJ_FONT: return HandleOf(dc->state.font.get());
+    case OBJ_PEN:
+      return HandleOf(dc->state.pen.get());
+    case OBJ_BRUSH:
+      return HandleOf(dc->state.brush.get());
+    case OBJ_FONT:
+      return HandleOf(dc->state.font.get());
     case OBJ_BITMAP:
       if (dc->window) return HandleOf(dc->window->bitmap.get());
       return HandleOf(dc->state.bitmap.get());
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

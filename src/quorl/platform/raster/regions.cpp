@@ -15,11 +15,20 @@ constexpr int kMaxRegionRows = 1 << 20;
 
 bool RegionOpOfMode(int mode, RegionOp* op) {
   switch (mode) {
-    case RGN_AND: *op = RegionOp::kAnd; return true;
-    case RGN_OR: *op = RegionOp::kOr; return true;
-    case RGN_XOR: *op = RegionOp::kXor; return true;
-    case RGN_DIFF: *op = RegionOp::kDiff; return true;
-    default: return false;
+    case RGN_AND:
+      *op = RegionOp::kAnd;
+      return true;
+    case RGN_OR:
+      *op = RegionOp::kOr;
+      return true;
+    case RGN_XOR:
+      *op = RegionOp::kXor;
+      return true;
+    case RGN_DIFF:
+      *op = RegionOp::kDiff;
+      return true;
+    default:
+      return false;
   }
 }
 

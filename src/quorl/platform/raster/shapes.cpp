@@ -11,15 +11,18 @@ using quorl::detail::ArcBetweenRays;
 using quorl::detail::ArcBeziers;
 using quorl::detail::BrushObject;
 using quorl::detail::ColorOfPixel;
-using quorl::detail::DPoint;
 using quorl::detail::DashPattern;
 using quorl::detail::DeviceContext;
+using quorl::detail::DPoint;
 using quorl::detail::EllipseArc;
 using quorl::detail::FillRule;
 using quorl::detail::Find;
 using quorl::detail::FindDC;
 using quorl::detail::FlattenArc;
 using quorl::detail::FlattenCubic;
+using quorl::detail::kColorBits;
+using quorl::detail::kFullTurn;
+using quorl::detail::LinePainter;
 using quorl::detail::PenObject;
 using quorl::detail::PixelOfColor;
 using quorl::detail::PixelOp;
@@ -27,9 +30,6 @@ using quorl::detail::PolygonSet;
 using quorl::detail::RasterTarget;
 using quorl::detail::ScanPolygons;
 using quorl::detail::SpanPainter;
-using quorl::detail::kColorBits;
-using quorl::detail::kFullTurn;
-using quorl::detail::LinePainter;
 
 namespace {
 

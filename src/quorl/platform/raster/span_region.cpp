@@ -30,10 +30,18 @@ void combine_spans(const int* a, int na, const int* b, int nb, RegionOp op, std:
     }
     bool inside = false;
     switch (op) {
-      case RegionOp::kAnd: inside = in_a && in_b; break;
-      case RegionOp::kOr: inside = in_a || in_b; break;
-      case RegionOp::kXor: inside = in_a != in_b; break;
-      case RegionOp::kDiff: inside = in_a && !in_b; break;
+      case RegionOp::kAnd:
+        inside = in_a && in_b;
+        break;
+      case RegionOp::kOr:
+        inside = in_a || in_b;
+        break;
+      case RegionOp::kXor:
+        inside = in_a != in_b;
+        break;
+      case RegionOp::kDiff:
+        inside = in_a && !in_b;
+        break;
     }
     if (inside != in_out) {
       // Touching spans of the inputs ([0, 5) then [5, 9)) come out as one.

@@ -163,7 +163,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int n, LPRECT rc, UINT format) {
              col < std::min<int>(x + w, clip.Bounds().right); ++col)
           if (clip.Has(col, row)) s.Row(row)[col] = paper;
     }
-    if (lines[i].length > 0) font->RenderLine(lines[i].text, lines[i].length, x, y, clip.Bounds(), plot);
+    if (lines[i].length > 0)
+      font->RenderLine(lines[i].text, lines[i].length, x, y, clip.Bounds(), plot);
   }
   return height;
 }

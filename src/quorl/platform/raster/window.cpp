@@ -13,6 +13,7 @@ using quorl::detail::Find;
 using quorl::detail::FindDC;
 using quorl::detail::HandleOf;
 using quorl::detail::Hold;
+using quorl::detail::MakeBitmap;
 using quorl::detail::Region;
 using quorl::detail::RegionObject;
 using quorl::detail::RegionOp;
@@ -20,7 +21,6 @@ using quorl::detail::RemoveDC;
 using quorl::detail::Surface;
 using quorl::detail::TheWorld;
 using quorl::detail::WindowData;
-using quorl::detail::MakeBitmap;
 
 namespace {
 
@@ -68,9 +68,12 @@ SIZE ScreenSize() { return g_screen; }
 
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return g_screen.cx;
-    case SM_CYSCREEN: return g_screen.cy;
-    default: return 0;
+    case SM_CXSCREEN:
+      return g_screen.cx;
+    case SM_CYSCREEN:
+      return g_screen.cy;
+    default:
+      return 0;
   }
 }
 

@@ -78,7 +78,8 @@ EglDisplay::EglDisplay() {
   const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) return;
-  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLDisplay display =
+      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return;
   m_display = display;
@@ -117,9 +118,10 @@ void EglDisplay::collect_formats() {
     });
     if (!known) candidates.push_back({depth, stencil, config});
   }
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    return std::tie(b.depth, b.stencil) < std::tie(a.depth, a.stencil);
-  });
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) {
+                     return std::tie(b.depth, b.stencil) < std::tie(a.depth, a.stencil);
+                   });
   for (const Candidate& c : candidates) {
     m_formats.push_back(descriptor_of(c.depth, c.stencil));
     m_configs.push_back(c.config);
@@ -294,7 +296,8 @@ void GlPbuffer::State::Load(const DcSurface& s) {
   if (textureWidth != width) {
     // RGB: the X bytes of the picture are not alpha; the colour buffer's
     // alpha becomes 1 where the picture is loaded.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, kLoadRows, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, kLoadRows, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
@@ -315,14 +318,15 @@ void GlPbuffer::State::Load(const DcSurface& s) {
     if (!direct) {
       band.resize(rowBytes * kLoadRows);
       for (int y = 0; y < rows; ++y)
-        std::memcpy(&band[y * rowBytes], first + static_cast<std::ptrdiff_t>(y) * s.stride, rowBytes);
+        std::memcpy(&band[y * rowBytes], first + static_cast<std::ptrdiff_t>(y) * s.stride,
+                    rowBytes);
       pixels = band.data();
     }
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     // Texture row 0 holds the band's top row; the blit turns the band over
     // so that picture row top lands at colour buffer row height - 1 - top.
-    glBlitFramebuffer(0, 0, width, rows, 0, height - top, width, height - top - rows, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, width, rows, 0, height - top, width, height - top - rows,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 }
 
@@ -357,7 +361,7 @@ void GlPbuffer::ReadBack(const DcSurface& surface) {
     glReadPixels(0, m->height - top - rows, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, m->band.data());
     for (int y = 0; y < rows; ++y)
       keep_x_bytes(surface.bits + static_cast<std::ptrdiff_t>(top + y) * surface.stride,
-                 &m->band[static_cast<std::size_t>(rows - 1 - y) * rowBytes], w);
+                   &m->band[static_cast<std::size_t>(rows - 1 - y) * rowBytes], w);
   }
 }
 

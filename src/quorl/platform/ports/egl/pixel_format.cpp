@@ -13,10 +13,8 @@ namespace {
 std::tuple<int, int, int, int> distance(const PIXELFORMATDESCRIPTOR& have,
                                         const PIXELFORMATDESCRIPTOR& want) {
   const int depth = (want.dwFlags & PFD_DEPTH_DONTCARE) ? 0 : want.cDepthBits;
-  return {std::max(0, want.cStencilBits - have.cStencilBits),
-          std::max(0, depth - have.cDepthBits),
-          std::max(0, have.cStencilBits - want.cStencilBits),
-          std::max(0, have.cDepthBits - depth)};
+  return {std::max(0, want.cStencilBits - have.cStencilBits), std::max(0, depth - have.cDepthBits),
+          std::max(0, have.cStencilBits - want.cStencilBits), std::max(0, have.cDepthBits - depth)};
 }
 
 }  // namespace
@@ -24,10 +22,11 @@ std::tuple<int, int, int, int> distance(const PIXELFORMATDESCRIPTOR& have,
 int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR* ppfd) {
   if (!ppfd || ppfd->iPixelType != PFD_TYPE_RGBA) return 0;
   const auto& formats = quorl::detail::PixelFormats();
-  const auto best = std::min_element(formats.begin(), formats.end(),
-                                     [&](const PIXELFORMATDESCRIPTOR& a, const PIXELFORMATDESCRIPTOR& b) {
-                                       return distance(a, *ppfd) < distance(b, *ppfd);
-                                     });
+  const auto best =
+      std::min_element(formats.begin(), formats.end(),
+                       [&](const PIXELFORMATDESCRIPTOR& a, const PIXELFORMATDESCRIPTOR& b) {
+                         return distance(a, *ppfd) < distance(b, *ppfd);
+                       });
   return best == formats.end() ? 0 : static_cast<int>(best - formats.begin()) + 1;
 }
 

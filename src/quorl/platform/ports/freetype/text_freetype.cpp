@@ -1,8 +1,8 @@
 // The text engine over fontconfig and FreeType: logical fonts resolved to
 // installed faces, per-character fallback to faces that have the glyph,
 // integer advances as the device context places them, and coverage masks.
-#include <quorl/platform/text_engine_p.h>
 #include <quorl/platform/text_decode_p.h>
+#include <quorl/platform/text_engine_p.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -12,7 +12,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quorl::detail {
@@ -61,8 +61,8 @@ const std::vector<FaceAlias>& chinese_face_aliases() {
       {{"楷体", "楷体_GB2312", "KaiTi", "华文楷体", "STKaiti"},
        {"AR PL UKai CN", "AR PL KaitiM GB", "AR PL UMing CN"},
        "serif"},
-      {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei", "等线", "DengXian", "华文黑体",
-        "华文细黑", "STHeiti", "STXihei", "幼圆", "YouYuan"},
+      {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei", "等线", "DengXian", "华文黑体", "华文细黑",
+        "STHeiti", "STXihei", "幼圆", "YouYuan"},
        {"WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
         "Droid Sans Fallback", "AR PL UMing CN"},
        "sans-serif"},
@@ -94,11 +94,16 @@ std::string alias_config_xml() {
 // The language a character set asks fontconfig to cover.
 const char* lang_of_charset(BYTE charset) {
   switch (charset) {
-    case GB2312_CHARSET: return "zh-cn";
-    case 136: return "zh-tw";  // CHINESEBIG5_CHARSET
-    case 128: return "ja";     // SHIFTJIS_CHARSET
-    case 129: return "ko";     // HANGUL_CHARSET
-    default: return nullptr;
+    case GB2312_CHARSET:
+      return "zh-cn";
+    case 136:
+      return "zh-tw";  // CHINESEBIG5_CHARSET
+    case 128:
+      return "ja";  // SHIFTJIS_CHARSET
+    case 129:
+      return "ko";  // HANGUL_CHARSET
+    default:
+      return nullptr;
   }
 }
 
@@ -126,8 +131,7 @@ const TT_OS2* os2_of(FT_Face face) {
 
 VerticalUnits vertical_units(FT_Face face) {
   const TT_OS2* os2 = os2_of(face);
-  if (os2 && os2->usWinAscent + os2->usWinDescent > 0)
-    return {os2->usWinAscent, os2->usWinDescent};
+  if (os2 && os2->usWinAscent + os2->usWinDescent > 0) return {os2->usWinAscent, os2->usWinDescent};
   if (face->ascender - face->descender > 0) return {face->ascender, -face->descender};
   return {face->units_per_EM * 4 / 5, face->units_per_EM / 5};
 }
@@ -182,8 +186,7 @@ Engine::Engine() {
   m_config = FcInitLoadConfigAndFonts();
   if (m_config) {
     const std::string xml = alias_config_xml();
-    FcConfigParseAndLoadFromMemory(m_config, reinterpret_cast<const FcChar8*>(xml.c_str()),
-                                   FcTrue);
+    FcConfigParseAndLoadFromMemory(m_config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue);
   }
   std::atexit(&Engine::close_at_exit);
 }
@@ -285,7 +288,8 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 // offsets, which leak checkers cannot follow.
 Pattern pattern_of(const LOGFONTA& lf, const std::string& face, FcConfig* config) {
   FcPattern* p = FcPatternCreate();
-  if (!face.empty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+  if (!face.empty())
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
   const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000);
   FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(weight));
   FcPatternAddInteger(p, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -377,7 +381,8 @@ double FontImpl::set_size(const FaceRef* primary) {
   double ppem = 0;
   if (m_want.cellHeight > 0) {
     ppem = static_cast<double>(m_want.cellHeight) * upem / cellUnits;
-    m_ascent = static_cast<int>(std::lround(static_cast<double>(m_want.cellHeight) * units.ascent / cellUnits));
+    m_ascent = static_cast<int>(
+        std::lround(static_cast<double>(m_want.cellHeight) * units.ascent / cellUnits));
     m_descent = m_want.cellHeight - m_ascent;
   } else {
     ppem = m_want.charHeight;
@@ -469,7 +474,8 @@ int FontImpl::face_for(char32_t c) const {
 
 bool FontImpl::load(const SizedFace& sized, FT_UInt index) const {
   FT_Activate_Size(sized.size);
-  const FT_Int32 flags = FT_LOAD_NO_BITMAP | (m_want.mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  const FT_Int32 flags =
+      FT_LOAD_NO_BITMAP | (m_want.mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   FT_Face face = sized.ref->face;
   if (FT_Load_Glyph(face, index, flags) != 0) return false;
   if (sized.oblique) FT_GlyphSlot_Oblique(face->glyph);
@@ -530,13 +536,15 @@ int FontImpl::MeasureLine(const char* text, int length) const {
 
 // The rows or columns [first, first + n) of a mask placed at `at` that
 // fall inside [lo, hi), in the mask's own counting.
-std::pair<long long, long long> visible_span(long long at, long long n, long long lo, long long hi) {
+std::pair<long long, long long> visible_span(long long at, long long n, long long lo,
+                                             long long hi) {
   return {std::max<long long>(0, lo - at), std::min<long long>(n, hi - at)};
 }
 
 void FontImpl::plot_mask(const Glyph& g, int penX, int baseline, const RECT& visible,
                          const std::function<void(int, int, BYTE)>& plot) const {
-  const long long x0 = static_cast<long long>(penX) + g.left, y0 = static_cast<long long>(baseline) - g.top;
+  const long long x0 = static_cast<long long>(penX) + g.left,
+                  y0 = static_cast<long long>(baseline) - g.top;
   const auto [firstRow, endRow] = visible_span(y0, g.rows, visible.top, visible.bottom);
   const auto [firstCol, endCol] = visible_span(x0, g.width, visible.left, visible.right);
   for (long long r = firstRow; r < endRow; ++r) {
@@ -549,9 +557,11 @@ void FontImpl::plot_mask(const Glyph& g, int penX, int baseline, const RECT& vis
 void FontImpl::plot_bar(int x0, int x1, int y0, int thickness, const RECT& visible,
                         const std::function<void(int, int, BYTE)>& plot) const {
   const auto [firstRow, endRow] = visible_span(y0, thickness, visible.top, visible.bottom);
-  const auto [firstCol, endCol] = visible_span(x0, static_cast<long long>(x1) - x0, visible.left, visible.right);
+  const auto [firstCol, endCol] =
+      visible_span(x0, static_cast<long long>(x1) - x0, visible.left, visible.right);
   for (long long r = firstRow; r < endRow; ++r)
-    for (long long c = firstCol; c < endCol; ++c) plot(static_cast<int>(x0 + c), static_cast<int>(y0 + r), 255);
+    for (long long c = firstCol; c < endCol; ++c)
+      plot(static_cast<int>(x0 + c), static_cast<int>(y0 + r), 255);
 }
 
 void FontImpl::RenderLine(const char* text, int length, int x, int y, const RECT& visible,
@@ -561,13 +571,16 @@ void FontImpl::RenderLine(const char* text, int length, int x, int y, const RECT
   const long long em = m_ppem26 >> 6;
   const bool keepMasks = em <= kMaxCachedGlyphSize;
   // A glyph reaches at most an em beyond its line box and its advance.
-  const bool lineVisible = static_cast<long long>(y) - em < visible.bottom &&
-                           static_cast<long long>(baseline) + m_descent + em > visible.top;
+  const bool lineVisible =
+      static_cast<long long>(y) -
+      em<visible.bottom&& static_cast<long long>(baseline) + m_descent + em> visible.top;
   int pen = x;
   for (char32_t c : DecodeText(text, length)) {
     Glyph& g = glyph(c);
-    const bool glyphVisible = lineVisible && static_cast<long long>(pen) - em < visible.right &&
-                              static_cast<long long>(pen) + g.advance + em > visible.left;
+    const bool glyphVisible =
+        lineVisible &&
+        static_cast<long long>(pen) -
+            em<visible.right&& static_cast<long long>(pen) + g.advance + em> visible.left;
     if (g.face >= 0 && glyphVisible) {
       if (!g.hasMask) render_mask(g);
       plot_mask(g, pen, baseline, visible, plot);
@@ -582,7 +595,7 @@ void FontImpl::RenderLine(const char* text, int length, int x, int y, const RECT
 
 std::shared_ptr<const TextFont> Engine::Resolve(const LOGFONTA& lf) {
   const std::string face = face_name_of(lf);
-  const FontKey key{lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfItalic, lf.lfUnderline,
+  const FontKey key{lf.lfHeight,    lf.lfWidth,   lf.lfWeight,  lf.lfItalic, lf.lfUnderline,
                     lf.lfStrikeOut, lf.lfCharSet, lf.lfQuality, face};
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const auto cached = m_fonts.find(key);
@@ -595,6 +608,8 @@ std::shared_ptr<const TextFont> Engine::Resolve(const LOGFONTA& lf) {
 
 }  // namespace
 
-std::shared_ptr<const TextFont> ResolveFont(const LOGFONTA& lf) { return Engine::Get().Resolve(lf); }
+std::shared_ptr<const TextFont> ResolveFont(const LOGFONTA& lf) {
+  return Engine::Get().Resolve(lf);
+}
 
 }  // namespace quorl::detail

@@ -91,9 +91,9 @@ bool quorl::PngRowWriter::Open(const char* path, int width, int height, std::str
   const bool started = s.Guarded([&s] {
     png_set_write_fn(s.png, &s.file, write_to_replacement, flush_nothing);
     png_set_compression_level(s.png, kCompressionLevel);
-    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(s.width),
+                 static_cast<png_uint_32>(s.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(s.png, s.info);
     // The rows are the device context's B, G, R, X pixels: libpng swaps
     // the colours and drops the fourth byte itself.
@@ -108,7 +108,8 @@ bool quorl::PngRowWriter::Open(const char* path, int width, int height, std::str
 }
 
 bool quorl::PngRowWriter::WriteRows(const BYTE* bits, int stride, int rows) {
-  if (!bits || rows < 0 || rows > m->height - m->rows || std::abs(stride) / 4 < m->width) return false;
+  if (!bits || rows < 0 || rows > m->height - m->rows || std::abs(stride) / 4 < m->width)
+    return false;
   State& s = *m;
   return s.Guarded([&s, bits, stride, rows] {
     for (int y = 0; y < rows; ++y)
