@@ -23,6 +23,12 @@ foreach(line IN LISTS lines)
   math(EXPR count "${count} + 1")
   set(symbol "${CMAKE_MATCH_2}")
   string(REGEX REPLACE "@@?[A-Z0-9_]+$" "" name "${symbol}")
+  # Type information of a function type ("typeinfo for LPoint (LRgn const&)")
+  # names no entity of the library: clang's function sanitizer emits one for
+  # every function type an instrumented build uses.
+  if(name MATCHES "^typeinfo (name )?for .*\\)$")
+    continue()
+  endif()
   string(REGEX REPLACE "^(vtable|typeinfo|typeinfo name|VTT|guard variable) for " "" name "${name}")
   string(REGEX REPLACE "^(non-)?virtual thunk to " "" name "${name}")
   # The entity's own name: before its parameter list, template arguments dropped.
