@@ -49,6 +49,8 @@ class QUORL_API FileReplacement {
   BOOL Commit(std::string* why = nullptr);
   // Drops the temporary file; the file at the path stays as it was.
   void Discard();
+  // Whether a write has failed; the reason goes to *why.
+  BOOL WriteFailed(std::string* why = nullptr) const;
 
  private:
   std::string m_target;     // the file replaced: path, or where its links end

@@ -101,7 +101,7 @@ bool quorl::PngRowWriter::Open(const char* path, int width, int height, std::str
     png_set_filler(s.png, 0, PNG_FILLER_AFTER);
   });
   if (!started) {
-    s.file.Commit(why);  // fails, with the write's reason, and drops the file
+    if (!s.file.WriteFailed(why) && why) *why = "cannot write it";
     s.Close();
   }
   return started;
@@ -126,8 +126,13 @@ bool quorl::PngRowWriter::Finish(std::string* why) {
     return false;
   }
   const bool ended = s.Guarded([&s] { png_write_end(s.png, s.info); });
-  // After a failed write the commit fails too, with the write's reason.
-  const bool committed = s.file.Commit(why) && ended;
+  // A picture libpng could not finish never takes the path's name.
+  if (!ended) {
+    if (!s.file.WriteFailed(why) && why) *why = "cannot write it";
+    s.Close();
+    return false;
+  }
+  const bool committed = s.file.Commit(why);
   s.Close();
   return committed;
 }

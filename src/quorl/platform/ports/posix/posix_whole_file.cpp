@@ -222,6 +222,12 @@ BOOL quorl::FileReplacement::Commit(std::string* why) {
   return TRUE;
 }
 
+BOOL quorl::FileReplacement::WriteFailed(std::string* why) const {
+  if (!m_writeError) return FALSE;
+  fail(why, "cannot write it: " + system_reason(m_writeError));
+  return TRUE;
+}
+
 void quorl::FileReplacement::Discard() {
   if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
   if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
