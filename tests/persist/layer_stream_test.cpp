@@ -4,9 +4,15 @@
 #include "layer_fixture.h"
 #include "record_bytes.h"
 
+#include <support/lattice_layer.h>
 #include <support/recording_messages.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
 
 using namespace rectest;
 
@@ -293,6 +299,86 @@ TEST_F(OneRegionStream, RegionWithoutTextureComesBackWithADefaultOne) {
   EXPECT_EQ(layer->m_aRgns[0]->m_pTexture->GetSize(), 1);
   DeleteLayer(layer);
   EXPECT_EQ(Registries(), before);
+}
+
+// Puts the list's entries in a random order, so that its order is not the
+// order in which its objects were made (nor their order in memory).
+template <class T>
+void shuffle_list(LDB<T>& list, std::mt19937& rng) {
+  for (int i = list.GetSize() - 1; i > 0; --i) {
+    const int j = std::uniform_int_distribution<int>(0, i)(rng);
+    T* a = list.GetAt(i);
+    list.SetAt(i, list.GetAt(j));
+    list.SetAt(j, a);
+  }
+}
+
+// The records of the layer's nodes and curves as each object saves itself
+// alone (naming the others through the layer's own lookups), in list
+// order, each after its type word in the plain form.
+std::vector<BYTE> graph_records(LLayer& layer, Form form) {
+  std::vector<BYTE> out;
+  auto add = [&](DWORD type, const std::vector<BYTE>& record) {
+    if (form == Form::kPlain)
+      out.insert(out.end(), reinterpret_cast<const BYTE*>(&type),
+                 reinterpret_cast<const BYTE*>(&type) + sizeof type);
+    out.insert(out.end(), record.begin(), record.end());
+  };
+  for (int i = 0; i < layer.m_aPoints.GetSize(); ++i) {
+    LPoint* p = layer.m_aPoints.GetAt(i);
+    add(p->m_dwType, Saved([&](HANDLE h) { return p->SaveToFile(h, kStamps.w1, kStamps.w2); }));
+  }
+  for (int i = 0; i < layer.m_aCurves.GetSize(); ++i) {
+    LCurve* c = layer.m_aCurves.GetAt(i);
+    add(c->m_dwType, Saved([&](HANDLE h) { return c->SaveToFile(h, kStamps.w1, kStamps.w2); }));
+  }
+  return out;
+}
+
+// Whether each node of the layer lists exactly the curves that end at it,
+// in the order of the layer's curves, a curve's start before its end.
+void expect_links_in_curve_order(LLayer& layer, const char* what) {
+  std::map<const LPoint*, std::vector<const LCurve*>> expected;
+  for (int i = 0; i < layer.m_aCurves.GetSize(); ++i) {
+    const LCurve* c = layer.m_aCurves.GetAt(i);
+    expected[c->m_pStart].push_back(c);
+    expected[c->m_pEnd].push_back(c);
+  }
+  for (int i = 0; i < layer.m_aPoints.GetSize(); ++i) {
+    const LPoint* p = layer.m_aPoints.GetAt(i);
+    std::vector<const LCurve*> listed;
+    for (int k = 0; k < p->m_aLines.GetSize(); ++k) listed.push_back(p->m_aLines.GetAt(k));
+    EXPECT_EQ(listed, expected[p]) << what << " node " << i;
+  }
+}
+
+TEST(LayerStream, LargeShuffledLayerSavesEachObjectsOwnRecordAndLoadsToTheSameRecords) {
+  std::unique_ptr<LLayer> layer(quorl::test::MakeLatticeLayer({3000, 4500, 600, 7}, 60));
+  std::mt19937 rng(20);
+  shuffle_list(layer->m_aPoints, rng);
+  shuffle_list(layer->m_aCurves, rng);
+  shuffle_list(layer->m_aRgns, rng);
+  for (Form form : {Form::kPlain, Form::kExtended}) {
+    const std::vector<BYTE> bytes = SavedLayer(*layer, form);
+    const std::vector<BYTE> graph = graph_records(*layer, form);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), graph.begin(), graph.end()), bytes.end())
+        << Name(form) << ": the stream's node and curve records are not the objects' own";
+
+    auto* loaded = new LLayer();
+    ASSERT_EQ(Loaded(bytes, [&](HANDLE h) { return Load(*loaded, form, h); }), 1) << Name(form);
+    ASSERT_EQ(loaded->m_aRgns.GetSize(), 600) << Name(form);
+    EXPECT_TRUE(graph_records(*loaded, form) == graph) << Name(form);
+    expect_links_in_curve_order(*loaded, Name(form));
+    // The plain form names the registry's textures, which the load keeps:
+    // the whole stream comes back. (The extended form's regions wear new
+    // textures, at other places in the registry.)
+    if (form == Form::kPlain) {
+      const std::vector<BYTE> again = SavedLayer(*loaded, form);
+      EXPECT_EQ(again.size(), bytes.size());
+      EXPECT_EQ(FirstDifference(again, bytes), bytes.size());
+    }
+    DeleteLayer(loaded);
+  }
 }
 
 }  // namespace

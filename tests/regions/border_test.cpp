@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -328,8 +333,9 @@ LPoint plain_sample(const LCurve& c, const LPoint* from, double t) {
   const LPoint* to = c.GetOtherPoint(from);
   if (c.m_nStyle == 0) return t == 1 ? *to : *from + (*to - *from) * t;
   if (c.m_nStyle == 1) {
-    const LArc arc(*c.m_pStart, *c.m_pEnd, c.m_szStartOffset.cx);
+    LArc arc(*c.m_pStart, *c.m_pEnd, c.m_szStartOffset.cx);
     if (arc.m_dRadius == 0) return t == 1 ? *to : *from + (*to - *from) * t;
+    arc.m_ptCenter.z = c.m_pStart->z;  // the arc turns in the plane of its start node
     const bool ccw = (arc.m_nDirect == LArc::kCounterClockwise) == (from == c.m_pStart);
     double sweep = to->Angle(arc.m_ptCenter, *from);
     if (ccw && sweep < 0) sweep += 2 * 3.141592653589793;
@@ -337,6 +343,24 @@ LPoint plain_sample(const LCurve& c, const LPoint* from, double t) {
     return from->Rotation(arc.m_ptCenter, t * sweep);
   }
   return LBezier(*from, *from + c.GetOffset(from), *to + c.GetOffset(to), *to).GetPt(t);
+}
+
+// Every vertex of the region's built polygon against plain_sample.
+void expect_plain_sampling(LRgn& r, const char* what) {
+  const double* v = r.m_pPolyPt;
+  LPoint* from = r.GetBorderStartPoint();
+  for (int i = 0; i < r.RefCount(); ++i) {
+    const LCurve& c = *r.m_aBorder[i];
+    for (int j = 0; j < kRgnSamplesPerCurve; ++j, v += 3) {
+      const LPoint p = plain_sample(c, from, static_cast<double>(j) / kRgnSamplesPerCurve);
+      EXPECT_EQ(std::memcmp(&v[0], &p.x, sizeof(double)), 0)
+          << what << " curve " << i << " (style " << c.m_nStyle << ") sample " << j;
+      const double y = -p.y;
+      EXPECT_EQ(std::memcmp(&v[1], &y, sizeof(double)), 0)
+          << what << " curve " << i << " (style " << c.m_nStyle << ") sample " << j;
+    }
+    from = c.GetOtherPoint(from);
+  }
 }
 
 TEST(LRgn, SampledOutlineIsBitForBitThePlainSampling) {
@@ -354,17 +378,39 @@ TEST(LRgn, SampledOutlineIsBitForBitThePlainSampling) {
   r->AddBorderLine(d.layer.m_aCurves[0]);
   ASSERT_EQ(r->RefCount(), 6);
   ASSERT_EQ(r->Build(), 1);
-  const double* v = r->m_pPolyPt;
-  LPoint* from = r->GetBorderStartPoint();
-  for (int i = 0; i < r->RefCount(); ++i) {
-    const LCurve& c = *r->m_aBorder[i];
-    for (int j = 0; j < kRgnSamplesPerCurve; ++j, v += 3) {
-      const LPoint p = plain_sample(c, from, static_cast<double>(j) / kRgnSamplesPerCurve);
-      EXPECT_EQ(std::memcmp(&v[0], &p.x, sizeof(double)), 0) << "curve " << i << " sample " << j;
-      const double y = -p.y;
-      EXPECT_EQ(std::memcmp(&v[1], &y, sizeof(double)), 0) << "curve " << i << " sample " << j;
+  expect_plain_sampling(*r, "fixed");
+}
+
+TEST(LRgn, RandomOutlinesAreBitForBitThePlainSampling) {
+  // Rings of raised nodes at uneven angles and radii, each side of a random
+  // style and direction with random offsets and heights.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int ring = 0; ring < 40; ++ring) {
+    Drawing d;
+    const int sides = 3 + ring % 7;
+    std::vector<LPoint*> nodes;
+    for (int i = 0; i < sides; ++i) {
+      const double angle = (i + 0.8 * unit(rng)) * 2 * 3.141592653589793 / sides;
+      const double radius = 20 + 300 * unit(rng);
+      nodes.push_back(d.Node(radius * std::cos(angle) + 1e3 * unit(rng),
+                             radius * std::sin(angle) - 1e3 * unit(rng)));
+      nodes.back()->z = 50 * unit(rng) - 25;
     }
-    from = c.GetOtherPoint(from);
+    for (int i = 0; i < sides; ++i) {
+      LPoint* a = nodes[static_cast<std::size_t>(i)];
+      LPoint* b = nodes[static_cast<std::size_t>((i + 1) % sides)];
+      if (unit(rng) < 0.5) std::swap(a, b);
+      const int style = static_cast<int>(3 * unit(rng));
+      auto offset = [&] { return LSize(80 * unit(rng) - 40, 80 * unit(rng) - 40, 10 * unit(rng)); };
+      LCurve* c = style == 2 ? d.Bezier(a, b, offset(), offset()) : d.Curve(a, b, style);
+      if (style == 1) c->m_szStartOffset = LSize(60 * unit(rng) - 30, 0, 0);
+    }
+    auto* r = new LRgn(&d.layer, 1);
+    r->AddBorderLine(d.layer.m_aCurves[0]);
+    ASSERT_EQ(r->RefCount(), sides) << "ring " << ring;
+    ASSERT_EQ(r->Build(), 1) << "ring " << ring;
+    expect_plain_sampling(*r, ("ring " + std::to_string(ring)).c_str());
   }
 }
 

@@ -45,9 +45,19 @@ double SweepOnDrawnSide(const LArc& a, const LPoint& from, const LPoint& to, boo
 
 bool RunsCounterClockwise(const LArc& a) { return a.m_nDirect == LArc::kCounterClockwise; }
 
-LPoint PointOnSegment(const LPoint& from, const LPoint& to, double t) {
+using quorl::detail::Vec3;
+
+// The point at t along the segment: from + (to - from) * t, exactly the
+// end at t = 1.
+Vec3 PointOnSegment(const Vec3& from, const Vec3& to, double t) {
   if (t == 1) return to;
-  return from + (to - from) * t;
+  return Vec3{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+              from.z + (to.z - from.z) * t};
+}
+
+LPoint PointOnSegment(const LPoint& from, const LPoint& to, double t) {
+  const Vec3 p = PointOnSegment(quorl::detail::to_vec(from), quorl::detail::to_vec(to), t);
+  return LPoint(p.x, p.y, p.z);
 }
 
 // The parameter of p on the arc drawn from `from` (sweep as returned by
@@ -145,27 +155,12 @@ LPoint LCurve::GetPt(double t, LPoint*& pFrom) const {
   return quorl::detail::CurveFromEnd(*this, pFrom).At(t);
 }
 
-namespace {
-
-// The Bezier of the curve traced from `from` to `to`; a point where the
-// curve is of another style.
-LBezier BezierFromEnd(const LCurve& c, const LPoint* from, const LPoint* to) {
-  if (!from) return LBezier();
-  if (!to || c.m_nStyle == kStyleLine || c.m_nStyle == kStyleArc)
-    return LBezier(*from, *from, *from, *from);
-  return LBezier(*from, *from + c.GetOffset(from), *to + c.GetOffset(to), *to);
-}
-
-}  // namespace
-
-quorl::detail::CurveFromEnd::CurveFromEnd(const LCurve& c, const LPoint* from)
-    : m_bezier(
-          BezierFromEnd(c, from ? from : c.m_pStart, c.GetOtherPoint(from ? from : c.m_pStart))) {
+quorl::detail::CurveFromEnd::CurveFromEnd(const LCurve& c, const LPoint* from) {
   if (!from) from = c.m_pStart;
   const LPoint* other = c.GetOtherPoint(from);
   if (from) m_from = *from;
   if (!from || !other) return;
-  m_to = *other;
+  m_to = to_vec(*other);
   if (c.m_nStyle == kStyleLine) {
     m_shape = Shape::kSegment;
   } else if (c.m_nStyle == kStyleArc) {
@@ -178,24 +173,28 @@ quorl::detail::CurveFromEnd::CurveFromEnd(const LCurve& c, const LPoint* from)
     const bool ccw = RunsCounterClockwise(arc) == (from == c.m_pStart);
     m_shape = Shape::kArc;
     m_center = arc.m_ptCenter;
-    m_sweep = SweepOnDrawnSide(arc, m_from, m_to, ccw);
+    m_sweep = SweepOnDrawnSide(arc, m_from, *other, ccw);
   } else {
     m_shape = Shape::kBezier;
+    m_ctrl[0] = to_vec(*from);
+    m_ctrl[1] = to_vec(*from + c.GetOffset(from));
+    m_ctrl[2] = to_vec(*other + c.GetOffset(other));
+    m_ctrl[3] = m_to;
   }
 }
 
-LPoint quorl::detail::CurveFromEnd::At(double t) const {
+quorl::detail::Vec3 quorl::detail::CurveFromEnd::PointAt(double t) const {
   switch (m_shape) {
     case Shape::kPoint:
-      return m_from;
+      return to_vec(m_from);
     case Shape::kSegment:
-      return PointOnSegment(m_from, m_to, t);
+      return PointOnSegment(to_vec(m_from), m_to, t);
     case Shape::kArc:
-      return m_from.Rotation(m_center, t * m_sweep);
+      return to_vec(m_from.Rotation(m_center, t * m_sweep));
     case Shape::kBezier:
       break;
   }
-  return m_bezier.GetPt(t);
+  return point_at(m_ctrl, t);
 }
 
 double LCurve::GetT(const LPoint& p, int n) const {

@@ -17,6 +17,7 @@
 #include <quorl/platform/gdi.h>
 #include <quorl/platform/window.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorl::detail {
@@ -234,15 +235,18 @@ void LRgn::CalcPolyPt() {
   m_pPolyPt = nullptr;
   const int n = m_aBorder.GetSize();
   if (n == 0) return;
-  m_pPolyPt = new double[static_cast<size_t>(n) * kRgnSamplesPerCurve * 3]();
+  const std::size_t values = static_cast<std::size_t>(n) * kRgnSamplesPerCurve * 3;
+  m_pPolyPt = new double[values];
   double* out = m_pPolyPt;
   quorl::detail::WalkBorder(*this, [&](LCurve* c, LPoint* from, LPoint*) {
     const quorl::detail::CurveFromEnd curve(*c, from);
     for (int j = 0; j < kRgnSamplesPerCurve; ++j) {
-      const LPoint p = curve.At(static_cast<double>(j) / kRgnSamplesPerCurve);
+      const quorl::detail::Vec3 p = curve.PointAt(static_cast<double>(j) / kRgnSamplesPerCurve);
       *out++ = p.x;
       *out++ = -p.y;
       *out++ = quorl::detail::kPolyPtDepth;
     }
   });
+  // A walk that stopped early leaves the rest of the polygon at zero.
+  std::fill(out, m_pPolyPt + values, 0.0);
 }

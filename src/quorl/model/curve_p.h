@@ -6,6 +6,7 @@
 #include <quorl/geometry/LBezier.h>
 #include <quorl/geometry/LPoint.h>
 #include <quorl/geometry/LSize.h>
+#include <quorl/geometry/bezier_p.h>
 #include <quorl/geometry/device_units_p.h>
 #include <quorl/model/LCurve.h>
 
@@ -68,20 +69,27 @@ double ArcSweep(const LArc& a);
 // The curve traced from one of its ends, with the style's value object
 // (segment, arc or Bezier) built once for any number of points: At(t) is
 // LCurve::GetPt(t, from), bit for bit. A null from is the start point; a
-// from that is not an end of the curve gives that point at every t.
+// from that is not an end of the curve gives that point at every t. The
+// shape is kept as plain coordinates, so that sampling a curve many times
+// (a region's outline) makes no point objects.
 class CurveFromEnd {
  public:
   CurveFromEnd(const LCurve& c, const LPoint* from);
-  LPoint At(double t) const;
+  LPoint At(double t) const {
+    const Vec3 p = PointAt(t);
+    return LPoint(p.x, p.y, p.z);
+  }
+  // The coordinates of At(t).
+  Vec3 PointAt(double t) const;
 
  private:
   enum class Shape { kPoint, kSegment, kArc, kBezier };
   Shape m_shape = Shape::kPoint;
-  LPoint m_from;
-  LPoint m_to;
+  LPoint m_from;       // the start of the trace; an arc's points turn about m_center from it
+  Vec3 m_to{};         // the end of a segment
   LPoint m_center;     // of the arc
-  double m_sweep = 0;  // the arc's signed angle from m_from to m_to
-  LBezier m_bezier;
+  double m_sweep = 0;  // the arc's signed angle from m_from to its other end
+  Vec3 m_ctrl[4]{};    // the Bezier's control points from m_from on
 };
 
 // The unsigned angle between two vectors. Rounding can push the law of

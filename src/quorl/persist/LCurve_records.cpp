@@ -55,6 +55,19 @@ bool save_curve(RecordWriter& out, const LCurve& c, Stamps stamps, const RecordI
 }
 
 bool load_curve(RecordReader& in, LCurve& c) {
+  CurveNodes nodes;
+  if (!load_curve(in, c, nodes)) return false;
+  link_nodes(c, nodes);
+  return true;
+}
+
+void link_nodes(LCurve& c, const CurveNodes& nodes) {
+  if (!c.m_pLayer) return;
+  link_node(c, c.m_pStart, listed_entry(c.m_pLayer->m_aPoints, static_cast<DWORD>(nodes.start)));
+  link_node(c, c.m_pEnd, listed_entry(c.m_pLayer->m_aPoints, static_cast<DWORD>(nodes.end)));
+}
+
+bool load_curve(RecordReader& in, LCurve& c, CurveNodes& nodes) {
   RecordHeader<kCurveHeaderBytes> h;
   CurveBody body;
   if (!h.Read(in, "CURVE") || !in.Get(body.style)) return false;
@@ -74,9 +87,8 @@ bool load_curve(RecordReader& in, LCurve& c) {
   c.m_nStippleFactor = h.Get<LONG>(kCurveStippleFactor);
   // The style is taken as stored: restyling would convert the offsets.
   c.m_nStyle = body.style;
+  nodes = CurveNodes{body.start, body.end};
   if (c.m_pLayer) {
-    link_node(c, c.m_pStart, listed_entry(c.m_pLayer->m_aPoints, static_cast<DWORD>(body.start)));
-    link_node(c, c.m_pEnd, listed_entry(c.m_pLayer->m_aPoints, static_cast<DWORD>(body.end)));
     c.m_nStartLineIndex = body.startLine;
     c.m_nEndLineIndex = body.endLine;
   }

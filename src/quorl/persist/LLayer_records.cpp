@@ -115,10 +115,27 @@ bool save_region_of(RecordWriter& out, const LRgn& r, Stamps stamps, const Recor
   return !piece || save_piece_tail(out, *piece);
 }
 
+// How many records ahead a save starts the lookups of the records to come:
+// about as many as the memory system has reads in flight, each record
+// making a few.
+constexpr int kLookAheadRecords = 8;
+
 template <class T, class Save>
 bool save_each(const LDB<T>& list, Save&& save) {
   for (int i = 0; i < list.GetSize(); ++i)
     if (const T* p = list.GetAt(i); p && !save(*p)) return false;
+  return true;
+}
+
+// save_each for records that refer to the layer's nodes and curves.
+template <class T, class Save>
+bool save_each_looking_ahead(const LDB<T>& list, const RecordIndex& index, Save&& save) {
+  const int n = list.GetSize();
+  for (int i = 0; i < n; ++i) {
+    if (i + kLookAheadRecords < n)
+      if (const T* ahead = list.GetAt(i + kLookAheadRecords)) index.Prefetch(*ahead);
+    if (const T* p = list.GetAt(i); p && !save(*p)) return false;
+  }
   return true;
 }
 
@@ -129,14 +146,16 @@ bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
                    [&](const LPoint& p) {
                      return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps);
                    }) &&
-         save_each(layer.m_aCurves,
-                   [&](const LCurve& c) {
-                     return out.Put<DWORD>(c.m_dwType) && save_curve(out, c, stamps, index);
-                   }) &&
-         save_each(layer.m_aRgns,
-                   [&](const LRgn& r) {
-                     return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index);
-                   }) &&
+         save_each_looking_ahead(layer.m_aCurves, index,
+                                 [&](const LCurve& c) {
+                                   return out.Put<DWORD>(c.m_dwType) &&
+                                          save_curve(out, c, stamps, index);
+                                 }) &&
+         save_each_looking_ahead(layer.m_aRgns, index,
+                                 [&](const LRgn& r) {
+                                   return out.Put<DWORD>(r.m_dwType) &&
+                                          save_region_of(out, r, stamps, index);
+                                 }) &&
          save_each(layer.m_aTextBlocks, [&](const LTextBlock& b) {
            return out.Put<DWORD>(b.m_dwType) && save_text(out, b, stamps);
          });
@@ -165,9 +184,10 @@ bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
     if (!out.Put<DWORD>(static_cast<DWORD>(s->m_dwType)) || !save_surface(out, *s, stamps))
       return false;
   return save_each(layer.m_aPoints, [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
-         save_each(layer.m_aCurves,
-                   [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
-         save_each(layer.m_aRgns, [&](const LRgn& r) {
+         save_each_looking_ahead(
+             layer.m_aCurves, index,
+             [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
+         save_each_looking_ahead(layer.m_aRgns, index, [&](const LRgn& r) {
            const DWORD k =
                r.m_pTexture ? static_cast<DWORD>(textures.Find(r.m_pTexture)) : kNoTexture;
            const LONG m = r.m_pSurface ? surfaces.Find(r.m_pSurface) : kNoSurface;
@@ -279,14 +299,45 @@ bool load_points(RecordReader& in, LLayer& layer, DWORD n, Form form) {
   return true;
 }
 
+// Links the curves made from index `first` on to the nodes their records
+// named, in the order of the records, each node's list of curves made
+// large enough for all of them at once.
+void link_loaded_curves(LLayer& layer, int first, const std::vector<CurveNodes>& nodes) {
+  std::vector<int> links(static_cast<std::size_t>(layer.m_aPoints.GetSize()));
+  const auto count = [&](LONG i) {
+    if (static_cast<DWORD>(i) < links.size()) ++links[static_cast<std::size_t>(i)];
+  };
+  for (const CurveNodes& n : nodes) {
+    count(n.start);
+    count(n.end);
+  }
+  for (std::size_t i = 0; i < links.size(); ++i)
+    if (links[i] > 0)
+      if (LPoint* p = layer.m_aPoints.GetAt(static_cast<int>(i)))
+        p->m_aLines.Reserve(p->m_aLines.GetSize() + links[i]);
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    link_nodes(*layer.m_aCurves.GetAt(first + static_cast<int>(i)), nodes[i]);
+}
+
+// The curves are linked to their nodes once all are read; when one fails,
+// those read before it stay in the layer unlinked, for the layer's owner
+// to delete with the layer, and the failure needs no memory of its own.
 bool load_curves(RecordReader& in, LLayer& layer, DWORD n, Form form) {
-  for (DWORD i = 0; i < n; ++i) {
+  const int first = layer.m_aCurves.GetSize();
+  std::vector<CurveNodes> nodes;
+  const auto read_curve = [&] {
     DWORD flag = 0;
     if (form == Form::kPlain && !in.Get(flag)) return false;
     LCurve* c = new_graph_object<LCurve>(&layer, 0);
-    if (!c || !load_curve(in, *c)) return false;
+    if (!c) return false;
+    nodes.emplace_back();
+    if (!load_curve(in, *c, nodes.back())) return false;
     c->m_dwType = flag;
-  }
+    return true;
+  };
+  for (DWORD i = 0; i < n; ++i)
+    if (!read_curve()) return false;
+  link_loaded_curves(layer, first, nodes);
   return true;
 }
 

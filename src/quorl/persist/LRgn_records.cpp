@@ -85,6 +85,9 @@ void apply_region(LRgn& r, const RegionRecord& rec, LTexture* texture) {
   r.m_ptCenter = CPoint(rec.centerX, rec.centerY);
   if (r.m_pLayer) {
     // Indices outside the layer's curves name nothing and are passed over.
+    const std::size_t curves = static_cast<std::size_t>(r.m_pLayer->m_aCurves.GetSize());
+    r.m_aBorder.Reserve(r.m_aBorder.GetSize() +
+                        static_cast<int>(std::min(rec.border.size(), curves)));
     for (LONG i : rec.border) {
       if (LCurve* c = listed_entry(r.m_pLayer->m_aCurves, static_cast<DWORD>(i))) {
         // Region and curve list each other or neither does, even when

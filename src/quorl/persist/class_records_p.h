@@ -63,6 +63,9 @@ class PointerIndex {
   LONG Insert(const void* p, LONG value);
   // -1 for null or a pointer not in the index.
   LONG Find(const void* p) const;
+  // Starts bringing the table's entry for p into the cache, so that a Find
+  // of p a little later does not wait for memory.
+  void Prefetch(const void* p) const;
 
  private:
   struct Slot {
@@ -95,6 +98,12 @@ class RecordIndex {
   LONG Of(const LLayer* layer, const LCurve* c) const;
   LONG Of(const LTexture* t) const;
   LONG Of(const LSurface* s) const;
+  // Starts the lookups that saving c or r will make (Of of its nodes,
+  // neighbours or border curves), for a save that runs a few records
+  // ahead: a large layer's tables do not stay in the cache, and their
+  // entries are read in no order the processor can foresee.
+  void Prefetch(const LCurve& c) const;
+  void Prefetch(const LRgn& r) const;
 
  private:
   const LLayer* m_layer = nullptr;  // the layer the lookups were built for
@@ -124,6 +133,18 @@ constexpr std::size_t kCurveBodyBytes = 4 + 48;  // style, two offsets
 constexpr std::size_t kCurveIndicesBytes = 16;   // in a layer
 bool save_curve(RecordWriter& out, const LCurve& c, Stamps stamps, const RecordIndex& index);
 bool load_curve(RecordReader& in, LCurve& c);
+// The indices of the nodes at a curve's two ends, as its record names them.
+struct CurveNodes {
+  LONG start = -1;
+  LONG end = -1;
+};
+// load_curve that leaves the curve's ends to link_nodes: a layer stream
+// links its curves once it knows how many curves each node takes.
+bool load_curve(RecordReader& in, LCurve& c, CurveNodes& nodes);
+// Makes the layer's nodes the index names the ends of c (a curve of a
+// layer), each listing c; an index outside the layer's nodes leaves that
+// end as it is.
+void link_nodes(LCurve& c, const CurveNodes& nodes);
 
 // REGION, read whole before a region is made for it, so that a layer
 // stream can first look whether a texture piece's tail follows.

@@ -163,6 +163,12 @@ class LDB : public CTypedPtrArray<CPtrArray, T*> {
     return src.GetSize();
   }
 
+  // Makes room for n elements in all, so that appending up to that many
+  // allocates nothing; the elements and their index stay as they are.
+  void Reserve(int n) {
+    if (n > 0) this->m_v.reserve(static_cast<std::size_t>(n));
+  }
+
   // Removes the first occurrence of p: 1 when one was removed, else 0.
   int Remove(const T* p) {
     const int i = Find(p);
