@@ -19,6 +19,12 @@
 // load / read; then save and write, and load and read, run in turn seven
 // times and the median and spread of the per-pair throughput ratios are
 // the summary rows (aims: save at least 0.6, load at least 0.25).
+//
+// What bounds the load: the program counts the blocks one extended load
+// allocates (this file replaces the global operator new to count them) and
+// times making as many blocks of their average size, writing every byte
+// of each once and freeing them all, against the raw read: the throughput
+// a load could reach if making its objects cost nothing but their memory.
 #include <quorl/model/LLayer.h>
 #include <quorl/platform/file.h>
 
@@ -33,8 +39,36 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
+
+namespace {
+
+// The blocks allocated through operator new while counting is on.
+bool g_countAllocations = false;
+long long g_allocations = 0;
+long long g_allocatedBytes = 0;
+
+void* allocate(std::size_t n) {
+  if (g_countAllocations) {
+    ++g_allocations;
+    g_allocatedBytes += static_cast<long long>(n);
+  }
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -104,6 +138,32 @@ bool load_once() {
   const int loaded = layer->LoadFromFileEx(h);
   CloseHandle(h);
   return loaded && layer->m_aRgns.GetSize() == 20000;
+}
+
+struct Allocations {
+  long long blocks = 0;
+  long long bytes = 0;
+};
+
+// The blocks one extended load allocates (the layer's deletion allocates
+// nothing).
+Allocations count_load_allocations() {
+  g_allocations = g_allocatedBytes = 0;
+  g_countAllocations = true;
+  load_once();
+  g_countAllocations = false;
+  return {g_allocations, g_allocatedBytes};
+}
+
+// As many blocks of the load's average size, each written once, then all
+// freed: the memory's share of a load.
+void allocate_and_touch(const Allocations& a, std::vector<void*>& blocks) {
+  const std::size_t size = static_cast<std::size_t>(a.bytes / a.blocks);
+  for (void*& b : blocks) {
+    b = std::malloc(size);
+    std::memset(b, 0, size);
+  }
+  for (void* b : blocks) std::free(b);
 }
 
 template <class Load>
@@ -199,6 +259,19 @@ void print_summary(const SummaryReporter& r) {
   std::printf("load / raw read throughput: %.3f (%.3f-%.3f)\n", loads.median, loads.low,
               loads.high);
   PrintSummary("extended load / raw read, 27.8 MB layer", loads, ">= 0.25");
+
+  const Allocations a = count_load_allocations();
+  std::vector<void*> blocks(static_cast<std::size_t>(a.blocks));
+  auto touch = [&] { allocate_and_touch(a, blocks); };
+  const auto floor = MeasurePairs(Timed([&] { raw_read(bytes); }, 0.2), Timed(touch, 0.2));
+  const double floorSeconds = quorl::bench::seconds_per_call(touch, 0.2);
+  std::printf(
+      "the load allocates %lld blocks, %.1f MB; making and writing as many blocks alone takes "
+      "%.0f ms, %.0f%% of the extended load; / raw read throughput: %.3f (%.3f-%.3f)\n",
+      a.blocks, static_cast<double>(a.bytes) / 1e6, floorSeconds * 1e3,
+      loadSeconds > 0 ? 100 * floorSeconds / loadSeconds : 0.0, floor.median, floor.low,
+      floor.high);
+  PrintSummary("the load's blocks alone, allocated and written / raw read", floor, "bound");
 }
 
 }  // namespace

@@ -115,27 +115,10 @@ bool save_region_of(RecordWriter& out, const LRgn& r, Stamps stamps, const Recor
   return !piece || save_piece_tail(out, *piece);
 }
 
-// How many records ahead a save starts the lookups of the records to come:
-// about as many as the memory system has reads in flight, each record
-// making a few.
-constexpr int kLookAheadRecords = 8;
-
 template <class T, class Save>
 bool save_each(const LDB<T>& list, Save&& save) {
   for (int i = 0; i < list.GetSize(); ++i)
     if (const T* p = list.GetAt(i); p && !save(*p)) return false;
-  return true;
-}
-
-// save_each for records that refer to the layer's nodes and curves.
-template <class T, class Save>
-bool save_each_looking_ahead(const LDB<T>& list, const RecordIndex& index, Save&& save) {
-  const int n = list.GetSize();
-  for (int i = 0; i < n; ++i) {
-    if (i + kLookAheadRecords < n)
-      if (const T* ahead = list.GetAt(i + kLookAheadRecords)) index.Prefetch(*ahead);
-    if (const T* p = list.GetAt(i); p && !save(*p)) return false;
-  }
   return true;
 }
 
@@ -146,16 +129,14 @@ bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
                    [&](const LPoint& p) {
                      return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps);
                    }) &&
-         save_each_looking_ahead(layer.m_aCurves, index,
-                                 [&](const LCurve& c) {
-                                   return out.Put<DWORD>(c.m_dwType) &&
-                                          save_curve(out, c, stamps, index);
-                                 }) &&
-         save_each_looking_ahead(layer.m_aRgns, index,
-                                 [&](const LRgn& r) {
-                                   return out.Put<DWORD>(r.m_dwType) &&
-                                          save_region_of(out, r, stamps, index);
-                                 }) &&
+         save_each(layer.m_aCurves,
+                   [&](const LCurve& c) {
+                     return out.Put<DWORD>(c.m_dwType) && save_curve(out, c, stamps, index);
+                   }) &&
+         save_each(layer.m_aRgns,
+                   [&](const LRgn& r) {
+                     return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index);
+                   }) &&
          save_each(layer.m_aTextBlocks, [&](const LTextBlock& b) {
            return out.Put<DWORD>(b.m_dwType) && save_text(out, b, stamps);
          });
@@ -184,10 +165,9 @@ bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
     if (!out.Put<DWORD>(static_cast<DWORD>(s->m_dwType)) || !save_surface(out, *s, stamps))
       return false;
   return save_each(layer.m_aPoints, [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
-         save_each_looking_ahead(
-             layer.m_aCurves, index,
-             [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
-         save_each_looking_ahead(layer.m_aRgns, index, [&](const LRgn& r) {
+         save_each(layer.m_aCurves,
+                   [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
+         save_each(layer.m_aRgns, [&](const LRgn& r) {
            const DWORD k =
                r.m_pTexture ? static_cast<DWORD>(textures.Find(r.m_pTexture)) : kNoTexture;
            const LONG m = r.m_pSurface ? surfaces.Find(r.m_pSurface) : kNoSurface;

@@ -22,6 +22,7 @@ constexpr std::size_t kRegionTexture = 28;
 constexpr std::size_t kRegionCenterX = 32;
 constexpr std::size_t kRegionCenterY = 36;
 constexpr DWORD kBorderSlice = 4096;
+constexpr int kUsualRegionsPerCurve = 2;
 
 // The tail's fields: its size, the step, the rectangle, then zeros.
 constexpr std::size_t kTailStep = 4;
@@ -94,6 +95,9 @@ void apply_region(LRgn& r, const RegionRecord& rec, LTexture* texture) {
         // memory runs out between the two.
         r.m_aBorder.Add(c);
         try {
+          // A curve is a side of one or two regions as a rule, and the heap
+          // keeps two pointers in a block as small as one.
+          if (c->m_aRgns.GetSize() == 0) c->m_aRgns.Reserve(kUsualRegionsPerCurve);
           c->m_aRgns.Add(&r);
         } catch (...) {
           r.m_aBorder.RemoveAt(r.m_aBorder.GetUpperBound());

@@ -63,9 +63,6 @@ class PointerIndex {
   LONG Insert(const void* p, LONG value);
   // -1 for null or a pointer not in the index.
   LONG Find(const void* p) const;
-  // Starts bringing the table's entry for p into the cache, so that a Find
-  // of p a little later does not wait for memory.
-  void Prefetch(const void* p) const;
 
  private:
   struct Slot {
@@ -98,12 +95,6 @@ class RecordIndex {
   LONG Of(const LLayer* layer, const LCurve* c) const;
   LONG Of(const LTexture* t) const;
   LONG Of(const LSurface* s) const;
-  // Starts the lookups that saving c or r will make (Of of its nodes,
-  // neighbours or border curves), for a save that runs a few records
-  // ahead: a large layer's tables do not stay in the cache, and their
-  // entries are read in no order the processor can foresee.
-  void Prefetch(const LCurve& c) const;
-  void Prefetch(const LRgn& r) const;
 
  private:
   const LLayer* m_layer = nullptr;  // the layer the lookups were built for

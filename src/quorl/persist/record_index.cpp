@@ -6,7 +6,6 @@
 #include <quorl/geometry/LPoint.h>
 #include <quorl/model/LCurve.h>
 #include <quorl/model/LLayer.h>
-#include <quorl/model/LRgn.h>
 #include <quorl/surface/LSurface.h>
 
 namespace quorl::detail {
@@ -51,10 +50,6 @@ LONG PointerIndex::Find(const void* p) const {
   }
 }
 
-void PointerIndex::Prefetch(const void* p) const {
-  if (p && !m_slots.empty()) __builtin_prefetch(m_slots.data() + slot_of(p, m_mask));
-}
-
 RecordIndex::RecordIndex(const LLayer& layer, Registries registries)
     : m_layer(&layer), m_registries(registries) {
   m_points.Build(layer.m_aPoints, PointerIndex::Nulls::kSkipped);
@@ -83,19 +78,6 @@ LONG RecordIndex::Of(const LTexture* t) const {
 LONG RecordIndex::Of(const LSurface* s) const {
   if (!s || m_registries == Registries::kOmitted) return -1;
   return m_layer ? m_surfaces.Find(s) : LLayer::FindPtr(s);
-}
-
-void RecordIndex::Prefetch(const LCurve& c) const {
-  if (c.m_pLayer != m_layer || !m_layer) return;
-  m_points.Prefetch(c.m_pStart);
-  m_points.Prefetch(c.m_pEnd);
-  m_curves.Prefetch(c.m_pStartLine);
-  m_curves.Prefetch(c.m_pEndLine);
-}
-
-void RecordIndex::Prefetch(const LRgn& r) const {
-  if (r.m_pLayer != m_layer || !m_layer) return;
-  for (int i = 0; i < r.m_aBorder.GetSize(); ++i) m_curves.Prefetch(r.m_aBorder.GetAt(i));
 }
 
 }  // namespace quorl::detail
