@@ -20,11 +20,12 @@
 // times and the median and spread of the per-pair throughput ratios are
 // the summary rows (aims: save at least 0.6, load at least 0.25).
 //
-// What bounds the load: the program counts the blocks one extended load
-// allocates (this file replaces the global operator new to count them) and
-// times making as many blocks of their average size, writing every byte
-// of each once and freeing them all, against the raw read: the throughput
-// a load could reach if making its objects cost nothing but their memory.
+// What bounds the load: the program records the sizes of the blocks one
+// extended load allocates (this file replaces the global operator new to
+// see them) and times allocating the same blocks in the same order, writing
+// every byte of each once, against the raw read (freeing them afterwards is
+// not timed, as deleting the loaded layer is not): the throughput a load
+// could reach if making its objects cost nothing but their memory.
 #include <quorl/model/LLayer.h>
 #include <quorl/platform/file.h>
 
@@ -38,6 +39,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,16 +49,14 @@
 
 namespace {
 
-// The blocks allocated through operator new while counting is on.
-bool g_countAllocations = false;
-long long g_allocations = 0;
-long long g_allocatedBytes = 0;
+// The sizes of the blocks allocated through operator new while recording
+// is on, up to the capacity reserved before.
+bool g_recordAllocations = false;
+std::vector<std::size_t> g_allocationSizes;
 
 void* allocate(std::size_t n) {
-  if (g_countAllocations) {
-    ++g_allocations;
-    g_allocatedBytes += static_cast<long long>(n);
-  }
+  if (g_recordAllocations && g_allocationSizes.size() < g_allocationSizes.capacity())
+    g_allocationSizes.push_back(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -140,30 +140,30 @@ bool load_once() {
   return loaded && layer->m_aRgns.GetSize() == 20000;
 }
 
-struct Allocations {
-  long long blocks = 0;
-  long long bytes = 0;
-};
-
-// The blocks one extended load allocates (the layer's deletion allocates
-// nothing).
-Allocations count_load_allocations() {
-  g_allocations = g_allocatedBytes = 0;
-  g_countAllocations = true;
+// The sizes of the blocks one extended load allocates, in order (deleting
+// the layer allocates nothing).
+std::vector<std::size_t> load_allocation_sizes() {
+  constexpr std::size_t kMostBlocks = 4 << 20;
+  g_allocationSizes.clear();
+  g_allocationSizes.reserve(kMostBlocks);
+  g_recordAllocations = true;
   load_once();
-  g_countAllocations = false;
-  return {g_allocations, g_allocatedBytes};
+  g_recordAllocations = false;
+  return g_allocationSizes;
 }
 
-// As many blocks of the load's average size, each written once, then all
-// freed: the memory's share of a load.
-void allocate_and_touch(const Allocations& a, std::vector<void*>& blocks) {
-  const std::size_t size = static_cast<std::size_t>(a.bytes / a.blocks);
-  for (void*& b : blocks) {
-    b = std::malloc(size);
-    std::memset(b, 0, size);
+// Seconds to allocate blocks of these sizes, writing each once; the blocks
+// are freed afterwards, untimed.
+double allocate_and_write(const std::vector<std::size_t>& sizes, std::vector<void*>& blocks) {
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    blocks[i] = std::malloc(sizes[i]);
+    std::memset(blocks[i], 0, sizes[i]);
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (void* b : blocks) std::free(b);
+  return seconds;
 }
 
 template <class Load>
@@ -260,15 +260,17 @@ void print_summary(const SummaryReporter& r) {
               loads.high);
   PrintSummary("extended load / raw read, 27.8 MB layer", loads, ">= 0.25");
 
-  const Allocations a = count_load_allocations();
-  std::vector<void*> blocks(static_cast<std::size_t>(a.blocks));
-  auto touch = [&] { allocate_and_touch(a, blocks); };
-  const auto floor = MeasurePairs(Timed([&] { raw_read(bytes); }, 0.2), Timed(touch, 0.2));
-  const double floorSeconds = quorl::bench::seconds_per_call(touch, 0.2);
+  const std::vector<std::size_t> sizes = load_allocation_sizes();
+  std::size_t total = 0;
+  for (std::size_t n : sizes) total += n;
+  std::vector<void*> blocks(sizes.size());
+  const auto floor = MeasurePairs(Timed([&] { raw_read(bytes); }, 0.2),
+                                  [&] { return allocate_and_write(sizes, blocks); });
+  const double floorSeconds = allocate_and_write(sizes, blocks);
   std::printf(
-      "the load allocates %lld blocks, %.1f MB; making and writing as many blocks alone takes "
-      "%.0f ms, %.0f%% of the extended load; / raw read throughput: %.3f (%.3f-%.3f)\n",
-      a.blocks, static_cast<double>(a.bytes) / 1e6, floorSeconds * 1e3,
+      "the load allocates %zu blocks, %.1f MB; allocating and writing them alone takes %.0f ms, "
+      "%.0f%% of the extended load; / raw read throughput: %.3f (%.3f-%.3f)\n",
+      sizes.size(), static_cast<double>(total) / 1e6, floorSeconds * 1e3,
       loadSeconds > 0 ? 100 * floorSeconds / loadSeconds : 0.0, floor.median, floor.low,
       floor.high);
   PrintSummary("the load's blocks alone, allocated and written / raw read", floor, "bound");
