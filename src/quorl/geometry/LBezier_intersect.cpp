@@ -73,7 +73,7 @@ bool root_free(const double c[4], double eps, double z = 0) {
 // What the line scan knows of its cubic: the rest after a root is root
 // free by its Bernstein bound; the pieces of the other curve that keep
 // clear of the line are quiet.
-struct CubicShortcut {
+struct CubicShortcut : quorl::detail::NoShortcut {
   bool RootFree(double z) const { return root_free(c, eps, z); }
   double QuietUntil(double z) const { return quorl::detail::CrossingIndex::QuietUntil(quiet, z); }
   const double* c;
@@ -90,23 +90,30 @@ struct LineTarget {
   double eps;
 };
 
-// The parameters in [0, 1] where the curve meets the infinite line a->b:
-// the roots of dy (x(t) - a.x) - dx (y(t) - a.y) by the scanning bisection
-// with step 0.02, at most three. quiet: the curve's pieces known to keep
-// clear of the line.
-int line_roots(const LineTarget& curve, const Vec3& a, const Vec3& b, double* ts,
-               std::uint32_t quiet = 0) {
-  if (same_point(a, b)) return 0;
+// The cubic whose roots are the curve's meetings with the infinite line
+// a->b: dy (x(t) - a.x) - dx (y(t) - a.y), lowest power first.
+void line_cubic(const LineTarget& curve, const Vec3& a, const Vec3& b, double c[4]) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double* X = curve.x;
   const double* Y = curve.y;
-  const double c[4] = {dy * (X[3] - a.x) - dx * (Y[3] - a.y), dy * X[2] - dx * Y[2],
-                       dy * X[1] - dx * Y[1], dy * X[0] - dx * Y[0]};
+  c[0] = dy * (X[3] - a.x) - dx * (Y[3] - a.y);
+  c[1] = dy * X[2] - dx * Y[2];
+  c[2] = dy * X[1] - dx * Y[1];
+  c[3] = dy * X[0] - dx * Y[0];
+}
+
+// The parameters in [0, 1] where the curve meets the infinite line a->b:
+// the roots of its line cubic by the scanning bisection with step 0.02, at
+// most three.
+int line_roots(const LineTarget& curve, const Vec3& a, const Vec3& b, double* ts) {
+  if (same_point(a, b)) return 0;
+  double c[4];
+  line_cubic(curve, a, b, c);
   if (root_free(c, curve.eps)) return 0;
   double roots[3];
   const int found = quorl::detail::scan_roots(
       0, 1, kScanStep, curve.eps, roots, 3, [&c](double z) { return cubic_at(c, z); },
-      CubicShortcut{c, curve.eps, quiet});
+      CubicShortcut{{}, c, curve.eps, 0});
   int count = 0;
   for (int i = 0; i < found; ++i)
     if (0 <= roots[i] && roots[i] <= 1) ts[count++] = roots[i];
@@ -196,19 +203,42 @@ int point_along(const LBezier& curve, const Vec3& a, double ex, double ey, bool 
   return 0;
 }
 
+// What the scan of an edge's line knows beyond its cubic: the edge is
+// crossed as soon as one root lies along it, and no root past the index's
+// horizon can.
+struct EdgeShortcut : CubicShortcut {
+  bool Answered(double t) const {
+    return 0 <= t && t <= 1 && point_along(*curve, *a, ex, ey, alongX, &t, 1);
+  }
+  bool PastHorizon(double z) const { return z > horizon; }
+  const LBezier* curve;
+  const Vec3* a;
+  double ex, ey;
+  bool alongX;
+  double horizon;
+};
+
 // Whether the other curve crosses the rectangle edge a->b: one of its
 // crossings with the edge's line lies along the edge, measured on the
 // edge's own direction; an edge shorter than a unit counts as a unit long.
+// The line's roots are scanned only as far as they can still decide that.
 bool edge_crossed(const OtherCurve& other, const Vec3& a, const Vec3& b) {
+  if (same_point(a, b)) return false;
   double ex, ey;
   unit_extents(a, b, ex, ey);
   const bool alongX = std::fabs(b.y - a.y) < std::fabs(b.x - a.x);
   const double start = alongX ? a.x : a.y, end = start + (alongX ? ex : ey);
   const auto view = other.index.View(a, b, alongX, std::min(start, end), std::max(start, end));
   if (!view.mayCross) return false;
-  double tt[3];
-  const int r = line_roots(other.target, a, b, tt, view.quiet);
-  return point_along(other.curve, a, ex, ey, alongX, tt, r);
+  double c[4];
+  line_cubic(other.target, a, b, c);
+  const EdgeShortcut shortcut{
+      {{}, c, other.target.eps, view.quiet}, &other.curve, &a, ex, ey, alongX, view.horizon};
+  double roots[3];
+  const int found = quorl::detail::scan_roots(
+      0, 1, kScanStep, other.target.eps, roots, 3, [&c](double z) { return cubic_at(c, z); },
+      shortcut);
+  return found > 0 && shortcut.Answered(roots[found - 1]);
 }
 
 // Where a piece of the subdivision comes from.

@@ -71,10 +71,10 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
   // x = at for an edge along y, y = at for one along x; the scan's cubic is
   // the edge's length times the distance from the line.
   const bool vertical = a.x == b.x;
-  if (!m_usable || (!vertical && a.y != b.y)) return EdgeView{true, 0};
+  if (!m_usable || (!vertical && a.y != b.y)) return EdgeView{true, 0, kNoHorizon};
   const double at = vertical ? a.x : a.y;
   const double length = std::fabs(vertical ? b.y - a.y : b.x - a.x);
-  if (!(length > 0)) return EdgeView{true, 0};
+  if (!(length > 0)) return EdgeView{true, 0, kNoHorizon};
   const double band = m_eps / length + m_tolerance * (1 + std::fabs(at));
   const double room = m_tolerance * (1 + std::fabs(lo) + std::fabs(hi));
   const double aLo = lo - room, aHi = hi + room;
@@ -95,13 +95,15 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
                        int i) {
     return aL[i] <= aHi && aLo <= aH[i] && cL[i] <= cHi && cLo <= cH[i];
   };
-  bool mayCross = false;
-  for (int g = 0; g < kGroups && !mayCross; ++g) {
+  // The last candidate piece, searched from the end: no report beyond it
+  // can lie along the edge.
+  int last = -1;
+  for (int g = kGroups - 1; g >= 0 && last < 0; --g) {
     if (!candidate(gAlongLo, gAlongHi, gAcrossLo, gAcrossHi, g)) continue;
-    for (int i = g * kGroup; i < (g + 1) * kGroup && !mayCross; ++i)
-      mayCross = candidate(alongLo, alongHi, acrossLo, acrossHi, i);
+    for (int i = (g + 1) * kGroup - 1; i >= g * kGroup && last < 0; --i)
+      if (candidate(alongLo, alongHi, acrossLo, acrossHi, i)) last = i;
   }
-  if (!mayCross) return EdgeView{false, 0};
+  if (last < 0) return EdgeView{false, 0, 0};
   const double qLo = at - band, qHi = at + band;
   std::uint32_t quiet = 0;
   for (int g = 0; g < kGroups; ++g) {
@@ -112,5 +114,5 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
     for (int i = g * kGroup; i < (g + 1) * kGroup; ++i)
       quiet |= static_cast<std::uint32_t>(acrossHi[i] < qLo || acrossLo[i] > qHi) << i;
   }
-  return EdgeView{true, quiet};
+  return EdgeView{true, quiet, static_cast<double>(last + 1) / kPieces};
 }

@@ -6,6 +6,7 @@
 #include <quorl/geometry/bezier_p.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace quorl::detail {
 
@@ -29,7 +30,11 @@ class CrossingIndex {
     // Bit i: on piece i the scan's cubic provably keeps one sign with
     // |value| >= eps, the piece's box staying clear of the band.
     std::uint32_t quiet;
+    // No parameter beyond this one that the scan could report lies along
+    // the edge (the end of the last piece that may hold one).
+    double horizon;
   };
+  static constexpr double kNoHorizon = std::numeric_limits<double>::infinity();
   // For the axis-parallel edge a->b whose coordinate along it (x when
   // alongX, else y) must lie in [lo, hi]; an edge of any other kind may
   // always cross and has no quiet pieces.

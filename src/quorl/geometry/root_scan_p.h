@@ -22,6 +22,11 @@ struct NoShortcut {
   // A parameter up to which, from z, f provably keeps one sign with
   // |f| >= eps (z itself when nothing is known).
   double QuietUntil(double z) const { return z; }
+  // Whether the caller's question is answered once the root r is found,
+  // so that the scan may stop there.
+  bool Answered(double) const { return false; }
+  // Whether no root from z on can matter to the caller.
+  bool PastHorizon(double) const { return false; }
 };
 
 // Real roots of f in [a, b]: steps of h from a; a sample with |f| < eps is
@@ -35,7 +40,9 @@ struct NoShortcut {
 // The shortcuts (see NoShortcut) change no result: when the rest of the
 // reach is root free no further root can be found, and the steps that land
 // where f is quiet only move the position, which is still accumulated step
-// by step; so the roots are those of the full scan to the bit.
+// by step; so the roots are those of the full scan to the bit. A caller
+// that stops the scan early (Answered, PastHorizon) gets the full scan's
+// first roots, to the bit.
 template <class F, class Shortcut = NoShortcut>
 int scan_roots(double a, double b, double h, double eps, double* x, int capacity, F&& f,
                const Shortcut& shortcut = Shortcut()) {
@@ -45,15 +52,22 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
   double lastZ = -std::numeric_limits<double>::infinity();
   int lastK = -1;
   int tested = 0;  // the roots after which the rest was tested
+  // Records the root r and goes on from `next`; true when the scan ends there.
+  auto record = [&](double r, double next) {
+    x[k++] = r;
+    if (shortcut.Answered(r)) return true;
+    z = next;
+    y = f(z);
+    return false;
+  };
   while (z <= b + h / 2 && k < capacity) {
     // The same position with no root since then would repeat forever.
     if (z == lastZ && k == lastK) break;
+    if (shortcut.PastHorizon(z)) break;
     lastZ = z;
     lastK = k;
     if (std::fabs(y) < eps) {
-      x[k++] = z;
-      z = z + h / 2;
-      y = f(z);
+      if (record(z, z + h / 2)) break;
       continue;
     }
     if (k > tested) {
@@ -72,9 +86,7 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
     }
     double z1 = z + h, y1 = f(z1);
     if (std::fabs(y1) < eps) {
-      x[k++] = z1;
-      z = z1 + h / 2;
-      y = f(z);
+      if (record(z1, z1 + h / 2)) break;
       continue;
     }
     if (y * y1 > 0) {
@@ -82,19 +94,16 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
       y = y1;
       continue;
     }
+    bool answered = false;
     for (;;) {
       const double z0 = (z + z1) / 2;
       if (std::fabs(z1 - z) < eps || z0 == z || z0 == z1) {
-        x[k++] = (z + z1) / 2;
-        z = z1 + h / 2;
-        y = f(z);
+        answered = record((z + z1) / 2, z1 + h / 2);
         break;
       }
       const double y0 = f(z0);
       if (std::fabs(y0) < eps) {
-        x[k++] = z0;
-        z = z0 + h / 2;
-        y = f(z);
+        answered = record(z0, z0 + h / 2);
         break;
       }
       if (y * y0 < 0) {
@@ -105,6 +114,7 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
         y = y0;
       }
     }
+    if (answered) break;
   }
   return k;
 }
