@@ -252,10 +252,11 @@ enum class Piece {
 // second half is searched only when the first is not itself a leaf. Within
 // a crossed piece, a half whose rectangle is smaller than one unit in both
 // directions counts as crossed without a test.
-int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& other, LeafSink& sink,
-              Piece piece) {
+// a and b are the receiver's points at ta and tb; a half reuses its
+// parent's points, which are the same values to the bit.
+int subdivide(const SelfCurve& self, double ta, double tb, const Vec3& a, const Vec3& b,
+              const OtherCurve& other, LeafSink& sink, Piece piece) {
   if (sink.Full()) return 0;
-  const Vec3 a = self.At(ta), b = self.At(tb);
   const double tm = (ta + tb) / 2;
   if (quorl::detail::distance(a, b) < kLeafChord) {
     sink.Add(tm);
@@ -265,9 +266,17 @@ int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& oth
   bool crossed = piece == Piece::kHalf && std::fabs(b.x - a.x) < 1 && std::fabs(b.y - a.y) < 1;
   const Vec3 corners[5] = {{a.x, b.y, 0}, a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
   for (int i = 0; i < 4 && !crossed; ++i) crossed = edge_crossed(other, corners[i], corners[i + 1]);
-  if (crossed && !subdivide(self, ta, tm, other, sink, Piece::kHalf))
-    subdivide(self, tm, tb, other, sink, Piece::kHalf);
+  if (!crossed) return 0;
+  const Vec3 m = self.At(tm);
+  if (!subdivide(self, ta, tm, a, m, other, sink, Piece::kHalf))
+    subdivide(self, tm, tb, m, b, other, sink, Piece::kHalf);
   return 0;
+}
+
+// A piece [ta, tb] of the receiver, searched from its end points.
+int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& other,
+              LeafSink& sink) {
+  return subdivide(self, ta, tb, self.At(ta), self.At(tb), other, sink, Piece::kMonotonic);
 }
 
 // The subdivision over the monotonic pieces between the stationary parameters.
@@ -278,8 +287,7 @@ void subdivide_pieces(const LBezier& self, const LBezier& other, LeafSink& sink,
   const int n = self.GetZhuPt(breaks + 1);
   breaks[n + 1] = 1;
   const OtherCurve target(other);
-  for (int i = 0; i <= n; ++i)
-    subdivide(curve, breaks[i], breaks[i + 1], target, sink, Piece::kMonotonic);
+  for (int i = 0; i <= n; ++i) subdivide(curve, breaks[i], breaks[i + 1], target, sink);
 }
 
 }  // namespace
@@ -329,7 +337,7 @@ int LBezier::Intersect(const LBezier& other, LPoint* pts) const {
 int LBezier::Box(double ta, double tb, double* ts, int& count, const LBezier& other,
                  int nMax) const {
   ParameterSink sink(ts, count, nMax);
-  return subdivide(SelfCurve(*this), ta, tb, OtherCurve(other), sink, Piece::kMonotonic);
+  return subdivide(SelfCurve(*this), ta, tb, OtherCurve(other), sink);
 }
 
 int LBezier::IsPtOnLine(const LPoint& a, const LPoint& b, const double* ts, int n) const {
