@@ -30,6 +30,12 @@ constexpr double kScanReach = 1.05;
 constexpr double kRoundingShare = 1e-12;
 // A piece whose chord is shorter than this is a leaf of the subdivision.
 constexpr double kLeafChord = 0.1;
+// Squared chords below the first are surely shorter than kLeafChord, above
+// the second surely not (the square root is correctly rounded).
+constexpr double kSurelyLeaf = kLeafChord * kLeafChord * (1 - 1e-9);
+constexpr double kSurelyNoLeaf = kLeafChord * kLeafChord * (1 + 1e-9);
+// Positions of the scan from 0 that ScanGrid holds: past the reach of every quiet run.
+constexpr int kGridPositions = 56;
 // Crossing points closer than this to the last one kept are merged into it.
 constexpr double kMergeDistance = 0.5;
 
@@ -70,12 +76,63 @@ bool root_free(const double c[4], double eps, double z = 0) {
   return lo - margin >= eps || hi + margin <= -eps;
 }
 
+// Whether the chord a->b is shorter than kLeafChord; the square root only
+// where the squared length is too close to tell.
+bool is_leaf_chord(const Vec3& a, const Vec3& b) {
+  const double d2 = quorl::detail::squared_distance(a, b);
+  if (d2 < kSurelyLeaf) return true;
+  if (d2 > kSurelyNoLeaf) return false;
+  return std::sqrt(d2) < kLeafChord;
+}
+
+// The positions of the line scan from 0 before its first root: each the
+// one before plus a step, as the scan adds them, so that a run of quiet
+// steps from one of them is a jump in the table instead of a chain of
+// additions.
+class ScanGrid {
+ public:
+  ScanGrid() {
+    double z = 0;
+    for (double& at : m_at) {
+      at = z;
+      z = z + kScanStep;
+    }
+  }
+  static const ScanGrid& Get() {
+    static const ScanGrid grid;
+    return grid;
+  }
+  // step_through(z, kScanStep, reach, quietEnd), to the bit.
+  double StepThrough(double z, double reach, double quietEnd) const {
+    const int i = static_cast<int>(z / kScanStep + 0.5);
+    if (!(z >= 0) || i >= kGridPositions || m_at[i] != z)
+      return quorl::detail::step_through(z, kScanStep, reach, quietEnd);
+    // Steps go on from position k while goes_on(k): true up to some k, false after.
+    auto goes_on = [&](int k) { return m_at[k] <= reach && m_at[k] + kScanStep <= quietEnd; };
+    int k = std::max(i, std::min(kGridPositions - 1, static_cast<int>(quietEnd / kScanStep) - 1));
+    if (goes_on(k)) {
+      while (k + 1 < kGridPositions && goes_on(k)) ++k;
+      if (goes_on(k)) return quorl::detail::step_through(m_at[k], kScanStep, reach, quietEnd);
+    } else {
+      while (k > i && !goes_on(k - 1)) --k;
+    }
+    return m_at[k];
+  }
+
+ private:
+  double m_at[kGridPositions];
+};
+
 // What the line scan knows of its cubic: the rest after a root is root
 // free by its Bernstein bound; the pieces of the other curve that keep
 // clear of the line are quiet.
 struct CubicShortcut : quorl::detail::NoShortcut {
   bool RootFree(double z) const { return root_free(c, eps, z); }
-  double QuietUntil(double z) const { return quorl::detail::CrossingIndex::QuietUntil(quiet, z); }
+  double SkipQuiet(double z, double, double reach) const {
+    const double quietEnd = quorl::detail::CrossingIndex::QuietUntil(quiet, z);
+    if (!(quietEnd > z)) return z;
+    return ScanGrid::Get().StepThrough(z, reach, quietEnd);
+  }
   const double* c;
   double eps;
   std::uint32_t quiet;
@@ -258,7 +315,7 @@ int subdivide(const SelfCurve& self, double ta, double tb, const Vec3& a, const 
               const OtherCurve& other, LeafSink& sink, Piece piece) {
   if (sink.Full()) return 0;
   const double tm = (ta + tb) / 2;
-  if (quorl::detail::distance(a, b) < kLeafChord) {
+  if (is_leaf_chord(a, b)) {
     sink.Add(tm);
     return 1;
   }

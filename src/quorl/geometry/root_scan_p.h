@@ -13,15 +13,25 @@ inline int root_capacity(double wanted) {
   return static_cast<int>(wanted);
 }
 
+// The position that steps of h from z reach while each stays within reach
+// and the next one ends at quietEnd at the latest; the steps are added one
+// at a time, as the scan adds them.
+inline double step_through(double z, double h, double reach, double quietEnd) {
+  double at = z;
+  while (at <= reach && at + h <= quietEnd) at = at + h;
+  return at;
+}
+
 // What a caller may know about f to spare evaluations; this one knows
 // nothing, so every step of the scan is evaluated.
 struct NoShortcut {
   // After a root: whether f provably keeps one sign with |f| >= eps from z
   // to wherever the scan would still evaluate it.
   bool RootFree(double) const { return false; }
-  // A parameter up to which, from z, f provably keeps one sign with
-  // |f| >= eps (z itself when nothing is known).
-  double QuietUntil(double z) const { return z; }
+  // Where the scan may go from z without evaluating f: its steps of h,
+  // while they stay within reach, land where f provably keeps one sign
+  // with |f| >= eps (z itself when nothing is known; see step_through).
+  double SkipQuiet(double z, double /*h*/, double /*reach*/) const { return z; }
   // Whether the caller's question is answered once the root r is found,
   // so that the scan may stop there.
   bool Answered(double) const { return false; }
@@ -74,15 +84,11 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
       tested = k;
       if (shortcut.RootFree(z)) break;
     }
-    const double quietEnd = shortcut.QuietUntil(z);
-    if (quietEnd > z) {
-      double at = z;
-      while (at <= b + h / 2 && at + h <= quietEnd) at = at + h;
-      if (at > z) {
-        z = at;
-        y = f(z);
-        continue;
-      }
+    const double skipped = shortcut.SkipQuiet(z, h, b + h / 2);
+    if (skipped > z) {
+      z = skipped;
+      y = f(z);
+      continue;
     }
     double z1 = z + h, y1 = f(z1);
     if (std::fabs(y1) < eps) {
