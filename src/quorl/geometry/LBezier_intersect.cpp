@@ -321,8 +321,10 @@ int subdivide(const SelfCurve& self, double ta, double tb, const Vec3& a, const 
   }
   // On a monotonic piece the rectangle spanned by its ends contains it.
   bool crossed = piece == Piece::kHalf && std::fabs(b.x - a.x) < 1 && std::fabs(b.y - a.y) < 1;
-  const Vec3 corners[5] = {{a.x, b.y, 0}, a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
-  for (int i = 0; i < 4 && !crossed; ++i) crossed = edge_crossed(other, corners[i], corners[i + 1]);
+  // The closed outline (a.x, b.y), a, (b.x, a.y), b, edge by edge.
+  const Vec3 c0{a.x, b.y, 0}, c2{b.x, a.y, 0};
+  crossed = crossed || edge_crossed(other, c0, a) || edge_crossed(other, a, c2) ||
+            edge_crossed(other, c2, b) || edge_crossed(other, b, c0);
   if (!crossed) return 0;
   const Vec3 m = self.At(tm);
   if (!subdivide(self, ta, tm, a, m, other, sink, Piece::kHalf))

@@ -91,28 +91,34 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
   const double* gAlongHi = alongX ? m_gxHi : m_gyHi;
   const double* gAcrossLo = vertical ? m_gxLo : m_gyLo;
   const double* gAcrossHi = vertical ? m_gxHi : m_gyHi;
+  // Plain & and | below: every comparison is made, which costs less than
+  // the branches that would skip some.
   auto candidate = [&](const double* aL, const double* aH, const double* cL, const double* cH,
                        int i) {
-    return aL[i] <= aHi && aLo <= aH[i] && cL[i] <= cHi && cLo <= cH[i];
+    return (aL[i] <= aHi) & (aLo <= aH[i]) & (cL[i] <= cHi) & (cLo <= cH[i]);
   };
   // The last candidate piece, searched from the end: no report beyond it
   // can lie along the edge.
   int last = -1;
   for (int g = kGroups - 1; g >= 0 && last < 0; --g) {
     if (!candidate(gAlongLo, gAlongHi, gAcrossLo, gAcrossHi, g)) continue;
-    for (int i = (g + 1) * kGroup - 1; i >= g * kGroup && last < 0; --i)
-      if (candidate(alongLo, alongHi, acrossLo, acrossHi, i)) last = i;
+    unsigned bits = 0;
+    for (int i = 0; i < kGroup; ++i)
+      bits |= static_cast<unsigned>(candidate(alongLo, alongHi, acrossLo, acrossHi, g * kGroup + i))
+              << i;
+    for (int i = kGroup - 1; i >= 0 && last < 0; --i)
+      if (bits >> i & 1) last = g * kGroup + i;
   }
   if (last < 0) return EdgeView{false, 0, 0};
   const double qLo = at - band, qHi = at + band;
   std::uint32_t quiet = 0;
   for (int g = 0; g < kGroups; ++g) {
-    if (gAcrossHi[g] < qLo || gAcrossLo[g] > qHi) {
+    if ((gAcrossHi[g] < qLo) | (gAcrossLo[g] > qHi)) {
       quiet |= ((std::uint32_t{1} << kGroup) - 1) << (g * kGroup);
       continue;
     }
     for (int i = g * kGroup; i < (g + 1) * kGroup; ++i)
-      quiet |= static_cast<std::uint32_t>(acrossHi[i] < qLo || acrossLo[i] > qHi) << i;
+      quiet |= static_cast<std::uint32_t>((acrossHi[i] < qLo) | (acrossLo[i] > qHi)) << i;
   }
   return EdgeView{true, quiet, static_cast<double>(last + 1) / kPieces};
 }
