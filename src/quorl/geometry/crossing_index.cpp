@@ -39,9 +39,10 @@ double largest_slope(const double c[4], double t0, double t1) {
 
 }  // namespace
 
-quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps) : m_eps(eps) {
-  const double* X = other.m_dCoefX;
-  const double* Y = other.m_dCoefY;
+quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps)
+    : m_x(other.m_dCoefX), m_y(other.m_dCoefY), m_eps(eps) {
+  const double* X = m_x;
+  const double* Y = m_y;
   double size = 0;
   for (int i = 0; i < 4; ++i) size += std::fabs(X[i]) + std::fabs(Y[i]);
   if (!std::isfinite(size) || !(eps > 0) || !std::isfinite(eps)) return;
@@ -62,6 +63,18 @@ quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps) : 
     m_gyHi[g] = *std::max_element(m_yHi + first, m_yHi + last);
   }
   m_usable = true;
+}
+
+void quorl::detail::CrossingIndex::Refine(int i) const {
+  if (m_refined >> i & 1) return;
+  for (int k = 0; k < kSub; ++k) {
+    const int s = i * kSub + k;
+    const double t0 = static_cast<double>(s) / (kPieces * kSub);
+    const double t1 = static_cast<double>(s + 1) / (kPieces * kSub);
+    piece_range(m_x, t0, t1, m_sxLo[s], m_sxHi[s]);
+    piece_range(m_y, t0, t1, m_syLo[s], m_syHi[s]);
+  }
+  m_refined |= std::uint32_t{1} << i;
 }
 
 quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const Vec3& a,
@@ -91,6 +104,10 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
   const double* gAlongHi = alongX ? m_gxHi : m_gyHi;
   const double* gAcrossLo = vertical ? m_gxLo : m_gyLo;
   const double* gAcrossHi = vertical ? m_gxHi : m_gyHi;
+  const double* sAlongLo = alongX ? m_sxLo : m_syLo;
+  const double* sAlongHi = alongX ? m_sxHi : m_syHi;
+  const double* sAcrossLo = vertical ? m_sxLo : m_syLo;
+  const double* sAcrossHi = vertical ? m_sxHi : m_syHi;
   // Plain & and | below: every comparison is made, which costs less than
   // the branches that would skip some.
   auto candidate = [&](const double* aL, const double* aH, const double* cL, const double* cH,
@@ -106,8 +123,13 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
     for (int i = 0; i < kGroup; ++i)
       bits |= static_cast<unsigned>(candidate(alongLo, alongHi, acrossLo, acrossHi, g * kGroup + i))
               << i;
-    for (int i = kGroup - 1; i >= 0 && last < 0; --i)
-      if (bits >> i & 1) last = g * kGroup + i;
+    for (int i = kGroup - 1; i >= 0 && last < 0; --i) {
+      if (!(bits >> i & 1)) continue;
+      const int piece = g * kGroup + i;
+      Refine(piece);
+      for (int k = piece * kSub; k < (piece + 1) * kSub && last < 0; ++k)
+        if (candidate(sAlongLo, sAlongHi, sAcrossLo, sAcrossHi, k)) last = piece;
+    }
   }
   if (last < 0) return EdgeView{false, 0, 0};
   const double qLo = at - band, qHi = at + band;

@@ -55,6 +55,13 @@ class CrossingIndex {
   static constexpr int kGroup = 8;  // pieces per group
   static constexpr int kGroups = kPieces / kGroup;
 
+  static constexpr int kSub = 8;  // sub-pieces per piece, boxed when first needed
+
+  // Boxes the sub-pieces of piece i, once.
+  void Refine(int i) const;
+
+  const double* m_x = nullptr;  // the other curve's polynomials
+  const double* m_y = nullptr;
   bool m_usable = false;
   double m_eps = 0;
   double m_tolerance = 0;  // room for rounding, in drawing units
@@ -65,6 +72,13 @@ class CrossingIndex {
   double m_xLo[kPieces], m_xHi[kPieces], m_yLo[kPieces], m_yHi[kPieces];
   // The same for groups of consecutive pieces.
   double m_gxLo[kGroups], m_gxHi[kGroups], m_gyLo[kGroups], m_gyHi[kGroups];
+  // The same for the sub-pieces of the pieces whose bit is set in
+  // m_refined: a piece that only its whole box makes a candidate is
+  // looked at closer, which spares the scans of lines that pass near the
+  // curve without meeting the edge.
+  mutable std::uint32_t m_refined = 0;
+  mutable double m_sxLo[kPieces * kSub], m_sxHi[kPieces * kSub];
+  mutable double m_syLo[kPieces * kSub], m_syHi[kPieces * kSub];
 };
 
 }  // namespace quorl::detail
