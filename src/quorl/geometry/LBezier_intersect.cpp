@@ -279,13 +279,15 @@ struct EdgeShortcut : CubicShortcut {
 // crossings with the edge's line lies along the edge, measured on the
 // edge's own direction; an edge shorter than a unit counts as a unit long.
 // The line's roots are scanned only as far as they can still decide that.
-bool edge_crossed(const OtherCurve& other, const Vec3& a, const Vec3& b) {
+bool edge_crossed(const OtherCurve& other, const Vec3& a, const Vec3& b,
+                  const quorl::detail::CrossingIndex::Near& near) {
   if (same_point(a, b)) return false;
   double ex, ey;
   unit_extents(a, b, ex, ey);
   const bool alongX = std::fabs(b.y - a.y) < std::fabs(b.x - a.x);
   const double start = alongX ? a.x : a.y, end = start + (alongX ? ex : ey);
-  const auto view = other.index.View(a, b, alongX, std::min(start, end), std::max(start, end));
+  const auto view =
+      other.index.View(a, b, alongX, std::min(start, end), std::max(start, end), near);
   if (!view.mayCross) return false;
   double c[4];
   line_cubic(other.target, a, b, c);
@@ -321,10 +323,15 @@ int subdivide(const SelfCurve& self, double ta, double tb, const Vec3& a, const 
   }
   // On a monotonic piece the rectangle spanned by its ends contains it.
   bool crossed = piece == Piece::kHalf && std::fabs(b.x - a.x) < 1 && std::fabs(b.y - a.y) < 1;
-  // The closed outline (a.x, b.y), a, (b.x, a.y), b, edge by edge.
-  const Vec3 c0{a.x, b.y, 0}, c2{b.x, a.y, 0};
-  crossed = crossed || edge_crossed(other, c0, a) || edge_crossed(other, a, c2) ||
-            edge_crossed(other, c2, b) || edge_crossed(other, b, c0);
+  if (!crossed) {
+    // The closed outline (a.x, b.y), a, (b.x, a.y), b, edge by edge; none
+    // is crossed when no piece of the other curve comes near.
+    const auto near = other.index.Around(a, b);
+    const Vec3 c0{a.x, b.y, 0}, c2{b.x, a.y, 0};
+    crossed = (near.all || near.count > 0) &&
+              (edge_crossed(other, c0, a, near) || edge_crossed(other, a, c2, near) ||
+               edge_crossed(other, c2, b, near) || edge_crossed(other, b, c0, near));
+  }
   if (!crossed) return 0;
   const Vec3 m = self.At(tm);
   if (!subdivide(self, ta, tm, a, m, other, sink, Piece::kHalf))

@@ -77,10 +77,46 @@ void quorl::detail::CrossingIndex::Refine(int i) const {
   m_refined |= std::uint32_t{1} << i;
 }
 
-quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const Vec3& a,
-                                                                          const Vec3& b,
-                                                                          bool alongX, double lo,
-                                                                          double hi) const {
+quorl::detail::CrossingIndex::Near quorl::detail::CrossingIndex::Around(const Vec3& a,
+                                                                        const Vec3& b) const {
+  Near near;
+  const double lengthX = std::fabs(b.x - a.x), lengthY = std::fabs(b.y - a.y);
+  if (!m_usable || !(lengthX > 0) || !(lengthY > 0)) return near;
+  const double size =
+      std::max(std::max(std::fabs(a.x), std::fabs(b.x)), std::max(std::fabs(a.y), std::fabs(b.y)));
+  if (!std::isfinite(size)) return near;
+  // The farthest any edge's view reaches beyond the rectangle: across an
+  // edge its band and drift; along it a unit (a short edge counts as a
+  // unit long) and its room; and slack for the rounding of all of these.
+  const double common = m_tolerance * (4 + 3 * size) + 1 + size * kRoundingShare;
+  const double growX = m_eps / lengthY + m_driftX + common;
+  const double growY = m_eps / lengthX + m_driftY + common;
+  const double xLo = std::min(a.x, b.x) - growX, xHi = std::max(a.x, b.x) + growX;
+  const double yLo = std::min(a.y, b.y) - growY, yHi = std::max(a.y, b.y) + growY;
+  auto meets = [&](const double* xL, const double* xH, const double* yL, const double* yH, int i) {
+    return (xL[i] <= xHi) & (xLo <= xH[i]) & (yL[i] <= yHi) & (yLo <= yH[i]);
+  };
+  near.all = false;
+  for (int g = 0; g < kGroups; ++g) {
+    if (!meets(m_gxLo, m_gxHi, m_gyLo, m_gyHi, g)) continue;
+    for (int piece = g * kGroup; piece < (g + 1) * kGroup; ++piece) {
+      if (!meets(m_xLo, m_xHi, m_yLo, m_yHi, piece)) continue;
+      Refine(piece);
+      for (int k = piece * kSub; k < (piece + 1) * kSub; ++k) {
+        if (!meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k)) continue;
+        if (near.count == Near::kMost) {
+          near.all = true;
+          return near;
+        }
+        near.sub[near.count++] = static_cast<std::uint16_t>(k);
+      }
+    }
+  }
+  return near;
+}
+
+quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(
+    const Vec3& a, const Vec3& b, bool alongX, double lo, double hi, const Near& near) const {
   // x = at for an edge along y, y = at for one along x; the scan's cubic is
   // the edge's length times the distance from the line.
   const bool vertical = a.x == b.x;
@@ -117,7 +153,9 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
   // The last candidate piece, searched from the end: no report beyond it
   // can lie along the edge.
   int last = -1;
-  for (int g = kGroups - 1; g >= 0 && last < 0; --g) {
+  for (int j = near.all ? -1 : near.count - 1; j >= 0 && last < 0; --j)
+    if (candidate(sAlongLo, sAlongHi, sAcrossLo, sAcrossHi, near.sub[j])) last = near.sub[j] / kSub;
+  for (int g = near.all ? kGroups - 1 : -1; g >= 0 && last < 0; --g) {
     if (!candidate(gAlongLo, gAlongHi, gAcrossLo, gAcrossHi, g)) continue;
     unsigned bits = 0;
     for (int i = 0; i < kGroup; ++i)

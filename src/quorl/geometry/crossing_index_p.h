@@ -35,10 +35,25 @@ class CrossingIndex {
     double horizon;
   };
   static constexpr double kNoHorizon = std::numeric_limits<double>::infinity();
+
+  // The sub-pieces of the other curve near a subdivision rectangle, in
+  // ascending order: every one that any edge of the rectangle could find a
+  // candidate. When `all`, there is no list and every piece is looked at.
+  struct Near {
+    static constexpr int kMost = 24;
+    bool all = true;
+    int count = 0;
+    std::uint16_t sub[kMost];
+  };
+  // The sub-pieces near the rectangle spanned by the corners a and b.
+  Near Around(const Vec3& a, const Vec3& b) const;
+
   // For the axis-parallel edge a->b whose coordinate along it (x when
   // alongX, else y) must lie in [lo, hi]; an edge of any other kind may
-  // always cross and has no quiet pieces.
-  EdgeView View(const Vec3& a, const Vec3& b, bool alongX, double lo, double hi) const;
+  // always cross and has no quiet pieces. near: the sub-pieces near the
+  // rectangle the edge belongs to.
+  EdgeView View(const Vec3& a, const Vec3& b, bool alongX, double lo, double hi,
+                const Near& near) const;
 
   // The end of the run of quiet pieces that holds the parameter z, or z
   // when its piece is not quiet.
