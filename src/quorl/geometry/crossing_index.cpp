@@ -10,6 +10,8 @@ namespace {
 // Rounding in the polynomials, the line cubic and the along test stays far
 // below this share of the coordinates' size.
 constexpr double kRoundingShare = 1e-9;
+// A subdivision rectangle near more pieces than this gets no list of them.
+constexpr int kMostNearPieces = 3;
 
 double cubic(const double c[4], double t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
 
@@ -97,20 +99,29 @@ quorl::detail::CrossingIndex::Near quorl::detail::CrossingIndex::Around(const Ve
     return (xL[i] <= xHi) & (xLo <= xH[i]) & (yL[i] <= yHi) & (yLo <= yH[i]);
   };
   near.all = false;
+  static_assert(kMostNearPieces * kSub <= Near::kMost, "a list holds the sub-pieces it may get");
+  std::uint32_t pieces = 0;
+  int nearPieces = 0;
   for (int g = 0; g < kGroups; ++g) {
     if (!meets(m_gxLo, m_gxHi, m_gyLo, m_gyHi, g)) continue;
     for (int piece = g * kGroup; piece < (g + 1) * kGroup; ++piece) {
-      if (!meets(m_xLo, m_xHi, m_yLo, m_yHi, piece)) continue;
-      Refine(piece);
-      for (int k = piece * kSub; k < (piece + 1) * kSub; ++k) {
-        if (!meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k)) continue;
-        if (near.count == Near::kMost) {
-          near.all = true;
-          return near;
-        }
-        near.sub[near.count++] = static_cast<std::uint16_t>(k);
-      }
+      const bool meetsPiece = meets(m_xLo, m_xHi, m_yLo, m_yHi, piece);
+      pieces |= static_cast<std::uint32_t>(meetsPiece) << piece;
+      nearPieces += meetsPiece;
     }
+  }
+  // A rectangle near many pieces (the first, large ones of a subdivision)
+  // leaves the search to the views: a list would spare them little.
+  if (nearPieces > kMostNearPieces) {
+    near.all = true;
+    return near;
+  }
+  for (int piece = 0; pieces != 0; ++piece, pieces >>= 1) {
+    if (!(pieces & 1)) continue;
+    Refine(piece);
+    for (int k = piece * kSub; k < (piece + 1) * kSub; ++k)
+      if (meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k))
+        near.sub[near.count++] = static_cast<std::uint16_t>(k);
   }
   return near;
 }

@@ -40,7 +40,7 @@ class CrossingIndex {
   // ascending order: every one that any edge of the rectangle could find a
   // candidate. When `all`, there is no list and every piece is looked at.
   struct Near {
-    static constexpr int kMost = 24;
+    static constexpr int kMost = 24;  // the sub-pieces of three pieces
     bool all = true;
     int count = 0;
     std::uint16_t sub[kMost];
