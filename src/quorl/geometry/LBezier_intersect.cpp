@@ -194,21 +194,14 @@ struct OtherCurve {
   quorl::detail::CrossingIndex index;
 };
 
-// Where the subdivision puts its leaves: a bounded list of parameters, or
-// the merged crossing points.
-class LeafSink {
- public:
-  virtual ~LeafSink() = default;
-  virtual bool Full() const = 0;
-  virtual void Add(double t) = 0;
-};
-
-class ParameterSink final : public LeafSink {
+// Where the subdivision puts its leaves (Full, Add): a bounded list of
+// parameters, or the merged crossing points.
+class ParameterSink {
  public:
   ParameterSink(double* ts, int& count, int capacity)
       : m_ts(ts), m_count(count), m_capacity(capacity) {}
-  bool Full() const override { return m_count >= m_capacity; }
-  void Add(double t) override { m_ts[m_count++] = t; }
+  bool Full() const { return m_count >= m_capacity; }
+  void Add(double t) { m_ts[m_count++] = t; }
 
  private:
   double* m_ts;
@@ -216,11 +209,11 @@ class ParameterSink final : public LeafSink {
   int m_capacity;
 };
 
-class MergedPointSink final : public LeafSink {
+class MergedPointSink {
  public:
   MergedPointSink(const SelfCurve& curve, LPoint* pts) : m_curve(curve), m_pts(pts) {}
-  bool Full() const override { return m_full; }
-  void Add(double t) override {
+  bool Full() const { return m_full; }
+  void Add(double t) {
     const Vec3 q = m_curve.At(t);
     if (m_count > 0 && quorl::detail::distance(m_last, q) <= kMergeDistance) return;
     if (m_count == LBezier::kMaxCrossings) {
@@ -313,8 +306,9 @@ enum class Piece {
 // directions counts as crossed without a test.
 // a and b are the receiver's points at ta and tb; a half reuses its
 // parent's points, which are the same values to the bit.
+template <class Sink>
 int subdivide(const SelfCurve& self, double ta, double tb, const Vec3& a, const Vec3& b,
-              const OtherCurve& other, LeafSink& sink, Piece piece) {
+              const OtherCurve& other, Sink& sink, Piece piece) {
   if (sink.Full()) return 0;
   const double tm = (ta + tb) / 2;
   if (is_leaf_chord(a, b)) {
@@ -340,13 +334,14 @@ int subdivide(const SelfCurve& self, double ta, double tb, const Vec3& a, const 
 }
 
 // A piece [ta, tb] of the receiver, searched from its end points.
-int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& other,
-              LeafSink& sink) {
+template <class Sink>
+int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& other, Sink& sink) {
   return subdivide(self, ta, tb, self.At(ta), self.At(tb), other, sink, Piece::kMonotonic);
 }
 
 // The subdivision over the monotonic pieces between the stationary parameters.
-void subdivide_pieces(const LBezier& self, const LBezier& other, LeafSink& sink,
+template <class Sink>
+void subdivide_pieces(const LBezier& self, const LBezier& other, Sink& sink,
                       const SelfCurve& curve) {
   double breaks[6];
   breaks[0] = 0;
