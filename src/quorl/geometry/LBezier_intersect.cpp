@@ -241,15 +241,20 @@ void unit_extents(const Vec3& a, const Vec3& b, double& ex, double& ey) {
   if (std::fabs(ey) < 1) ey = 1;
 }
 
-// 1 when one of the curve points at ts lies along the segment from a with
-// the extents (ex, ey), measured on x or on y.
+// Whether the curve point at t lies along the segment from a with the
+// extents (ex, ey), measured on x or on y.
+inline bool lies_along(const LBezier& curve, const Vec3& a, double ex, double ey, bool alongX,
+                       double t) {
+  const double u = alongX ? (quorl::detail::polynomial_at(curve.m_dCoefX, t) - a.x) / ex
+                          : (quorl::detail::polynomial_at(curve.m_dCoefY, t) - a.y) / ey;
+  return 0 <= u && u <= 1;
+}
+
+// 1 when one of the curve points at ts lies along that segment.
 int point_along(const LBezier& curve, const Vec3& a, double ex, double ey, bool alongX,
                 const double* ts, int n) {
-  for (int i = 0; i < n; ++i) {
-    const double u = alongX ? (quorl::detail::polynomial_at(curve.m_dCoefX, ts[i]) - a.x) / ex
-                            : (quorl::detail::polynomial_at(curve.m_dCoefY, ts[i]) - a.y) / ey;
-    if (0 <= u && u <= 1) return 1;
-  }
+  for (int i = 0; i < n; ++i)
+    if (lies_along(curve, a, ex, ey, alongX, ts[i])) return 1;
   return 0;
 }
 
@@ -258,7 +263,7 @@ int point_along(const LBezier& curve, const Vec3& a, double ex, double ey, bool 
 // horizon can.
 struct EdgeShortcut : CubicShortcut {
   bool Answered(double t) const {
-    return 0 <= t && t <= 1 && point_along(*curve, *a, ex, ey, alongX, &t, 1);
+    return 0 <= t && t <= 1 && lies_along(*curve, *a, ex, ey, alongX, t);
   }
   bool PastHorizon(double z) const { return z > horizon; }
   const LBezier* curve;
