@@ -129,13 +129,16 @@ class ScanGrid {
 struct CubicShortcut : quorl::detail::NoShortcut {
   bool RootFree(double z) const { return root_free(c, eps, z); }
   double SkipQuiet(double z, double, double reach) const {
-    const double quietEnd = quorl::detail::CrossingIndex::QuietUntil(quiet, z);
+    if (!index) return z;
+    const double quietEnd = index->QuietUntil(view, z);
     if (!(quietEnd > z)) return z;
     return ScanGrid::Get().StepThrough(z, reach, quietEnd);
   }
   const double* c;
   double eps;
-  std::uint32_t quiet;
+  // The other curve's index and its view of the line, when there is one.
+  const quorl::detail::CrossingIndex* index;
+  quorl::detail::CrossingIndex::EdgeView view;
 };
 
 // A built segment as the line crossings see it: its polynomials and its root tolerance.
@@ -170,7 +173,7 @@ int line_roots(const LineTarget& curve, const Vec3& a, const Vec3& b, double* ts
   double roots[3];
   const int found = quorl::detail::scan_roots(
       0, 1, kScanStep, curve.eps, roots, 3, [&c](double z) { return cubic_at(c, z); },
-      CubicShortcut{{}, c, curve.eps, 0});
+      CubicShortcut{{}, c, curve.eps, nullptr, {}});
   int count = 0;
   for (int i = 0; i < found; ++i)
     if (0 <= roots[i] && roots[i] <= 1) ts[count++] = roots[i];
@@ -265,12 +268,11 @@ struct EdgeShortcut : CubicShortcut {
   bool Answered(double t) const {
     return 0 <= t && t <= 1 && lies_along(*curve, *a, ex, ey, alongX, t);
   }
-  bool PastHorizon(double z) const { return z > horizon; }
+  bool PastHorizon(double z) const { return z > view.horizon; }
   const LBezier* curve;
   const Vec3* a;
   double ex, ey;
   bool alongX;
-  double horizon;
 };
 
 // Whether the other curve crosses the rectangle edge a->b: one of its
@@ -290,7 +292,7 @@ bool edge_crossed(const OtherCurve& other, const Vec3& a, const Vec3& b,
   double c[4];
   line_cubic(other.target, a, b, c);
   const EdgeShortcut shortcut{
-      {{}, c, other.target.eps, view.quiet}, &other.curve, &a, ex, ey, alongX, view.horizon};
+      {{}, c, other.target.eps, &other.index, view}, &other.curve, &a, ex, ey, alongX};
   double roots[3];
   const int found = quorl::detail::scan_roots(
       0, 1, kScanStep, other.target.eps, roots, 3, [&c](double z) { return cubic_at(c, z); },

@@ -131,10 +131,10 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(
   // x = at for an edge along y, y = at for one along x; the scan's cubic is
   // the edge's length times the distance from the line.
   const bool vertical = a.x == b.x;
-  if (!m_usable || (!vertical && a.y != b.y)) return EdgeView{true, 0, kNoHorizon};
+  if (!m_usable || (!vertical && a.y != b.y)) return EdgeView{true, false, false, 0, 0, kNoHorizon};
   const double at = vertical ? a.x : a.y;
   const double length = std::fabs(vertical ? b.y - a.y : b.x - a.x);
-  if (!(length > 0)) return EdgeView{true, 0, kNoHorizon};
+  if (!(length > 0)) return EdgeView{true, false, false, 0, 0, kNoHorizon};
   const double band = m_eps / length + m_tolerance * (1 + std::fabs(at));
   const double room = m_tolerance * (1 + std::fabs(lo) + std::fabs(hi));
   const double aLo = lo - room, aHi = hi + room;
@@ -180,16 +180,7 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(
         if (candidate(sAlongLo, sAlongHi, sAcrossLo, sAcrossHi, k)) last = piece;
     }
   }
-  if (last < 0) return EdgeView{false, 0, 0};
-  const double qLo = at - band, qHi = at + band;
-  std::uint32_t quiet = 0;
-  for (int g = 0; g < kGroups; ++g) {
-    if ((gAcrossHi[g] < qLo) | (gAcrossLo[g] > qHi)) {
-      quiet |= ((std::uint32_t{1} << kGroup) - 1) << (g * kGroup);
-      continue;
-    }
-    for (int i = g * kGroup; i < (g + 1) * kGroup; ++i)
-      quiet |= static_cast<std::uint32_t>((acrossHi[i] < qLo) | (acrossLo[i] > qHi)) << i;
-  }
-  return EdgeView{true, quiet, static_cast<double>(last + 1) / kPieces};
+  if (last < 0) return EdgeView{false, false, false, 0, 0, 0};
+  return EdgeView{true,      true,      vertical,
+                  at - band, at + band, static_cast<double>(last + 1) / kPieces};
 }

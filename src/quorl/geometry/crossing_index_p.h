@@ -27,9 +27,12 @@ class CrossingIndex {
     // scan's tolerance band of the line, or within eps/2 of a true meeting
     // point.
     bool mayCross;
-    // Bit i: on piece i the scan's cubic provably keeps one sign with
-    // |value| >= eps, the piece's box staying clear of the band.
-    std::uint32_t quiet;
+    // Where the scan's cubic provably keeps one sign with |value| >= eps:
+    // on the pieces whose coordinate across the line (x when vertical,
+    // else y) stays clear of [quietLo, quietHi]; none when not usable.
+    bool usable;
+    bool vertical;
+    double quietLo, quietHi;
     // No parameter beyond this one that the scan could report lies along
     // the edge (the end of the last piece that may hold one).
     double horizon;
@@ -55,13 +58,17 @@ class CrossingIndex {
   EdgeView View(const Vec3& a, const Vec3& b, bool alongX, double lo, double hi,
                 const Near& near) const;
 
-  // The end of the run of quiet pieces that holds the parameter z, or z
-  // when its piece is not quiet.
-  static double QuietUntil(std::uint32_t quiet, double z) {
-    if (!(z >= 0) || !(z < 1)) return z;
+  // The end of the run of the view's quiet pieces that holds the parameter
+  // z, or z when its piece is not quiet. The pieces are looked at only as
+  // far as the scan gets.
+  double QuietUntil(const EdgeView& view, double z) const {
+    if (!view.usable || !(z >= 0) || !(z < 1)) return z;
+    const double* lo = view.vertical ? m_xLo : m_yLo;
+    const double* hi = view.vertical ? m_xHi : m_yHi;
+    auto quiet = [&](int i) { return (hi[i] < view.quietLo) | (lo[i] > view.quietHi); };
     int i = static_cast<int>(z * kPieces);  // exact: kPieces is a power of two
-    if (!(quiet >> i & 1)) return z;
-    while (i < kPieces && (quiet >> i & 1)) ++i;
+    if (!quiet(i)) return z;
+    while (i < kPieces && quiet(i)) ++i;
     return static_cast<double>(i) / kPieces;
   }
 
