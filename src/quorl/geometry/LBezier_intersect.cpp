@@ -36,6 +36,7 @@ constexpr double kSurelyLeaf = kLeafChord * kLeafChord * (1 - 1e-9);
 constexpr double kSurelyNoLeaf = kLeafChord * kLeafChord * (1 + 1e-9);
 // Positions of the scan from 0 that ScanGrid holds: past the reach of every quiet run.
 constexpr int kGridPositions = 56;
+constexpr double kStepsPerUnit = 1 / kScanStep;
 // Crossing points closer than this to the last one kept are merged into it.
 constexpr double kMergeDistance = 0.5;
 
@@ -104,12 +105,14 @@ class ScanGrid {
   }
   // step_through(z, kScanStep, reach, quietEnd), to the bit.
   double StepThrough(double z, double reach, double quietEnd) const {
-    const int i = static_cast<int>(z / kScanStep + 0.5);
+    // Index guesses by multiplication; the table's own positions decide.
+    const int i = static_cast<int>(z * kStepsPerUnit + 0.5);
     if (!(z >= 0) || i >= kGridPositions || m_at[i] != z)
       return quorl::detail::step_through(z, kScanStep, reach, quietEnd);
     // Steps go on from position k while goes_on(k): true up to some k, false after.
     auto goes_on = [&](int k) { return m_at[k] <= reach && m_at[k] + kScanStep <= quietEnd; };
-    int k = std::max(i, std::min(kGridPositions - 1, static_cast<int>(quietEnd / kScanStep) - 1));
+    int k =
+        std::max(i, std::min(kGridPositions - 1, static_cast<int>(quietEnd * kStepsPerUnit) - 1));
     if (goes_on(k)) {
       while (k + 1 < kGridPositions && goes_on(k)) ++k;
       if (goes_on(k)) return quorl::detail::step_through(m_at[k], kScanStep, reach, quietEnd);
