@@ -11,10 +11,13 @@
 namespace quorl::detail {
 
 // Boxes of the other curve's polynomials over 32 equal parameter pieces of
-// [0, 1], in 4 groups. An edge of a subdivision rectangle counts as crossed
-// when one of the crossings that the line scan reports for the edge's line
-// lies along the edge; the index tells, conservatively, when no such report
-// can exist, and on which pieces the scan's cubic keeps clear of zero.
+// [0, 1], in 4 groups, and over 8 parts of each piece once a query needs
+// them. An edge of a subdivision rectangle counts as crossed when one of
+// the crossings that the line scan reports for the edge's line lies along
+// the edge; the index tells, conservatively, when no such report can exist
+// (for a whole rectangle or for one edge), up to which parameter one can,
+// and on which pieces the scan's cubic keeps clear of zero. It belongs to
+// one intersection: it keeps a pointer to the other curve's polynomials.
 class CrossingIndex {
  public:
   // eps: the root tolerance of the other curve's line scan.
