@@ -335,11 +335,12 @@ void print_summary(const SummaryReporter&) {
                pair([&] { fill_polygons(ours, small); }, [&] { fill_polygons(cairo, small); }),
                "<= 0.5");
   const std::vector<POINT>& large = large_polygon_points();
+  PlainStore& store = large_store();  // reading the spans back is not timed
   PrintSummary("polygon fills 1920 x 1080 px / cairo",
                pair([&] { fill_polygons(ours, large); }, [&] { fill_polygons(cairo, large); }),
                "-");
   PrintSummary("polygon fills 1920 x 1080 px / plain store",
-               pair([&] { fill_polygons(ours, large); }, [] { large_store().Store(); }), "<= 1.3");
+               pair([&] { fill_polygons(ours, large); }, [&] { store.Store(); }), "<= 1.3");
 }
 
 }  // namespace

@@ -101,14 +101,12 @@ bool make_edge(FixPoint a, FixPoint b, int clip_top, Edge<std::int32_t>* e) {
   return true;
 }
 
-struct Crossing {
-  int x;
-  int dir;
-};
-
-// Spans between n crossings sorted by x, by the fill rule, into out (room
-// for n values); touching spans join. Returns the number of values.
-int spans_of_row(const Crossing* cs, size_t n, FillRule rule, int* out) {
+// Spans between n crossings sorted by x (anything with members x and dir),
+// by the fill rule, into out (room for n values); touching spans join.
+// Returns the number of values. The order of crossings at equal x does not
+// change the spans: what it could split, the joining mends.
+template <class C>
+int spans_of_row(const C* cs, size_t n, FillRule rule, int* out) {
   int m = 0;
   auto add = [out, &m](int x0, int x1) {
     if (x0 >= x1) return;
@@ -158,36 +156,89 @@ void ApplySpan(std::uint32_t* p, int n, PixelOp op) {
     for (int i = 0; i < n; ++i) p[i] = op.Apply(p[i]);
     return;
   }
-  // A copy: single pixels up to a 16-byte boundary, then aligned stores of
-  // four, so that no store straddles two cache lines.
-  std::uint32_t* end = p + n;
-  while (p < end && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0) *p++ = op.a;
-  const __m128i four = _mm_set1_epi32(static_cast<int>(op.a));
-  for (; end - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
-  while (p < end) *p++ = op.a;
+  // A copy. The spans of a fill are mostly a few pixels long and their
+  // lengths vary at random, so short ones take a fixed set of stores that
+  // may overlap (a mispredicted branch costs more than a store); long ones
+  // go in aligned stores of four between an unaligned four at each end,
+  // so that at most two stores straddle a cache line.
+  const std::uint32_t a = op.a;
+  if (n < 4) {
+    if (n <= 0) return;
+    p[0] = a;
+    p[n / 2] = a;
+    p[n - 1] = a;
+    return;
+  }
+  const __m128i four = _mm_set1_epi32(static_cast<int>(a));
+  std::uint32_t* const end = p + n;
+  auto store = [four](std::uint32_t* at) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
+  };
+  if (n <= 8) {
+    store(p);
+    store(end - 4);
+    return;
+  }
+  if (n <= 16) {
+    store(p);
+    store(p + 4);
+    store(end - 8);
+    store(end - 4);
+    return;
+  }
+  store(p);
+  auto* q = reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
+                                             ~std::uintptr_t{15});
+  for (; end - q >= 4; q += 4) _mm_store_si128(reinterpret_cast<__m128i*>(q), four);
+  store(end - 4);
 }
 
-void SpanPainter::Span(int y, int x0, int x1) {
+namespace {
+// How many rows ahead of the one painted the painter asks for cache lines.
+constexpr int kPrefetchRows = 4;
+}  // namespace
+
+void SpanPainter::Row(int y, const int* xs, int n) {
   const Region& clip = m_target.clip;
   const RECT& b = clip.Bounds();
   if (y < b.top || y >= b.bottom) return;
   std::uint32_t* row = m_target.surface.Row(y);
   if (m_target.rect_clip) {
-    x0 = std::max<int>(x0, b.left);
-    x1 = std::min<int>(x1, b.right);
-    if (x0 < x1) ApplySpan(row + x0, x1 - x0, m_op);
+    // The rows of a bitmap lie a stride apart, too far for the hardware to
+    // guess, and the next rows' spans lie close to this row's: asking for
+    // their lines now lets the stores find them in the cache.
+    const bool ahead = y + kPrefetchRows < b.bottom;
+    const std::ptrdiff_t ahead_offset = kPrefetchRows * m_target.surface.stride;
+    for (int i = 0; i + 1 < n; i += 2) {
+      const int x0 = std::max<int>(xs[i], b.left), x1 = std::min<int>(xs[i + 1], b.right);
+      if (x0 >= x1) continue;
+      if (ahead) {
+        const char* line = reinterpret_cast<const char*>(row + x0) + ahead_offset;
+        _mm_prefetch(line, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(row + x1 - 1) + ahead_offset, _MM_HINT_T0);
+      }
+      ApplySpan(row + x0, x1 - x0, m_op);
+    }
     return;
   }
-  int n = 0;
-  const int* cs = clip.RowSpans(y, &n);
-  for (int i = 0; i < n; i += 2) {
-    const int a = std::max(x0, cs[i]), e = std::min(x1, cs[i + 1]);
-    if (a < e) ApplySpan(row + a, e - a, m_op);
+  // Both lists run left to right: a clip span that ends before one span
+  // begins ends before every later one too.
+  int count = 0;
+  const int* cs = clip.RowSpans(y, &count);
+  int j = 0;
+  for (int i = 0; i + 1 < n; i += 2) {
+    const int x0 = xs[i], x1 = xs[i + 1];
+    while (j < count && cs[j + 1] <= x0) j += 2;
+    for (int k = j; k < count && cs[k] < x1; k += 2) {
+      const int a = std::max(x0, cs[k]), e = std::min(x1, cs[k + 1]);
+      if (a < e) ApplySpan(row + a, e - a, m_op);
+    }
   }
 }
 
-void SpanPainter::Row(int y, const int* xs, int n) {
-  for (int i = 0; i + 1 < n; i += 2) Span(y, xs[i], xs[i + 1]);
+void SpanPainter::Span(int y, int x0, int x1) {
+  const int xs[2] = {x0, x1};
+  Row(y, xs, 2);
 }
 
 FixPoint FixOf(double x, double y) {
@@ -221,11 +272,59 @@ bool PolygonSet::RowRange(int* top, int* bottom) const {
 
 namespace {
 
+// An edge crossing the current row: where and which way, with what the
+// scan needs of it on every row, so that ordering and dropping entries
+// moves 16 bytes and never the edge's stepping state.
+struct ActiveEdge {
+  int x;
+  int dir;
+  int y_end;
+  std::uint32_t edge;  // index in the edge list
+};
+
+// The scan converter's lists, kept from call to call so that a fill
+// allocates nothing once they have grown to its size. One set per thread
+// and edge width; a fill never starts another while it runs.
 template <class I>
-void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, SpanSink& sink) {
+struct ScanLists {
+  std::vector<Edge<I>> edges;      // every edge, by first row
+  std::vector<ActiveEdge> active;  // edges crossing the current row, by x
+  std::vector<int> xs;             // the current row's spans
+};
+
+// Out of line, so that the scan keeps the lists' address rather than
+// asking the thread for it again after every call it makes.
+template <class I>
+[[gnu::noinline]] ScanLists<I>& scan_lists() {
+  thread_local ScanLists<I> lists;
+  return lists;
+}
+
+// Moves the entry at i down to its place in the list ordered by x before
+// it.
+inline void sink_to_place(ActiveEdge* v, size_t i) {
+  if (i == 0 || v[i - 1].x <= v[i].x) return;
+  const ActiveEdge a = v[i];
+  do {
+    v[i] = v[i - 1];
+    --i;
+  } while (i > 0 && v[i - 1].x > a.x);
+  v[i] = a;
+}
+
+// An active edge list: each row takes the edges that start on it into
+// their places by x, emits its spans, drops the edges that end and steps
+// the others to the next row. From one row to the next the list stays in
+// order except where two edges cross, so keeping it sorted costs one
+// comparison per edge and a move per crossing.
+template <class I>
+void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, SpanSink& sink,
+                ScanLists<I>& lists) {
   using E = Edge<I>;
-  std::vector<E> edges;
-  edges.reserve(polys.points.size());
+  std::vector<E>& edges = lists.edges;
+  std::vector<ActiveEdge>& active = lists.active;
+  edges.clear();
+  active.clear();
   size_t first = 0;
   for (int count : polys.counts) {
     for (int i = 0; i < count; ++i) {
@@ -239,69 +338,37 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
   if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(),
             [](const E& a, const E& b) { return a.y_first < b.y_first; });
+  if (lists.xs.size() < edges.size()) lists.xs.resize(edges.size());
+  int* xs = lists.xs.data();
+  E* edge = edges.data();
 
-  // Rows go in bands. Each edge active in a band first lays down its
-  // crossings for all the band's rows in one tight loop, into per-row
-  // slots; then each row sorts its few crossings and emits its spans. The
-  // active list is kept in order of crossing, so the rows' lists come out
-  // nearly sorted and the insertion sorts do little work.
-  constexpr int kBand = 64;
-  std::vector<E> active;
-  std::vector<Crossing> crossings;
-  std::vector<int> slot(kBand + 1), fill(kBand + 1);
-  std::vector<int> xs;
-  auto insertion_sort = [](auto* v, size_t n, auto key) {
-    for (size_t i = 1; i < n; ++i) {
-      if (key(v[i]) >= key(v[i - 1])) continue;
-      const auto e = v[i];
-      size_t j = i;
-      for (; j > 0 && key(e) < key(v[j - 1]); --j) v[j] = v[j - 1];
-      v[j] = e;
-    }
-  };
   size_t next = 0;
-  int band = edges[0].y_first;
-  while (band < bottom && (next < edges.size() || !active.empty())) {
-    if (active.empty() && edges[next].y_first > band) band = edges[next].y_first;
-    if (band >= bottom) break;
-    const int band_end = std::min(band + kBand, bottom);
-    while (next < edges.size() && edges[next].y_first < band_end) active.push_back(edges[next++]);
-    insertion_sort(active.data(), active.size(), [](const E& e) { return e.x; });
-    // Slot offsets: slot[k] counts crossings of rows before band + k.
-    std::fill(slot.begin(), slot.end(), 0);
-    for (const E& e : active) {
-      ++slot[e.y_first > band ? e.y_first - band : 0];
-      --slot[std::min(e.y_end, band_end) - band];
+  int row = edge[0].y_first;
+  while (row < bottom) {
+    if (active.empty()) {
+      if (next == edges.size()) break;
+      row = std::max(row, edge[next].y_first);
+      if (row >= bottom) break;
     }
-    int running = 0, total = 0;
-    for (int k = 0; k <= kBand; ++k) {
-      running += slot[k];
-      slot[k] = total;
-      total += running;
+    for (; next < edges.size() && edge[next].y_first <= row; ++next) {
+      const E& e = edge[next];
+      active.push_back(ActiveEdge{e.x, e.dir, e.y_end, static_cast<std::uint32_t>(next)});
+      sink_to_place(active.data(), active.size() - 1);
     }
-    crossings.resize(static_cast<size_t>(total));
-    std::copy(slot.begin(), slot.end(), fill.begin());
+    const int m = spans_of_row(active.data(), active.size(), rule, xs);
+    if (m > 0) sink.Row(row, xs, m);
+    ++row;
     size_t kept = 0;
     for (size_t i = 0; i < active.size(); ++i) {
-      E e = active[i];
-      const int from = std::max(e.y_first, band), to = std::min(e.y_end, band_end);
-      for (int row = from; row < to; ++row) {
-        crossings[static_cast<size_t>(fill[row - band]++)] = Crossing{e.x, e.dir};
-        e.Step();
-      }
-      if (e.y_end > band_end) active[kept++] = e;
+      ActiveEdge a = active[i];
+      if (a.y_end <= row) continue;
+      E& e = edge[a.edge];
+      e.Step();
+      a.x = e.x;
+      active[kept++] = a;
     }
     active.resize(kept);
-    for (int row = band; row < band_end; ++row) {
-      Crossing* cs = crossings.data() + slot[row - band];
-      const size_t n = static_cast<size_t>(slot[row - band + 1] - slot[row - band]);
-      if (n == 0) continue;
-      insertion_sort(cs, n, [](const Crossing& c) { return c.x; });
-      if (xs.size() < n) xs.resize(n);
-      const int m = spans_of_row(cs, n, rule, xs.data());
-      if (m > 0) sink.Row(row, xs.data(), m);
-    }
-    band = band_end;
+    for (size_t i = 1; i < kept; ++i) sink_to_place(active.data(), i);
   }
 }
 
@@ -312,9 +379,9 @@ void ScanPolygons(const PolygonSet& polys, FillRule rule, int top, int bottom, S
       polys.points.begin(), polys.points.end(),
       [](const FixPoint& p) { return (p.x & (kFixOne - 1)) == 0 && (p.y & (kFixOne - 1)) == 0; });
   if (whole_pixels)
-    scan_edges<std::int32_t>(polys, rule, top, bottom, sink);
+    scan_edges(polys, rule, top, bottom, sink, scan_lists<std::int32_t>());
   else
-    scan_edges<i64>(polys, rule, top, bottom, sink);
+    scan_edges(polys, rule, top, bottom, sink, scan_lists<i64>());
 }
 
 }  // namespace quorl::detail
