@@ -15,8 +15,10 @@ using i128 = __int128;
 constexpr i64 kFixOne = i64{1} << kFixShift;
 constexpr i64 kFixHalf = kFixOne / 2;
 
-i64 floor_div(i128 n, i64 d) {  // d > 0
-  i128 q = n / d;
+// N is i64 where the numerator fits, which spares a 128-bit division.
+template <class N>
+i64 floor_div(N n, i64 d) {  // d > 0
+  N q = n / d;
   if (q * d > n) --q;
   return static_cast<i64>(q);
 }
@@ -47,10 +49,11 @@ struct Edge {
     x = static_cast<int>(q + (r != 0));
   }
   // Starts at row y_first from N = n and steps of s.
-  void Start(i128 n, i64 s) {
+  template <class N>
+  void Start(N n, i64 s) {
     const i64 fq = floor_div(n, d);
     q = static_cast<I>(fq);
-    r = static_cast<I>(n - static_cast<i128>(fq) * d);
+    r = static_cast<I>(n - static_cast<N>(fq) * d);
     const i64 sq = floor_div(s, d);
     step_q = static_cast<I>(sq);
     step_r = static_cast<I>(s - sq * d);
@@ -96,8 +99,8 @@ bool make_edge(FixPoint a, FixPoint b, int clip_top, Edge<std::int32_t>* e) {
   const i64 x0 = a.x >> kFixShift, y0 = a.y >> kFixShift;
   const i64 dy = (b.y - a.y) >> kFixShift, dx = (b.x - a.x) >> kFixShift;
   e->d = static_cast<std::int32_t>(2 * dy);
-  e->Start(static_cast<i128>(2 * x0 - 1) * dy + static_cast<i128>(2 * (e->y_first - y0) + 1) * dx,
-           2 * dx);
+  // Coordinates within 2^23 and rows within the edge keep N within 2^50.
+  e->Start((2 * x0 - 1) * dy + (2 * (e->y_first - y0) + 1) * dx, 2 * dx);
   return true;
 }
 
@@ -107,15 +110,20 @@ bool make_edge(FixPoint a, FixPoint b, int clip_top, Edge<std::int32_t>* e) {
 // change the spans: what it could split, the joining mends.
 template <class C>
 int spans_of_row(const C* cs, size_t n, FillRule rule, int* out) {
-  int m = 0;
-  auto add = [out, &m](int x0, int x1) {
+  // The last span's end stays in a register: reading it back from out
+  // would wait on the store just made.
+  int m = 0, end = 0;
+  auto add = [out, &m, &end](int x0, int x1) {
     if (x0 >= x1) return;
-    if (m > 0 && out[m - 1] >= x0) {
-      out[m - 1] = std::max(out[m - 1], x1);
+    if (m > 0 && end >= x0) {
+      end = std::max(end, x1);
+      out[m - 1] = end;
       return;
     }
-    out[m++] = x0;
-    out[m++] = x1;
+    out[m] = x0;
+    out[m + 1] = x1;
+    m += 2;
+    end = x1;
   };
   if (rule == FillRule::kAlternate) {
     for (size_t i = 0; i + 1 < n; i += 2) add(cs[i].x, cs[i + 1].x);
@@ -151,7 +159,13 @@ PixelOp PixelOp::FromRop2(int rop2, COLORREF color) {
   return PixelOp{when_dst0 & kColorBits, ((when_dst0 ^ when_dst1) & kColorBits) | kept_x};
 }
 
-void ApplySpan(std::uint32_t* p, int n, PixelOp op) {
+namespace {
+
+// How many rows ahead of the one painted the painter asks for cache lines.
+constexpr int kPrefetchRows = 4;
+
+// Paints n pixels from p through op.
+inline void apply_span(std::uint32_t* p, int n, PixelOp op) {
   if (op.k != 0) {
     for (int i = 0; i < n; ++i) p[i] = op.Apply(p[i]);
     return;
@@ -193,9 +207,6 @@ void ApplySpan(std::uint32_t* p, int n, PixelOp op) {
   store(end - 4);
 }
 
-namespace {
-// How many rows ahead of the one painted the painter asks for cache lines.
-constexpr int kPrefetchRows = 4;
 }  // namespace
 
 void SpanPainter::Row(int y, const int* xs, int n) {
@@ -217,7 +228,7 @@ void SpanPainter::Row(int y, const int* xs, int n) {
         _mm_prefetch(line, _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(row + x1 - 1) + ahead_offset, _MM_HINT_T0);
       }
-      ApplySpan(row + x0, x1 - x0, m_op);
+      apply_span(row + x0, x1 - x0, m_op);
     }
     return;
   }
@@ -231,7 +242,7 @@ void SpanPainter::Row(int y, const int* xs, int n) {
     while (j < count && cs[j + 1] <= x0) j += 2;
     for (int k = j; k < count && cs[k] < x1; k += 2) {
       const int a = std::max(x0, cs[k]), e = std::min(x1, cs[k + 1]);
-      if (a < e) ApplySpan(row + a, e - a, m_op);
+      if (a < e) apply_span(row + a, e - a, m_op);
     }
   }
 }
@@ -253,8 +264,11 @@ FixPoint FixOf(double x, double y) {
 
 void PolygonSet::Add(const POINT* pts, int n) {
   if (n <= 0) return;
+  // Growing once, and geometrically, however many figures come.
+  const size_t at = points.size();
+  points.resize(at + static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
-    points.push_back(FixOf(POINT{ClampCoord(pts[i].x), ClampCoord(pts[i].y)}));
+    points[at + i] = FixOf(POINT{ClampCoord(pts[i].x), ClampCoord(pts[i].y)});
   counts.push_back(n);
 }
 
@@ -272,24 +286,14 @@ bool PolygonSet::RowRange(int* top, int* bottom) const {
 
 namespace {
 
-// An edge crossing the current row: where and which way, with what the
-// scan needs of it on every row, so that ordering and dropping entries
-// moves 16 bytes and never the edge's stepping state.
-struct ActiveEdge {
-  int x;
-  int dir;
-  int y_end;
-  std::uint32_t edge;  // index in the edge list
-};
-
 // The scan converter's lists, kept from call to call so that a fill
 // allocates nothing once they have grown to its size. One set per thread
 // and edge width; a fill never starts another while it runs.
 template <class I>
 struct ScanLists {
-  std::vector<Edge<I>> edges;      // every edge, by first row
-  std::vector<ActiveEdge> active;  // edges crossing the current row, by x
-  std::vector<int> xs;             // the current row's spans
+  std::vector<Edge<I>> edges;   // every edge, by first row
+  std::vector<Edge<I>> active;  // room for the edges crossing a row
+  std::vector<int> xs;          // the current row's spans
 };
 
 // Out of line, so that the scan keeps the lists' address rather than
@@ -300,16 +304,11 @@ template <class I>
   return lists;
 }
 
-// Moves the entry at i down to its place in the list ordered by x before
-// it.
-inline void sink_to_place(ActiveEdge* v, size_t i) {
-  if (i == 0 || v[i - 1].x <= v[i].x) return;
-  const ActiveEdge a = v[i];
-  do {
-    v[i] = v[i - 1];
-    --i;
-  } while (i > 0 && v[i - 1].x > a.x);
-  v[i] = a;
+// Puts a into the list v[0, n), ordered by x, which has room for it.
+template <class A>
+inline void insert_by_x(A* v, size_t n, const A& a) {
+  for (; n > 0 && v[n - 1].x > a.x; --n) v[n] = v[n - 1];
+  v[n] = a;
 }
 
 // An active edge list: each row takes the edges that start on it into
@@ -322,9 +321,7 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
                 ScanLists<I>& lists) {
   using E = Edge<I>;
   std::vector<E>& edges = lists.edges;
-  std::vector<ActiveEdge>& active = lists.active;
   edges.clear();
-  active.clear();
   size_t first = 0;
   for (int count : polys.counts) {
     for (int i = 0; i < count; ++i) {
@@ -339,36 +336,35 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
   std::sort(edges.begin(), edges.end(),
             [](const E& a, const E& b) { return a.y_first < b.y_first; });
   if (lists.xs.size() < edges.size()) lists.xs.resize(edges.size());
+  if (lists.active.size() < edges.size()) lists.active.resize(edges.size());
   int* xs = lists.xs.data();
+  E* active = lists.active.data();
   E* edge = edges.data();
+  const size_t n_edges = edges.size();
 
-  size_t next = 0;
+  size_t next = 0, n_active = 0;
   int row = edge[0].y_first;
   while (row < bottom) {
-    if (active.empty()) {
-      if (next == edges.size()) break;
+    if (n_active == 0) {
+      if (next == n_edges) break;
       row = std::max(row, edge[next].y_first);
       if (row >= bottom) break;
     }
-    for (; next < edges.size() && edge[next].y_first <= row; ++next) {
+    for (; next < n_edges && edge[next].y_first <= row; ++next) {
       const E& e = edge[next];
-      active.push_back(ActiveEdge{e.x, e.dir, e.y_end, static_cast<std::uint32_t>(next)});
-      sink_to_place(active.data(), active.size() - 1);
+      insert_by_x(active, n_active++, e);
     }
-    const int m = spans_of_row(active.data(), active.size(), rule, xs);
+    const int m = spans_of_row(active, n_active, rule, xs);
     if (m > 0) sink.Row(row, xs, m);
     ++row;
     size_t kept = 0;
-    for (size_t i = 0; i < active.size(); ++i) {
-      ActiveEdge a = active[i];
+    for (size_t i = 0; i < n_active; ++i) {
+      E a = active[i];
       if (a.y_end <= row) continue;
-      E& e = edge[a.edge];
-      e.Step();
-      a.x = e.x;
-      active[kept++] = a;
+      a.Step();
+      insert_by_x(active, kept++, a);
     }
-    active.resize(kept);
-    for (size_t i = 1; i < kept; ++i) sink_to_place(active.data(), i);
+    n_active = kept;
   }
 }
 
