@@ -25,39 +25,38 @@ i64 floor_div(N n, i64 d) {  // d > 0
 
 // The first pixel whose centre lies at or right of an edge's crossing with
 // each row, stepped exactly from row to row: with N(y) the crossing's
-// numerator over D, the pixel is ceil(N / D) and N grows by S per row.
-// Edges between whole pixels fit 32-bit steps (D = 2 dy); edges between
-// fractional points take 64 bits (D = 256 dy in 1/256 pixels). Both give
-// the same pixels for the same edge.
+// numerator over D, the pixel is x = ceil(N / D), and N grows by
+// S = step_q D + step_r per row. The edge keeps x and the excess
+// e = x D - N, 0 <= e < D; a row's step carries one more pixel exactly
+// when step_r > e. Edges between whole pixels fit 32-bit steps (D = 2 dy);
+// edges between fractional points take 64 bits (D = 256 dy in 1/256
+// pixels). Both give the same pixels for the same edge.
 template <class I>
 struct Edge {
   int y_first;  // first row whose centre the edge spans
   int y_end;    // one past the last
   int dir;      // +1 downwards, -1 upwards (for the winding rule)
   int x;        // ceil(N / D) at the current row
-  I q, r;       // N = q * D + r, 0 <= r < D
+  I e;          // x D - N
   I step_q, step_r;
   I d;
 
   // Branch-free: the carry is as likely as not for an edge of random slope.
   void Step() {
-    q += step_q;
-    r += step_r;
-    const I carry = -static_cast<I>(r >= d);
-    r -= d & carry;
-    q -= carry;
-    x = static_cast<int>(q + (r != 0));
+    const I carry = static_cast<I>(step_r > e);
+    x = static_cast<int>(static_cast<I>(x) + step_q + carry);
+    e += (d & -carry) - step_r;
   }
   // Starts at row y_first from N = n and steps of s.
   template <class N>
   void Start(N n, i64 s) {
-    const i64 fq = floor_div(n, d);
-    q = static_cast<I>(fq);
-    r = static_cast<I>(n - static_cast<N>(fq) * d);
+    const i64 q = floor_div(n, d);
+    const I r = static_cast<I>(n - static_cast<N>(q) * d);
+    x = static_cast<int>(q + (r != 0));
+    e = r != 0 ? d - r : 0;
     const i64 sq = floor_div(s, d);
     step_q = static_cast<I>(sq);
     step_r = static_cast<I>(s - sq * d);
-    x = static_cast<int>(q + (r != 0));
   }
 };
 
