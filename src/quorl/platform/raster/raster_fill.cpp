@@ -212,22 +212,26 @@ void SpanPainter::Row(int y, const int* xs, int n) {
   const Region& clip = m_target.clip;
   const RECT& b = clip.Bounds();
   if (y < b.top || y >= b.bottom) return;
-  std::uint32_t* row = m_target.surface.Row(y);
+  // In locals: the pixel stores may alias anything, so members read
+  // through this would be read again after every span.
+  std::uint32_t* const row = m_target.surface.Row(y);
+  const PixelOp op = m_op;
   if (m_target.rect_clip) {
+    const int left = b.left, right = b.right;
     // The rows of a bitmap lie a stride apart, too far for the hardware to
     // guess, and the next rows' spans lie close to this row's: asking for
     // their lines now lets the stores find them in the cache.
     const bool ahead = y + kPrefetchRows < b.bottom;
     const std::ptrdiff_t ahead_offset = kPrefetchRows * m_target.surface.stride;
     for (int i = 0; i + 1 < n; i += 2) {
-      const int x0 = std::max<int>(xs[i], b.left), x1 = std::min<int>(xs[i + 1], b.right);
+      const int x0 = std::max(xs[i], left), x1 = std::min(xs[i + 1], right);
       if (x0 >= x1) continue;
       if (ahead) {
         const char* line = reinterpret_cast<const char*>(row + x0) + ahead_offset;
         _mm_prefetch(line, _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(row + x1 - 1) + ahead_offset, _MM_HINT_T0);
       }
-      apply_span(row + x0, x1 - x0, m_op);
+      apply_span(row + x0, x1 - x0, op);
     }
     return;
   }
@@ -241,7 +245,7 @@ void SpanPainter::Row(int y, const int* xs, int n) {
     while (j < count && cs[j + 1] <= x0) j += 2;
     for (int k = j; k < count && cs[k] < x1; k += 2) {
       const int a = std::max(x0, cs[k]), e = std::min(x1, cs[k + 1]);
-      if (a < e) apply_span(row + a, e - a, m_op);
+      if (a < e) apply_span(row + a, e - a, op);
     }
   }
 }
@@ -358,10 +362,13 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
     ++row;
     size_t kept = 0;
     for (size_t i = 0; i < n_active; ++i) {
-      E a = active[i];
+      E& a = active[i];
       if (a.y_end <= row) continue;
       a.Step();
-      insert_by_x(active, kept++, a);
+      // Most edges stay where they are: only those behind a dropped one or
+      // passed by a crossing move.
+      if (kept != i || (kept > 0 && active[kept - 1].x > a.x)) insert_by_x(active, kept, E(a));
+      ++kept;
     }
     n_active = kept;
   }
