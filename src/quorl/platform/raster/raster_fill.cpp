@@ -289,6 +289,9 @@ bool PolygonSet::RowRange(int* top, int* bottom) const {
 
 namespace {
 
+// The scan keeps its lists for the next fill up to this many edges.
+constexpr size_t kKeptEdges = 1 << 16;
+
 // The scan converter's lists, kept from call to call so that a fill
 // allocates nothing once they have grown to its size. One set per thread
 // and edge width; a fill never starts another while it runs.
@@ -297,6 +300,15 @@ struct ScanLists {
   std::vector<Edge<I>> edges;   // every edge, by first row
   std::vector<Edge<I>> active;  // room for the edges crossing a row
   std::vector<int> xs;          // the current row's spans
+
+  // Lets go of what a very large fill needed, so that one such fill does
+  // not hold its memory for the rest of the thread's life.
+  void Trim() {
+    if (edges.capacity() <= kKeptEdges) return;
+    edges = {};
+    active = {};
+    xs = {};
+  }
 };
 
 // Out of line, so that the scan keeps the lists' address rather than
@@ -380,10 +392,14 @@ void ScanPolygons(const PolygonSet& polys, FillRule rule, int top, int bottom, S
   const bool whole_pixels = std::all_of(
       polys.points.begin(), polys.points.end(),
       [](const FixPoint& p) { return (p.x & (kFixOne - 1)) == 0 && (p.y & (kFixOne - 1)) == 0; });
+  const auto scan = [&](auto& lists) {
+    scan_edges(polys, rule, top, bottom, sink, lists);
+    lists.Trim();
+  };
   if (whole_pixels)
-    scan_edges(polys, rule, top, bottom, sink, scan_lists<std::int32_t>());
+    scan(scan_lists<std::int32_t>());
   else
-    scan_edges(polys, rule, top, bottom, sink, scan_lists<i64>());
+    scan(scan_lists<i64>());
 }
 
 }  // namespace quorl::detail
