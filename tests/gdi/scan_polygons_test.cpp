@@ -99,4 +99,34 @@ TEST(ScanPolygons, KeepsToTheRowsAsked) {
   EXPECT_EQ(sink.rows.begin()->second, (std::vector<int>{0, 30}));
 }
 
+TEST(ScanPolygons, AFillPastTheKeptListsLeavesTheNextOneRight) {
+  // A zigzag down 100,000 rows, each of its edges crossing a row: more
+  // edges than the scan keeps its lists for. Then a small triangle.
+  constexpr int kVertices = 100000;
+  std::vector<ScaledPoint> zigzag;
+  for (int i = 0; i < kVertices; ++i)
+    zigzag.push_back(ScaledPoint{(i % 2) * 40 * kFixScale, i * kFixScale});
+  PolygonSet tall;
+  for (const ScaledPoint& q : zigzag) tall.points.push_back(FixPoint{q.x, q.y});
+  tall.counts.push_back(kVertices);
+  RecordingSink zig;
+  ScanPolygons(tall, FillRule::kAlternate, 0, kVertices, zig);
+  EXPECT_TRUE(zig.well_formed);
+  for (const int y : {0, 777, 50001, kVertices - 2})
+    for (int x = -2; x < 44; ++x)
+      ASSERT_EQ(zig.Contains(x, y), reference_inside({zigzag}, kFixScale, x, y, false))
+          << x << "," << y;
+
+  const std::vector<ScaledPoint> triangle = {{0, 0}, {10 * kFixScale, 0}, {0, 10 * kFixScale}};
+  PolygonSet small;
+  for (const ScaledPoint& q : triangle) small.points.push_back(FixPoint{q.x, q.y});
+  small.counts.push_back(3);
+  RecordingSink after;
+  ScanPolygons(small, FillRule::kAlternate, 0, 20, after);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(after.Contains(x, y), reference_inside({triangle}, kFixScale, x, y, false))
+          << x << "," << y;
+}
+
 }  // namespace
