@@ -4,6 +4,8 @@
 #include <quorl/platform/gdi.h>
 #include <support/gdi_canvas.h>
 
+#include "polygon_reference.h"
+
 #include <random>
 #include <vector>
 
@@ -11,41 +13,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-// Whether the centre of pixel (x, y) lies inside the polygon, by the
-// crossing number (alternate) or the winding number, in exact integers at
-// twice the scale. A centre on an edge counts as inside when the inside
-// lies to its right, so that neighbouring polygons share no pixel.
-bool reference_inside(const std::vector<POINT>& poly, int x, int y, bool winding) {
-  const long long px = 2LL * x + 1, py = 2LL * y + 1;
-  int crossings = 0, wind = 0;
-  const size_t n = poly.size();
-  for (size_t i = 0; i < n; ++i) {
-    long long x0 = 2LL * poly[i].x, y0 = 2LL * poly[i].y;
-    long long x1 = 2LL * poly[(i + 1) % n].x, y1 = 2LL * poly[(i + 1) % n].y;
-    int dir = 1;
-    if (y0 > y1) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
-      dir = -1;
-    }
-    if (!(y0 <= py && py < y1)) continue;
-    // The edge crosses the row at or left of the centre: x_at <= px.
-    const long long lhs = (x0 - px) * (y1 - y0) + (py - y0) * (x1 - x0);
-    if (lhs <= 0) {
-      ++crossings;
-      wind += dir;
-    }
-  }
-  return winding ? wind != 0 : (crossings % 2) == 1;
-}
-
-std::vector<POINT> random_polygon(std::mt19937& rng, int n) {
-  std::uniform_int_distribution<int> coord(-4, 44);
-  std::vector<POINT> p(static_cast<size_t>(n));
-  for (POINT& q : p) q = POINT{coord(rng), coord(rng)};
-  return p;
-}
 
 TEST(RectRegion, HoldsLeftToRightMinusOne) {
   HRGN r = CreateRectRgn(2, 3, 7, 9);

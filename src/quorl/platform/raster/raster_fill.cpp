@@ -15,46 +15,48 @@ using i128 = __int128;
 constexpr i64 kFixOne = i64{1} << kFixShift;
 constexpr i64 kFixHalf = kFixOne / 2;
 
-i64 floor_div(i128 n, i64 d) {  // d > 0
-  i128 q = n / d;
+// N is i64 where the numerator fits, which spares a 128-bit division.
+template <class N>
+i64 floor_div(N n, i64 d) {  // d > 0
+  N q = n / d;
   if (q * d > n) --q;
   return static_cast<i64>(q);
 }
 
 // The first pixel whose centre lies at or right of an edge's crossing with
 // each row, stepped exactly from row to row: with N(y) the crossing's
-// numerator over D, the pixel is ceil(N / D) and N grows by S per row.
-// Edges between whole pixels fit 32-bit steps (D = 2 dy); edges between
-// fractional points take 64 bits (D = 256 dy in 1/256 pixels). Both give
-// the same pixels for the same edge.
+// numerator over D, the pixel is x = ceil(N / D), and N grows by
+// S = step_q D + step_r per row. The edge keeps x and the excess
+// e = x D - N, 0 <= e < D; a row's step carries one more pixel exactly
+// when step_r > e. Edges between whole pixels fit 32-bit steps (D = 2 dy);
+// edges between fractional points take 64 bits (D = 256 dy in 1/256
+// pixels). Both give the same pixels for the same edge.
 template <class I>
 struct Edge {
   int y_first;  // first row whose centre the edge spans
   int y_end;    // one past the last
   int dir;      // +1 downwards, -1 upwards (for the winding rule)
   int x;        // ceil(N / D) at the current row
-  I q, r;       // N = q * D + r, 0 <= r < D
+  I e;          // x D - N
   I step_q, step_r;
   I d;
 
   // Branch-free: the carry is as likely as not for an edge of random slope.
   void Step() {
-    q += step_q;
-    r += step_r;
-    const I carry = -static_cast<I>(r >= d);
-    r -= d & carry;
-    q -= carry;
-    x = static_cast<int>(q + (r != 0));
+    const I carry = static_cast<I>(step_r > e);
+    x = static_cast<int>(static_cast<I>(x) + step_q + carry);
+    e += (d & -carry) - step_r;
   }
   // Starts at row y_first from N = n and steps of s.
-  void Start(i128 n, i64 s) {
-    const i64 fq = floor_div(n, d);
-    q = static_cast<I>(fq);
-    r = static_cast<I>(n - static_cast<i128>(fq) * d);
+  template <class N>
+  void Start(N n, i64 s) {
+    const i64 q = floor_div(n, d);
+    const I r = static_cast<I>(n - static_cast<N>(q) * d);
+    x = static_cast<int>(q + (r != 0));
+    e = r != 0 ? d - r : 0;
     const i64 sq = floor_div(s, d);
     step_q = static_cast<I>(sq);
     step_r = static_cast<I>(s - sq * d);
-    x = static_cast<int>(q + (r != 0));
   }
 };
 
@@ -96,28 +98,31 @@ bool make_edge(FixPoint a, FixPoint b, int clip_top, Edge<std::int32_t>* e) {
   const i64 x0 = a.x >> kFixShift, y0 = a.y >> kFixShift;
   const i64 dy = (b.y - a.y) >> kFixShift, dx = (b.x - a.x) >> kFixShift;
   e->d = static_cast<std::int32_t>(2 * dy);
-  e->Start(static_cast<i128>(2 * x0 - 1) * dy + static_cast<i128>(2 * (e->y_first - y0) + 1) * dx,
-           2 * dx);
+  // Coordinates within 2^23 and rows within the edge keep N within 2^50.
+  e->Start((2 * x0 - 1) * dy + (2 * (e->y_first - y0) + 1) * dx, 2 * dx);
   return true;
 }
 
-struct Crossing {
-  int x;
-  int dir;
-};
-
-// Spans between n crossings sorted by x, by the fill rule, into out (room
-// for n values); touching spans join. Returns the number of values.
-int spans_of_row(const Crossing* cs, size_t n, FillRule rule, int* out) {
-  int m = 0;
-  auto add = [out, &m](int x0, int x1) {
+// Spans between n crossings sorted by x (anything with members x and dir),
+// by the fill rule, into out (room for n values); touching spans join.
+// Returns the number of values. The order of crossings at equal x does not
+// change the spans: what it could split, the joining mends.
+template <class C>
+int spans_of_row(const C* cs, size_t n, FillRule rule, int* out) {
+  // The last span's end stays in a register: reading it back from out
+  // would wait on the store just made.
+  int m = 0, end = 0;
+  auto add = [out, &m, &end](int x0, int x1) {
     if (x0 >= x1) return;
-    if (m > 0 && out[m - 1] >= x0) {
-      out[m - 1] = std::max(out[m - 1], x1);
+    if (m > 0 && end >= x0) {
+      end = std::max(end, x1);
+      out[m - 1] = end;
       return;
     }
-    out[m++] = x0;
-    out[m++] = x1;
+    out[m] = x0;
+    out[m + 1] = x1;
+    m += 2;
+    end = x1;
   };
   if (rule == FillRule::kAlternate) {
     for (size_t i = 0; i + 1 < n; i += 2) add(cs[i].x, cs[i + 1].x);
@@ -153,41 +158,101 @@ PixelOp PixelOp::FromRop2(int rop2, COLORREF color) {
   return PixelOp{when_dst0 & kColorBits, ((when_dst0 ^ when_dst1) & kColorBits) | kept_x};
 }
 
-void ApplySpan(std::uint32_t* p, int n, PixelOp op) {
+namespace {
+
+// How many rows ahead of the one painted the painter asks for cache lines.
+constexpr int kPrefetchRows = 4;
+
+// Paints n pixels from p through op.
+inline void apply_span(std::uint32_t* p, int n, PixelOp op) {
   if (op.k != 0) {
     for (int i = 0; i < n; ++i) p[i] = op.Apply(p[i]);
     return;
   }
-  // A copy: single pixels up to a 16-byte boundary, then aligned stores of
-  // four, so that no store straddles two cache lines.
-  std::uint32_t* end = p + n;
-  while (p < end && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0) *p++ = op.a;
-  const __m128i four = _mm_set1_epi32(static_cast<int>(op.a));
-  for (; end - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
-  while (p < end) *p++ = op.a;
+  // A copy. The spans of a fill are mostly a few pixels long and their
+  // lengths vary at random, so short ones take a fixed set of stores that
+  // may overlap (a mispredicted branch costs more than a store); long ones
+  // go in aligned stores of four between an unaligned four at each end,
+  // so that at most two stores straddle a cache line.
+  const std::uint32_t a = op.a;
+  if (n < 4) {
+    if (n <= 0) return;
+    p[0] = a;
+    p[n / 2] = a;
+    p[n - 1] = a;
+    return;
+  }
+  const __m128i four = _mm_set1_epi32(static_cast<int>(a));
+  std::uint32_t* const end = p + n;
+  auto store = [four](std::uint32_t* at) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
+  };
+  if (n <= 8) {
+    store(p);
+    store(end - 4);
+    return;
+  }
+  if (n <= 16) {
+    store(p);
+    store(p + 4);
+    store(end - 8);
+    store(end - 4);
+    return;
+  }
+  store(p);
+  auto* q = reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
+                                             ~std::uintptr_t{15});
+  for (; end - q >= 4; q += 4) _mm_store_si128(reinterpret_cast<__m128i*>(q), four);
+  store(end - 4);
 }
 
-void SpanPainter::Span(int y, int x0, int x1) {
+}  // namespace
+
+void SpanPainter::Row(int y, const int* xs, int n) {
   const Region& clip = m_target.clip;
   const RECT& b = clip.Bounds();
   if (y < b.top || y >= b.bottom) return;
-  std::uint32_t* row = m_target.surface.Row(y);
+  // In locals: the pixel stores may alias anything, so members read
+  // through this would be read again after every span.
+  std::uint32_t* const row = m_target.surface.Row(y);
+  const PixelOp op = m_op;
   if (m_target.rect_clip) {
-    x0 = std::max<int>(x0, b.left);
-    x1 = std::min<int>(x1, b.right);
-    if (x0 < x1) ApplySpan(row + x0, x1 - x0, m_op);
+    const int left = b.left, right = b.right;
+    // The rows of a bitmap lie a stride apart, too far for the hardware to
+    // guess, and the next rows' spans lie close to this row's: asking for
+    // their lines now lets the stores find them in the cache.
+    const bool ahead = y + kPrefetchRows < b.bottom;
+    const std::ptrdiff_t ahead_offset = kPrefetchRows * m_target.surface.stride;
+    for (int i = 0; i + 1 < n; i += 2) {
+      const int x0 = std::max(xs[i], left), x1 = std::min(xs[i + 1], right);
+      if (x0 >= x1) continue;
+      if (ahead) {
+        const char* line = reinterpret_cast<const char*>(row + x0) + ahead_offset;
+        _mm_prefetch(line, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(row + x1 - 1) + ahead_offset, _MM_HINT_T0);
+      }
+      apply_span(row + x0, x1 - x0, op);
+    }
     return;
   }
-  int n = 0;
-  const int* cs = clip.RowSpans(y, &n);
-  for (int i = 0; i < n; i += 2) {
-    const int a = std::max(x0, cs[i]), e = std::min(x1, cs[i + 1]);
-    if (a < e) ApplySpan(row + a, e - a, m_op);
+  // Both lists run left to right: a clip span that ends before one span
+  // begins ends before every later one too.
+  int count = 0;
+  const int* cs = clip.RowSpans(y, &count);
+  int j = 0;
+  for (int i = 0; i + 1 < n; i += 2) {
+    const int x0 = xs[i], x1 = xs[i + 1];
+    while (j < count && cs[j + 1] <= x0) j += 2;
+    for (int k = j; k < count && cs[k] < x1; k += 2) {
+      const int a = std::max(x0, cs[k]), e = std::min(x1, cs[k + 1]);
+      if (a < e) apply_span(row + a, e - a, op);
+    }
   }
 }
 
-void SpanPainter::Row(int y, const int* xs, int n) {
-  for (int i = 0; i + 1 < n; i += 2) Span(y, xs[i], xs[i + 1]);
+void SpanPainter::Span(int y, int x0, int x1) {
+  const int xs[2] = {x0, x1};
+  Row(y, xs, 2);
 }
 
 FixPoint FixOf(double x, double y) {
@@ -202,8 +267,11 @@ FixPoint FixOf(double x, double y) {
 
 void PolygonSet::Add(const POINT* pts, int n) {
   if (n <= 0) return;
+  // Growing once, and geometrically, however many figures come.
+  const size_t at = points.size();
+  points.resize(at + static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
-    points.push_back(FixOf(POINT{ClampCoord(pts[i].x), ClampCoord(pts[i].y)}));
+    points[at + i] = FixOf(POINT{ClampCoord(pts[i].x), ClampCoord(pts[i].y)});
   counts.push_back(n);
 }
 
@@ -221,11 +289,54 @@ bool PolygonSet::RowRange(int* top, int* bottom) const {
 
 namespace {
 
+// The scan keeps its lists for the next fill up to this many edges.
+constexpr size_t kKeptEdges = 1 << 16;
+
+// The scan converter's lists, kept from call to call so that a fill
+// allocates nothing once they have grown to its size. One set per thread
+// and edge width; a fill never starts another while it runs.
 template <class I>
-void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, SpanSink& sink) {
+struct ScanLists {
+  std::vector<Edge<I>> edges;   // every edge, by first row
+  std::vector<Edge<I>> active;  // room for the edges crossing a row
+  std::vector<int> xs;          // the current row's spans
+
+  // Lets go of what a very large fill needed, so that one such fill does
+  // not hold its memory for the rest of the thread's life.
+  void Trim() {
+    if (edges.capacity() <= kKeptEdges) return;
+    edges = {};
+    active = {};
+    xs = {};
+  }
+};
+
+// Out of line, so that the scan keeps the lists' address rather than
+// asking the thread for it again after every call it makes.
+template <class I>
+[[gnu::noinline]] ScanLists<I>& scan_lists() {
+  thread_local ScanLists<I> lists;
+  return lists;
+}
+
+// Puts a into the list v[0, n), ordered by x, which has room for it.
+template <class A>
+inline void insert_by_x(A* v, size_t n, const A& a) {
+  for (; n > 0 && v[n - 1].x > a.x; --n) v[n] = v[n - 1];
+  v[n] = a;
+}
+
+// An active edge list: each row takes the edges that start on it into
+// their places by x, emits its spans, drops the edges that end and steps
+// the others to the next row. From one row to the next the list stays in
+// order except where two edges cross, so keeping it sorted costs one
+// comparison per edge and a move per crossing.
+template <class I>
+void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, SpanSink& sink,
+                ScanLists<I>& lists) {
   using E = Edge<I>;
-  std::vector<E> edges;
-  edges.reserve(polys.points.size());
+  std::vector<E>& edges = lists.edges;
+  edges.clear();
   size_t first = 0;
   for (int count : polys.counts) {
     for (int i = 0; i < count; ++i) {
@@ -239,69 +350,39 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
   if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(),
             [](const E& a, const E& b) { return a.y_first < b.y_first; });
+  if (lists.xs.size() < edges.size()) lists.xs.resize(edges.size());
+  if (lists.active.size() < edges.size()) lists.active.resize(edges.size());
+  int* xs = lists.xs.data();
+  E* active = lists.active.data();
+  E* edge = edges.data();
+  const size_t n_edges = edges.size();
 
-  // Rows go in bands. Each edge active in a band first lays down its
-  // crossings for all the band's rows in one tight loop, into per-row
-  // slots; then each row sorts its few crossings and emits its spans. The
-  // active list is kept in order of crossing, so the rows' lists come out
-  // nearly sorted and the insertion sorts do little work.
-  constexpr int kBand = 64;
-  std::vector<E> active;
-  std::vector<Crossing> crossings;
-  std::vector<int> slot(kBand + 1), fill(kBand + 1);
-  std::vector<int> xs;
-  auto insertion_sort = [](auto* v, size_t n, auto key) {
-    for (size_t i = 1; i < n; ++i) {
-      if (key(v[i]) >= key(v[i - 1])) continue;
-      const auto e = v[i];
-      size_t j = i;
-      for (; j > 0 && key(e) < key(v[j - 1]); --j) v[j] = v[j - 1];
-      v[j] = e;
+  size_t next = 0, n_active = 0;
+  int row = edge[0].y_first;
+  while (row < bottom) {
+    if (n_active == 0) {
+      if (next == n_edges) break;
+      row = std::max(row, edge[next].y_first);
+      if (row >= bottom) break;
     }
-  };
-  size_t next = 0;
-  int band = edges[0].y_first;
-  while (band < bottom && (next < edges.size() || !active.empty())) {
-    if (active.empty() && edges[next].y_first > band) band = edges[next].y_first;
-    if (band >= bottom) break;
-    const int band_end = std::min(band + kBand, bottom);
-    while (next < edges.size() && edges[next].y_first < band_end) active.push_back(edges[next++]);
-    insertion_sort(active.data(), active.size(), [](const E& e) { return e.x; });
-    // Slot offsets: slot[k] counts crossings of rows before band + k.
-    std::fill(slot.begin(), slot.end(), 0);
-    for (const E& e : active) {
-      ++slot[e.y_first > band ? e.y_first - band : 0];
-      --slot[std::min(e.y_end, band_end) - band];
+    for (; next < n_edges && edge[next].y_first <= row; ++next) {
+      const E& e = edge[next];
+      insert_by_x(active, n_active++, e);
     }
-    int running = 0, total = 0;
-    for (int k = 0; k <= kBand; ++k) {
-      running += slot[k];
-      slot[k] = total;
-      total += running;
-    }
-    crossings.resize(static_cast<size_t>(total));
-    std::copy(slot.begin(), slot.end(), fill.begin());
+    const int m = spans_of_row(active, n_active, rule, xs);
+    if (m > 0) sink.Row(row, xs, m);
+    ++row;
     size_t kept = 0;
-    for (size_t i = 0; i < active.size(); ++i) {
-      E e = active[i];
-      const int from = std::max(e.y_first, band), to = std::min(e.y_end, band_end);
-      for (int row = from; row < to; ++row) {
-        crossings[static_cast<size_t>(fill[row - band]++)] = Crossing{e.x, e.dir};
-        e.Step();
-      }
-      if (e.y_end > band_end) active[kept++] = e;
+    for (size_t i = 0; i < n_active; ++i) {
+      E& a = active[i];
+      if (a.y_end <= row) continue;
+      a.Step();
+      // Most edges stay where they are: only those behind a dropped one or
+      // passed by a crossing move.
+      if (kept != i || (kept > 0 && active[kept - 1].x > a.x)) insert_by_x(active, kept, E(a));
+      ++kept;
     }
-    active.resize(kept);
-    for (int row = band; row < band_end; ++row) {
-      Crossing* cs = crossings.data() + slot[row - band];
-      const size_t n = static_cast<size_t>(slot[row - band + 1] - slot[row - band]);
-      if (n == 0) continue;
-      insertion_sort(cs, n, [](const Crossing& c) { return c.x; });
-      if (xs.size() < n) xs.resize(n);
-      const int m = spans_of_row(cs, n, rule, xs.data());
-      if (m > 0) sink.Row(row, xs.data(), m);
-    }
-    band = band_end;
+    n_active = kept;
   }
 }
 
@@ -311,10 +392,14 @@ void ScanPolygons(const PolygonSet& polys, FillRule rule, int top, int bottom, S
   const bool whole_pixels = std::all_of(
       polys.points.begin(), polys.points.end(),
       [](const FixPoint& p) { return (p.x & (kFixOne - 1)) == 0 && (p.y & (kFixOne - 1)) == 0; });
+  const auto scan = [&](auto& lists) {
+    scan_edges(polys, rule, top, bottom, sink, lists);
+    lists.Trim();
+  };
   if (whole_pixels)
-    scan_edges<std::int32_t>(polys, rule, top, bottom, sink);
+    scan(scan_lists<std::int32_t>());
   else
-    scan_edges<i64>(polys, rule, top, bottom, sink);
+    scan(scan_lists<i64>());
 }
 
 }  // namespace quorl::detail

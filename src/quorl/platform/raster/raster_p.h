@@ -57,8 +57,6 @@ struct PixelOp {
   std::uint32_t Apply(std::uint32_t d) const { return a ^ (d & k); }
 };
 
-void ApplySpan(std::uint32_t* p, int n, PixelOp op);
-
 // Where drawing lands: a surface and the pixels of it that may change.
 struct RasterTarget {
   Surface surface;
