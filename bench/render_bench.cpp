@@ -302,12 +302,15 @@ double copy_trial(Copy copy) {
   return seconds_per_call(copy, kTrialSeconds);
 }
 
-void print_summary(const SummaryReporter&) {
+// Pairs for the kinds of work that ran, so that a filtered run measures
+// only what it names.
+void print_summary(const SummaryReporter& r) {
   std::printf(
       "\nPaired runs of 1920 x 1080 frames through the memory-DC path (%d pairs, ours and the "
       "reference in turn); floor = frame + bare fill\n",
       quorl::bench::kPairs);
   for (int n : kCounts) {
+    if (r.Seconds("Scene", n) == 0 || r.Seconds("BareFill", n) == 0) continue;
     const std::string at = ", " + std::to_string(n) + " regions";
     for (Relief relief : {Relief::kSurfaces, Relief::kFlat}) {
       const std::string name = relief == Relief::kSurfaces ? "scene" : "flat scene";
@@ -321,6 +324,7 @@ void print_summary(const SummaryReporter&) {
       PrintSummary(name + " / bare fill" + at, MeasurePairs(scene, bare), "-");
     }
   }
+  if (r.Seconds("CopyIn") == 0 || r.Seconds("Memcpy") == 0) return;
   const auto memcpy_trial = [] { return seconds_per_call(copy_frame_bytes, kTrialSeconds); };
   PrintSummary("copy in (frame into the context) / memcpy",
                MeasurePairs([] { return copy_trial(copy_in); }, memcpy_trial), "<= 2");
