@@ -197,27 +197,20 @@ class CopyStateGuard {
   GLint m_activeTexture = GL_TEXTURE0, m_texture = 0;
 };
 
-// Pictures that cannot be loaded straight from their rows, and read-backs,
-// travel in bands of at most this many rows, so that the buffers of a copy
-// stay small and in the cache whatever the picture's size.
+// Pictures are loaded and read back in bands of at most this many rows,
+// so that the buffer of a copy stays small and in the cache whatever the
+// picture's size.
 constexpr int kBandRows = 32;
 
-// The frame's colour texture holds R, G, B, A bytes, which Mesa uploads
-// and reads back as plain copies; the device context's pixels are B, G,
-// R, X. Both loops below work on whole pixels as 32-bit words, which the
-// compiler turns into wide loads, shuffles and stores.
-std::uint32_t swap_red_blue(std::uint32_t pixel) {
-  return (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel << 16 & 0x00FF0000u);
-}
-
 // The pixels 4-byte pixels of the device context's src as the frame's
-// dst, opaque.
+// dst, opaque. This loop and the next work on whole pixels as 32-bit
+// words, which the compiler turns into wide loads and stores.
 void load_opaque(BYTE* dst, const BYTE* src, int pixels) {
   constexpr std::uint32_t kOpaque = 0xFF000000u;
   for (int x = 0; x < pixels; ++x) {
     std::uint32_t pixel;
     std::memcpy(&pixel, src + 4 * x, 4);
-    pixel = swap_red_blue(pixel) | kOpaque;
+    pixel |= kOpaque;
     std::memcpy(dst + 4 * x, &pixel, 4);
   }
 }
@@ -230,7 +223,7 @@ void keep_x_bytes(BYTE* dst, const BYTE* src, int pixels) {
     std::uint32_t from, to;
     std::memcpy(&from, src + 4 * x, 4);
     std::memcpy(&to, dst + 4 * x, 4);
-    to = (to & ~kColour) | (swap_red_blue(from) & kColour);
+    to = (to & ~kColour) | (from & kColour);
     std::memcpy(dst + 4 * x, &to, 4);
   }
 }
@@ -339,8 +332,9 @@ bool GlPbuffer::State::ResizeFrame(int w, int h) {
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
   glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
   glBindTexture(GL_TEXTURE_2D, colour);
-  // R, G, B, A bytes: the layout Mesa keeps for this format.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Asked for as B, G, R, A bytes, Mesa keeps the colours in that order,
+  // so that loading and reading back are plain copies of rows.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -388,7 +382,7 @@ void GlPbuffer::State::Load(const DcSurface& s) {
     for (int y = 0; y < rows; ++y)
       load_opaque(&band[y * rowBytes], s.bits + static_cast<std::ptrdiff_t>(top + y) * s.stride,
                   width);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
   }
 }
 
@@ -423,7 +417,7 @@ void GlPbuffer::ReadBack(const DcSurface& surface) {
     const int rows = std::min(kBandRows, h - top);
     // Picture rows top ... top + rows - 1 are frame rows from
     // height - top - rows up, bottom row first.
-    glReadPixels(0, m->height - top - rows, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, m->band.data());
+    glReadPixels(0, m->height - top - rows, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, m->band.data());
     for (int y = 0; y < rows; ++y)
       keep_x_bytes(surface.bits + static_cast<std::ptrdiff_t>(top + y) * surface.stride,
                    &m->band[static_cast<std::size_t>(rows - 1 - y) * rowBytes], w);
