@@ -12,10 +12,9 @@
 //   Split      LBezier::Split(first, second, 0.5) against
 //              Geom::CubicBezier::subdivide(0.5), once per segment.
 // The summary prints the time per pair (per evaluation, per split), the
-// ratio ours / lib2geom, and how many crossings each finds and how many of
-// them the other one finds within 0.5 units; then ours and lib2geom run in
-// turn seven times for each work and the per-pair ratios give the summary
-// rows.
+// ratio ours / lib2geom; then ours and lib2geom run in turn seven times for
+// each work and the per-pair ratios give the summary rows; last, the
+// crossings of the two sides by category (see print_crossings).
 #include <quorl/geometry/LBezier.h>
 
 #include <2geom/basic-intersection.h>
@@ -25,7 +24,9 @@
 #include "paired_runs.h"
 #include "summary_reporter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -136,34 +137,81 @@ BENCHMARK(BM_PointLib2geom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplitLib2geom)->Unit(benchmark::kMicrosecond);
 
-// How many crossings each side finds, and how many of those the other
-// side finds within kMatchDistance.
-void print_crossings() {
-  long ours = 0, theirs = 0, oursMatched = 0, theirsMatched = 0;
+// How the crossings of the two sides compare, point by point. Ours keeps
+// every leaf of its subdivision that lies more than the merge distance from
+// the last point kept, so one crossing may give several points; lib2geom
+// gives one per crossing. Each point of ours falls in one category:
+//   matched     lib2geom has a crossing within kMatchDistance;
+//   same        lib2geom has a crossing within kSameCrossing (more points
+//               of that one crossing, beyond the merge distance);
+//   near pass   no lib2geom crossing that close, but the point lies within
+//               kNearPass of the other curve (the curves touch or pass
+//               close; lib2geom reports no crossing there);
+//   away        farther than kNearPass from the other curve.
+// Each crossing of lib2geom likewise: matched, only near a point of ours
+// (within kSameCrossing), or with no point of ours within kSameCrossing.
+constexpr double kSameCrossing = 4.0;
+constexpr double kNearPass = 1.5;
+
+struct CrossingTally {
+  long ours = 0, matched = 0, same = 0, nearPass = 0, away = 0;
+  long theirs = 0, theirsMatched = 0, theirsNear = 0, theirsMissed = 0, theirsRepeated = 0;
+};
+
+double nearest(const Geom::Point& q, const std::vector<Geom::Point>& set) {
+  double best = std::numeric_limits<double>::infinity();
+  for (const Geom::Point& f : set) best = std::min(best, Geom::distance(f, q));
+  return best;
+}
+
+CrossingTally tally_crossings() {
+  CrossingTally t;
   LPoint pts[LBezier::kMaxCrossings];
   for (const Pair& p : pairs()) {
     const int n = p.ours[0].Intersect(p.ours[1], pts);
-    std::vector<Geom::Point> found;
-    for (const auto& x : lib2geom_crossings(p)) found.push_back(p.theirs[0].pointAt(x.first));
-    ours += n;
-    theirs += static_cast<long>(found.size());
-    for (int i = 0; i < n; ++i)
-      for (const Geom::Point& f : found)
-        if (Geom::distance(f, Geom::Point(pts[i].x, pts[i].y)) <= kMatchDistance) {
-          ++oursMatched;
-          break;
-        }
-    for (const Geom::Point& f : found)
-      for (int i = 0; i < n; ++i)
-        if (Geom::distance(f, Geom::Point(pts[i].x, pts[i].y)) <= kMatchDistance) {
-          ++theirsMatched;
-          break;
-        }
+    std::vector<Geom::Point> ours, theirs;
+    for (int i = 0; i < n; ++i) ours.emplace_back(pts[i].x, pts[i].y);
+    for (const auto& x : lib2geom_crossings(p)) theirs.push_back(p.theirs[0].pointAt(x.first));
+    t.ours += n;
+    for (const Geom::Point& q : ours) {
+      const double d = nearest(q, theirs);
+      if (d <= kMatchDistance) {
+        ++t.matched;
+      } else if (d <= kSameCrossing) {
+        ++t.same;
+      } else {
+        const Geom::Point onOther = p.theirs[1].pointAt(p.theirs[1].nearestTime(q));
+        ++(Geom::distance(q, onOther) <= kNearPass ? t.nearPass : t.away);
+      }
+    }
+    t.theirs += static_cast<long>(theirs.size());
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+      const std::vector<Geom::Point> before(theirs.begin(), theirs.begin() + i);
+      if (nearest(theirs[i], before) <= kMatchDistance) ++t.theirsRepeated;
+      const double d = nearest(theirs[i], ours);
+      ++(d <= kMatchDistance  ? t.theirsMatched
+         : d <= kSameCrossing ? t.theirsNear
+                              : t.theirsMissed);
+    }
   }
-  std::printf("\nCrossings on the %d pairs (matched: the other side has one within %.1f units)\n",
-              kPairs, kMatchDistance);
-  std::printf("  lib2geom: %ld crossings, %ld of them found by ours\n", theirs, theirsMatched);
-  std::printf("  ours:     %ld points,    %ld of them found by lib2geom\n", ours, oursMatched);
+  return t;
+}
+
+void print_crossings() {
+  const CrossingTally t = tally_crossings();
+  std::printf("\nCrossings on the %d pairs, by category (distances in drawing units)\n", kPairs);
+  std::printf("  ours:     %ld points\n", t.ours);
+  std::printf("    %6ld with a lib2geom crossing within %.1f\n", t.matched, kMatchDistance);
+  std::printf("    %6ld more points of a lib2geom crossing (within %.1f of it)\n", t.same,
+              kSameCrossing);
+  std::printf("    %6ld where the curves pass within %.1f without a lib2geom crossing\n",
+              t.nearPass, kNearPass);
+  std::printf("    %6ld farther than %.1f from the other curve\n", t.away, kNearPass);
+  std::printf("  lib2geom: %ld crossings (%ld repeat one within %.1f)\n", t.theirs,
+              t.theirsRepeated, kMatchDistance);
+  std::printf("    %6ld with a point of ours within %.1f\n", t.theirsMatched, kMatchDistance);
+  std::printf("    %6ld with a point of ours only within %.1f\n", t.theirsNear, kSameCrossing);
+  std::printf("    %6ld with no point of ours within %.1f\n", t.theirsMissed, kSameCrossing);
 }
 
 // Time per item (pair, evaluation, split), ours against lib2geom.

@@ -260,6 +260,18 @@ TEST(BezierIntersect, MatchesTheStepByStepSubdivision) {
   for (const auto& c : cases) ExpectSameAsReference(c[0], c[1], "degenerate " + Describe(c[0]));
 }
 
+// The benchmark's pairs: it draws candidates from this seed in a
+// 1000-unit square and keeps the first 1,000 that cross; its 1,000 are
+// among these first 1,900 candidates, drawn the same way.
+TEST(BezierIntersect, MatchesTheStepByStepSubdivisionOnTheBenchmarkPairs) {
+  std::mt19937 rng(20240611u);
+  for (int i = 0; i < 1900; ++i) {
+    const LBezier a = RandomBuilt(rng, 1000);
+    const LBezier b = RandomBuilt(rng, 1000);
+    ExpectSameAsReference(a, b, "benchmark candidate " + std::to_string(i));
+  }
+}
+
 TEST(BezierIntersect, LineCrossingsMatchTheGenericRootScan) {
   std::mt19937 rng(41);
   std::uniform_real_distribution<double> c(-100, 1100);

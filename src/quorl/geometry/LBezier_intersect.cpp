@@ -30,6 +30,13 @@ constexpr double kScanReach = 1.05;
 constexpr double kRoundingShare = 1e-12;
 // A piece whose chord is shorter than this is a leaf of the subdivision.
 constexpr double kLeafChord = 0.1;
+// Squared chords below the first are surely shorter than kLeafChord, above
+// the second surely not (the square root is correctly rounded).
+constexpr double kSurelyLeaf = kLeafChord * kLeafChord * (1 - 1e-9);
+constexpr double kSurelyNoLeaf = kLeafChord * kLeafChord * (1 + 1e-9);
+// Positions of the scan from 0 that ScanGrid holds: past the reach of every quiet run.
+constexpr int kGridPositions = 56;
+constexpr double kStepsPerUnit = 1 / kScanStep;
 // Crossing points closer than this to the last one kept are merged into it.
 constexpr double kMergeDistance = 0.5;
 
@@ -70,15 +77,71 @@ bool root_free(const double c[4], double eps, double z = 0) {
   return lo - margin >= eps || hi + margin <= -eps;
 }
 
+// Whether the chord a->b is shorter than kLeafChord; the square root only
+// where the squared length is too close to tell.
+bool is_leaf_chord(const Vec3& a, const Vec3& b) {
+  const double d2 = quorl::detail::squared_distance(a, b);
+  if (d2 < kSurelyLeaf) return true;
+  if (d2 > kSurelyNoLeaf) return false;
+  return std::sqrt(d2) < kLeafChord;
+}
+
+// The positions of the line scan from 0 before its first root: each the
+// one before plus a step, as the scan adds them, so that a run of quiet
+// steps from one of them is a jump in the table instead of a chain of
+// additions.
+class ScanGrid {
+ public:
+  ScanGrid() {
+    double z = 0;
+    for (double& at : m_at) {
+      at = z;
+      z = z + kScanStep;
+    }
+  }
+  static const ScanGrid& Get() {
+    static const ScanGrid grid;
+    return grid;
+  }
+  // step_through(z, kScanStep, reach, quietEnd), to the bit.
+  double StepThrough(double z, double reach, double quietEnd) const {
+    // Index guesses by multiplication; the table's own positions decide.
+    const int i = static_cast<int>(z * kStepsPerUnit + 0.5);
+    if (!(z >= 0) || i >= kGridPositions || m_at[i] != z)
+      return quorl::detail::step_through(z, kScanStep, reach, quietEnd);
+    // Steps go on from position k while goes_on(k): true up to some k, false after.
+    auto goes_on = [&](int k) { return m_at[k] <= reach && m_at[k] + kScanStep <= quietEnd; };
+    int k =
+        std::max(i, std::min(kGridPositions - 1, static_cast<int>(quietEnd * kStepsPerUnit) - 1));
+    if (goes_on(k)) {
+      while (k + 1 < kGridPositions && goes_on(k)) ++k;
+      if (goes_on(k)) return quorl::detail::step_through(m_at[k], kScanStep, reach, quietEnd);
+    } else {
+      while (k > i && !goes_on(k - 1)) --k;
+    }
+    return m_at[k];
+  }
+
+ private:
+  double m_at[kGridPositions];
+};
+
 // What the line scan knows of its cubic: the rest after a root is root
 // free by its Bernstein bound; the pieces of the other curve that keep
 // clear of the line are quiet.
-struct CubicShortcut {
+struct CubicShortcut : quorl::detail::NoShortcut {
   bool RootFree(double z) const { return root_free(c, eps, z); }
-  double QuietUntil(double z) const { return quorl::detail::CrossingIndex::QuietUntil(quiet, z); }
+  double SkipQuiet(double z, double, double reach) const {
+    if (!index) return z;
+    const double quietEnd = index->QuietUntil(view, z);
+    if (!(quietEnd > z)) return z;
+    return ScanGrid::Get().StepThrough(z, reach, quietEnd);
+  }
   const double* c;
   double eps;
-  std::uint32_t quiet;
+  // The other curve's index and its view of the line, when there is one.
+  const quorl::detail::CrossingIndex* index;
+  quorl::detail::CrossingIndex::EdgeView view;
 };
 
 // A built segment as the line crossings see it: its polynomials and its root tolerance.
@@ -90,23 +153,30 @@ struct LineTarget {
   double eps;
 };
 
-// The parameters in [0, 1] where the curve meets the infinite line a->b:
-// the roots of dy (x(t) - a.x) - dx (y(t) - a.y) by the scanning bisection
-// with step 0.02, at most three. quiet: the curve's pieces known to keep
-// clear of the line.
-int line_roots(const LineTarget& curve, const Vec3& a, const Vec3& b, double* ts,
-               std::uint32_t quiet = 0) {
-  if (same_point(a, b)) return 0;
+// The cubic whose roots are the curve's meetings with the infinite line
+// a->b: dy (x(t) - a.x) - dx (y(t) - a.y), lowest power first.
+void line_cubic(const LineTarget& curve, const Vec3& a, const Vec3& b, double c[4]) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double* X = curve.x;
   const double* Y = curve.y;
-  const double c[4] = {dy * (X[3] - a.x) - dx * (Y[3] - a.y), dy * X[2] - dx * Y[2],
-                       dy * X[1] - dx * Y[1], dy * X[0] - dx * Y[0]};
+  c[0] = dy * (X[3] - a.x) - dx * (Y[3] - a.y);
+  c[1] = dy * X[2] - dx * Y[2];
+  c[2] = dy * X[1] - dx * Y[1];
+  c[3] = dy * X[0] - dx * Y[0];
+}
+
+// The parameters in [0, 1] where the curve meets the infinite line a->b:
+// the roots of its line cubic by the scanning bisection with step 0.02, at
+// most three.
+int line_roots(const LineTarget& curve, const Vec3& a, const Vec3& b, double* ts) {
+  if (same_point(a, b)) return 0;
+  double c[4];
+  line_cubic(curve, a, b, c);
   if (root_free(c, curve.eps)) return 0;
   double roots[3];
   const int found = quorl::detail::scan_roots(
       0, 1, kScanStep, curve.eps, roots, 3, [&c](double z) { return cubic_at(c, z); },
-      CubicShortcut{c, curve.eps, quiet});
+      CubicShortcut{{}, c, curve.eps, nullptr, {}});
   int count = 0;
   for (int i = 0; i < found; ++i)
     if (0 <= roots[i] && roots[i] <= 1) ts[count++] = roots[i];
@@ -130,21 +200,14 @@ struct OtherCurve {
   quorl::detail::CrossingIndex index;
 };
 
-// Where the subdivision puts its leaves: a bounded list of parameters, or
-// the merged crossing points.
-class LeafSink {
- public:
-  virtual ~LeafSink() = default;
-  virtual bool Full() const = 0;
-  virtual void Add(double t) = 0;
-};
-
-class ParameterSink final : public LeafSink {
+// Where the subdivision puts its leaves (Full, Add): a bounded list of
+// parameters, or the merged crossing points.
+class ParameterSink {
  public:
   ParameterSink(double* ts, int& count, int capacity)
       : m_ts(ts), m_count(count), m_capacity(capacity) {}
-  bool Full() const override { return m_count >= m_capacity; }
-  void Add(double t) override { m_ts[m_count++] = t; }
+  bool Full() const { return m_count >= m_capacity; }
+  void Add(double t) { m_ts[m_count++] = t; }
 
  private:
   double* m_ts;
@@ -152,11 +215,11 @@ class ParameterSink final : public LeafSink {
   int m_capacity;
 };
 
-class MergedPointSink final : public LeafSink {
+class MergedPointSink {
  public:
   MergedPointSink(const SelfCurve& curve, LPoint* pts) : m_curve(curve), m_pts(pts) {}
-  bool Full() const override { return m_full; }
-  void Add(double t) override {
+  bool Full() const { return m_full; }
+  void Add(double t) {
     const Vec3 q = m_curve.At(t);
     if (m_count > 0 && quorl::detail::distance(m_last, q) <= kMergeDistance) return;
     if (m_count == LBezier::kMaxCrossings) {
@@ -184,31 +247,60 @@ void unit_extents(const Vec3& a, const Vec3& b, double& ex, double& ey) {
   if (std::fabs(ey) < 1) ey = 1;
 }
 
-// 1 when one of the curve points at ts lies along the segment from a with
-// the extents (ex, ey), measured on x or on y.
+// Whether the curve point at t lies along the segment from a with the
+// extents (ex, ey), measured on x or on y.
+inline bool lies_along(const LBezier& curve, const Vec3& a, double ex, double ey, bool alongX,
+                       double t) {
+  const double u = alongX ? (quorl::detail::polynomial_at(curve.m_dCoefX, t) - a.x) / ex
+                          : (quorl::detail::polynomial_at(curve.m_dCoefY, t) - a.y) / ey;
+  return 0 <= u && u <= 1;
+}
+
+// 1 when one of the curve points at ts lies along that segment.
 int point_along(const LBezier& curve, const Vec3& a, double ex, double ey, bool alongX,
                 const double* ts, int n) {
-  for (int i = 0; i < n; ++i) {
-    const double u = alongX ? (quorl::detail::polynomial_at(curve.m_dCoefX, ts[i]) - a.x) / ex
-                            : (quorl::detail::polynomial_at(curve.m_dCoefY, ts[i]) - a.y) / ey;
-    if (0 <= u && u <= 1) return 1;
-  }
+  for (int i = 0; i < n; ++i)
+    if (lies_along(curve, a, ex, ey, alongX, ts[i])) return 1;
   return 0;
 }
+
+// What the scan of an edge's line knows beyond its cubic: the edge is
+// crossed as soon as one root lies along it, and no root past the index's
+// horizon can.
+struct EdgeShortcut : CubicShortcut {
+  bool Answered(double t) const {
+    return 0 <= t && t <= 1 && lies_along(*curve, *a, ex, ey, alongX, t);
+  }
+  bool PastHorizon(double z) const { return z > view.horizon; }
+  const LBezier* curve;
+  const Vec3* a;
+  double ex, ey;
+  bool alongX;
+};
 
 // Whether the other curve crosses the rectangle edge a->b: one of its
 // crossings with the edge's line lies along the edge, measured on the
 // edge's own direction; an edge shorter than a unit counts as a unit long.
-bool edge_crossed(const OtherCurve& other, const Vec3& a, const Vec3& b) {
+// The line's roots are scanned only as far as they can still decide that.
+bool edge_crossed(const OtherCurve& other, const Vec3& a, const Vec3& b,
+                  const quorl::detail::CrossingIndex::Near& near) {
+  if (same_point(a, b)) return false;
   double ex, ey;
   unit_extents(a, b, ex, ey);
   const bool alongX = std::fabs(b.y - a.y) < std::fabs(b.x - a.x);
   const double start = alongX ? a.x : a.y, end = start + (alongX ? ex : ey);
-  const auto view = other.index.View(a, b, alongX, std::min(start, end), std::max(start, end));
+  const auto view =
+      other.index.View(a, b, alongX, std::min(start, end), std::max(start, end), near);
   if (!view.mayCross) return false;
-  double tt[3];
-  const int r = line_roots(other.target, a, b, tt, view.quiet);
-  return point_along(other.curve, a, ex, ey, alongX, tt, r);
+  double c[4];
+  line_cubic(other.target, a, b, c);
+  const EdgeShortcut shortcut{
+      {{}, c, other.target.eps, &other.index, view}, &other.curve, &a, ex, ey, alongX};
+  double roots[3];
+  const int found = quorl::detail::scan_roots(
+      0, 1, kScanStep, other.target.eps, roots, 3, [&c](double z) { return cubic_at(c, z); },
+      shortcut);
+  return found > 0 && shortcut.Answered(roots[found - 1]);
 }
 
 // Where a piece of the subdivision comes from.
@@ -222,34 +314,51 @@ enum class Piece {
 // second half is searched only when the first is not itself a leaf. Within
 // a crossed piece, a half whose rectangle is smaller than one unit in both
 // directions counts as crossed without a test.
-int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& other, LeafSink& sink,
-              Piece piece) {
+// a and b are the receiver's points at ta and tb; a half reuses its
+// parent's points, which are the same values to the bit.
+template <class Sink>
+int subdivide(const SelfCurve& self, double ta, double tb, const Vec3& a, const Vec3& b,
+              const OtherCurve& other, Sink& sink, Piece piece) {
   if (sink.Full()) return 0;
-  const Vec3 a = self.At(ta), b = self.At(tb);
   const double tm = (ta + tb) / 2;
-  if (quorl::detail::distance(a, b) < kLeafChord) {
+  if (is_leaf_chord(a, b)) {
     sink.Add(tm);
     return 1;
   }
   // On a monotonic piece the rectangle spanned by its ends contains it.
   bool crossed = piece == Piece::kHalf && std::fabs(b.x - a.x) < 1 && std::fabs(b.y - a.y) < 1;
-  const Vec3 corners[5] = {{a.x, b.y, 0}, a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
-  for (int i = 0; i < 4 && !crossed; ++i) crossed = edge_crossed(other, corners[i], corners[i + 1]);
-  if (crossed && !subdivide(self, ta, tm, other, sink, Piece::kHalf))
-    subdivide(self, tm, tb, other, sink, Piece::kHalf);
+  if (!crossed) {
+    // The closed outline (a.x, b.y), a, (b.x, a.y), b, edge by edge; none
+    // is crossed when no piece of the other curve comes near.
+    const auto near = other.index.Around(a, b);
+    const Vec3 c0{a.x, b.y, 0}, c2{b.x, a.y, 0};
+    crossed = (near.all || near.count > 0) &&
+              (edge_crossed(other, c0, a, near) || edge_crossed(other, a, c2, near) ||
+               edge_crossed(other, c2, b, near) || edge_crossed(other, b, c0, near));
+  }
+  if (!crossed) return 0;
+  const Vec3 m = self.At(tm);
+  if (!subdivide(self, ta, tm, a, m, other, sink, Piece::kHalf))
+    subdivide(self, tm, tb, m, b, other, sink, Piece::kHalf);
   return 0;
 }
 
+// A piece [ta, tb] of the receiver, searched from its end points.
+template <class Sink>
+int subdivide(const SelfCurve& self, double ta, double tb, const OtherCurve& other, Sink& sink) {
+  return subdivide(self, ta, tb, self.At(ta), self.At(tb), other, sink, Piece::kMonotonic);
+}
+
 // The subdivision over the monotonic pieces between the stationary parameters.
-void subdivide_pieces(const LBezier& self, const LBezier& other, LeafSink& sink,
+template <class Sink>
+void subdivide_pieces(const LBezier& self, const LBezier& other, Sink& sink,
                       const SelfCurve& curve) {
   double breaks[6];
   breaks[0] = 0;
   const int n = self.GetZhuPt(breaks + 1);
   breaks[n + 1] = 1;
   const OtherCurve target(other);
-  for (int i = 0; i <= n; ++i)
-    subdivide(curve, breaks[i], breaks[i + 1], target, sink, Piece::kMonotonic);
+  for (int i = 0; i <= n; ++i) subdivide(curve, breaks[i], breaks[i + 1], target, sink);
 }
 
 }  // namespace
@@ -299,7 +408,7 @@ int LBezier::Intersect(const LBezier& other, LPoint* pts) const {
 int LBezier::Box(double ta, double tb, double* ts, int& count, const LBezier& other,
                  int nMax) const {
   ParameterSink sink(ts, count, nMax);
-  return subdivide(SelfCurve(*this), ta, tb, OtherCurve(other), sink, Piece::kMonotonic);
+  return subdivide(SelfCurve(*this), ta, tb, OtherCurve(other), sink);
 }
 
 int LBezier::IsPtOnLine(const LPoint& a, const LPoint& b, const double* ts, int n) const {

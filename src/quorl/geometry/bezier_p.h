@@ -58,10 +58,12 @@ inline double polynomial_at(const double coef[4], double t) {
   return coef[0] * t * t * t + coef[1] * t * t + coef[2] * t + coef[3];
 }
 
-inline double distance(const Vec3& a, const Vec3& b) {
+inline double squared_distance(const Vec3& a, const Vec3& b) {
   const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
+  return dx * dx + dy * dy + dz * dz;
 }
+
+inline double distance(const Vec3& a, const Vec3& b) { return std::sqrt(squared_distance(a, b)); }
 
 // The two halves of the segment p at t by de Casteljau: first = (P0, Q0,
 // R0, S), second = (S, R1, Q2, P3).

@@ -10,6 +10,8 @@ namespace {
 // Rounding in the polynomials, the line cubic and the along test stays far
 // below this share of the coordinates' size.
 constexpr double kRoundingShare = 1e-9;
+// A subdivision rectangle near more pieces than this gets no list of them.
+constexpr int kMostNearPieces = 3;
 
 double cubic(const double c[4], double t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
 
@@ -39,9 +41,10 @@ double largest_slope(const double c[4], double t0, double t1) {
 
 }  // namespace
 
-quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps) : m_eps(eps) {
-  const double* X = other.m_dCoefX;
-  const double* Y = other.m_dCoefY;
+quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps)
+    : m_x(other.m_dCoefX), m_y(other.m_dCoefY), m_eps(eps) {
+  const double* X = m_x;
+  const double* Y = m_y;
   double size = 0;
   for (int i = 0; i < 4; ++i) size += std::fabs(X[i]) + std::fabs(Y[i]);
   if (!std::isfinite(size) || !(eps > 0) || !std::isfinite(eps)) return;
@@ -64,17 +67,74 @@ quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps) : 
   m_usable = true;
 }
 
-quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const Vec3& a,
-                                                                          const Vec3& b,
-                                                                          bool alongX, double lo,
-                                                                          double hi) const {
+void quorl::detail::CrossingIndex::Refine(int i) const {
+  if (m_refined >> i & 1) return;
+  for (int k = 0; k < kSub; ++k) {
+    const int s = i * kSub + k;
+    const double t0 = static_cast<double>(s) / (kPieces * kSub);
+    const double t1 = static_cast<double>(s + 1) / (kPieces * kSub);
+    piece_range(m_x, t0, t1, m_sxLo[s], m_sxHi[s]);
+    piece_range(m_y, t0, t1, m_syLo[s], m_syHi[s]);
+  }
+  m_refined |= std::uint32_t{1} << i;
+}
+
+quorl::detail::CrossingIndex::Near quorl::detail::CrossingIndex::Around(const Vec3& a,
+                                                                        const Vec3& b) const {
+  Near near;
+  const double lengthX = std::fabs(b.x - a.x), lengthY = std::fabs(b.y - a.y);
+  if (!m_usable || !(lengthX > 0) || !(lengthY > 0)) return near;
+  const double size =
+      std::max(std::max(std::fabs(a.x), std::fabs(b.x)), std::max(std::fabs(a.y), std::fabs(b.y)));
+  if (!std::isfinite(size)) return near;
+  // The farthest any edge's view reaches beyond the rectangle: across an
+  // edge its band and drift; along it a unit (a short edge counts as a
+  // unit long) and its room; and slack for the rounding of all of these.
+  const double common = m_tolerance * (4 + 3 * size) + 1 + size * kRoundingShare;
+  const double growX = m_eps / lengthY + m_driftX + common;
+  const double growY = m_eps / lengthX + m_driftY + common;
+  const double xLo = std::min(a.x, b.x) - growX, xHi = std::max(a.x, b.x) + growX;
+  const double yLo = std::min(a.y, b.y) - growY, yHi = std::max(a.y, b.y) + growY;
+  auto meets = [&](const double* xL, const double* xH, const double* yL, const double* yH, int i) {
+    return (xL[i] <= xHi) & (xLo <= xH[i]) & (yL[i] <= yHi) & (yLo <= yH[i]);
+  };
+  near.all = false;
+  static_assert(kMostNearPieces * kSub <= Near::kMost, "a list holds the sub-pieces it may get");
+  std::uint32_t pieces = 0;
+  int nearPieces = 0;
+  for (int g = 0; g < kGroups; ++g) {
+    if (!meets(m_gxLo, m_gxHi, m_gyLo, m_gyHi, g)) continue;
+    for (int piece = g * kGroup; piece < (g + 1) * kGroup; ++piece) {
+      const bool meetsPiece = meets(m_xLo, m_xHi, m_yLo, m_yHi, piece);
+      pieces |= static_cast<std::uint32_t>(meetsPiece) << piece;
+      nearPieces += meetsPiece;
+    }
+  }
+  // A rectangle near many pieces (the first, large ones of a subdivision)
+  // leaves the search to the views: a list would spare them little.
+  if (nearPieces > kMostNearPieces) {
+    near.all = true;
+    return near;
+  }
+  for (int piece = 0; pieces != 0; ++piece, pieces >>= 1) {
+    if (!(pieces & 1)) continue;
+    Refine(piece);
+    for (int k = piece * kSub; k < (piece + 1) * kSub; ++k)
+      if (meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k))
+        near.sub[near.count++] = static_cast<std::uint16_t>(k);
+  }
+  return near;
+}
+
+quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(
+    const Vec3& a, const Vec3& b, bool alongX, double lo, double hi, const Near& near) const {
   // x = at for an edge along y, y = at for one along x; the scan's cubic is
   // the edge's length times the distance from the line.
   const bool vertical = a.x == b.x;
-  if (!m_usable || (!vertical && a.y != b.y)) return EdgeView{true, 0};
+  if (!m_usable || (!vertical && a.y != b.y)) return EdgeView{true, false, false, 0, 0, kNoHorizon};
   const double at = vertical ? a.x : a.y;
   const double length = std::fabs(vertical ? b.y - a.y : b.x - a.x);
-  if (!(length > 0)) return EdgeView{true, 0};
+  if (!(length > 0)) return EdgeView{true, false, false, 0, 0, kNoHorizon};
   const double band = m_eps / length + m_tolerance * (1 + std::fabs(at));
   const double room = m_tolerance * (1 + std::fabs(lo) + std::fabs(hi));
   const double aLo = lo - room, aHi = hi + room;
@@ -91,26 +151,36 @@ quorl::detail::CrossingIndex::EdgeView quorl::detail::CrossingIndex::View(const 
   const double* gAlongHi = alongX ? m_gxHi : m_gyHi;
   const double* gAcrossLo = vertical ? m_gxLo : m_gyLo;
   const double* gAcrossHi = vertical ? m_gxHi : m_gyHi;
+  const double* sAlongLo = alongX ? m_sxLo : m_syLo;
+  const double* sAlongHi = alongX ? m_sxHi : m_syHi;
+  const double* sAcrossLo = vertical ? m_sxLo : m_syLo;
+  const double* sAcrossHi = vertical ? m_sxHi : m_syHi;
+  // Plain & and | below: every comparison is made, which costs less than
+  // the branches that would skip some.
   auto candidate = [&](const double* aL, const double* aH, const double* cL, const double* cH,
                        int i) {
-    return aL[i] <= aHi && aLo <= aH[i] && cL[i] <= cHi && cLo <= cH[i];
+    return (aL[i] <= aHi) & (aLo <= aH[i]) & (cL[i] <= cHi) & (cLo <= cH[i]);
   };
-  bool mayCross = false;
-  for (int g = 0; g < kGroups && !mayCross; ++g) {
+  // The last candidate piece, searched from the end: no report beyond it
+  // can lie along the edge.
+  int last = -1;
+  for (int j = near.all ? -1 : near.count - 1; j >= 0 && last < 0; --j)
+    if (candidate(sAlongLo, sAlongHi, sAcrossLo, sAcrossHi, near.sub[j])) last = near.sub[j] / kSub;
+  for (int g = near.all ? kGroups - 1 : -1; g >= 0 && last < 0; --g) {
     if (!candidate(gAlongLo, gAlongHi, gAcrossLo, gAcrossHi, g)) continue;
-    for (int i = g * kGroup; i < (g + 1) * kGroup && !mayCross; ++i)
-      mayCross = candidate(alongLo, alongHi, acrossLo, acrossHi, i);
-  }
-  if (!mayCross) return EdgeView{false, 0};
-  const double qLo = at - band, qHi = at + band;
-  std::uint32_t quiet = 0;
-  for (int g = 0; g < kGroups; ++g) {
-    if (gAcrossHi[g] < qLo || gAcrossLo[g] > qHi) {
-      quiet |= ((std::uint32_t{1} << kGroup) - 1) << (g * kGroup);
-      continue;
+    unsigned bits = 0;
+    for (int i = 0; i < kGroup; ++i)
+      bits |= static_cast<unsigned>(candidate(alongLo, alongHi, acrossLo, acrossHi, g * kGroup + i))
+              << i;
+    for (int i = kGroup - 1; i >= 0 && last < 0; --i) {
+      if (!(bits >> i & 1)) continue;
+      const int piece = g * kGroup + i;
+      Refine(piece);
+      for (int k = piece * kSub; k < (piece + 1) * kSub && last < 0; ++k)
+        if (candidate(sAlongLo, sAlongHi, sAcrossLo, sAcrossHi, k)) last = piece;
     }
-    for (int i = g * kGroup; i < (g + 1) * kGroup; ++i)
-      quiet |= static_cast<std::uint32_t>(acrossHi[i] < qLo || acrossLo[i] > qHi) << i;
   }
-  return EdgeView{true, quiet};
+  if (last < 0) return EdgeView{false, false, false, 0, 0, 0};
+  return EdgeView{true,      true,      vertical,
+                  at - band, at + band, static_cast<double>(last + 1) / kPieces};
 }

@@ -13,15 +13,30 @@ inline int root_capacity(double wanted) {
   return static_cast<int>(wanted);
 }
 
+// The position that steps of h from z reach while each stays within reach
+// and the next one ends at quietEnd at the latest; the steps are added one
+// at a time, as the scan adds them.
+inline double step_through(double z, double h, double reach, double quietEnd) {
+  double at = z;
+  while (at <= reach && at + h <= quietEnd) at = at + h;
+  return at;
+}
+
 // What a caller may know about f to spare evaluations; this one knows
 // nothing, so every step of the scan is evaluated.
 struct NoShortcut {
   // After a root: whether f provably keeps one sign with |f| >= eps from z
   // to wherever the scan would still evaluate it.
   bool RootFree(double) const { return false; }
-  // A parameter up to which, from z, f provably keeps one sign with
-  // |f| >= eps (z itself when nothing is known).
-  double QuietUntil(double z) const { return z; }
+  // Where the scan may go from z without evaluating f: its steps of h,
+  // while they stay within reach, land where f provably keeps one sign
+  // with |f| >= eps (z itself when nothing is known; see step_through).
+  double SkipQuiet(double z, double /*h*/, double /*reach*/) const { return z; }
+  // Whether the caller's question is answered once the root r is found,
+  // so that the scan may stop there.
+  bool Answered(double) const { return false; }
+  // Whether no root from z on can matter to the caller.
+  bool PastHorizon(double) const { return false; }
 };
 
 // Real roots of f in [a, b]: steps of h from a; a sample with |f| < eps is
@@ -35,7 +50,9 @@ struct NoShortcut {
 // The shortcuts (see NoShortcut) change no result: when the rest of the
 // reach is root free no further root can be found, and the steps that land
 // where f is quiet only move the position, which is still accumulated step
-// by step; so the roots are those of the full scan to the bit.
+// by step; so the roots are those of the full scan to the bit. A caller
+// that stops the scan early (Answered, PastHorizon) gets the full scan's
+// first roots, to the bit.
 template <class F, class Shortcut = NoShortcut>
 int scan_roots(double a, double b, double h, double eps, double* x, int capacity, F&& f,
                const Shortcut& shortcut = Shortcut()) {
@@ -45,36 +62,37 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
   double lastZ = -std::numeric_limits<double>::infinity();
   int lastK = -1;
   int tested = 0;  // the roots after which the rest was tested
+  // Records the root r and goes on from `next`; true when the scan ends there.
+  auto record = [&](double r, double next) {
+    x[k++] = r;
+    if (shortcut.Answered(r)) return true;
+    z = next;
+    y = f(z);
+    return false;
+  };
   while (z <= b + h / 2 && k < capacity) {
     // The same position with no root since then would repeat forever.
     if (z == lastZ && k == lastK) break;
+    if (shortcut.PastHorizon(z)) break;
     lastZ = z;
     lastK = k;
     if (std::fabs(y) < eps) {
-      x[k++] = z;
-      z = z + h / 2;
-      y = f(z);
+      if (record(z, z + h / 2)) break;
       continue;
     }
     if (k > tested) {
       tested = k;
       if (shortcut.RootFree(z)) break;
     }
-    const double quietEnd = shortcut.QuietUntil(z);
-    if (quietEnd > z) {
-      double at = z;
-      while (at <= b + h / 2 && at + h <= quietEnd) at = at + h;
-      if (at > z) {
-        z = at;
-        y = f(z);
-        continue;
-      }
+    const double skipped = shortcut.SkipQuiet(z, h, b + h / 2);
+    if (skipped > z) {
+      z = skipped;
+      y = f(z);
+      continue;
     }
     double z1 = z + h, y1 = f(z1);
     if (std::fabs(y1) < eps) {
-      x[k++] = z1;
-      z = z1 + h / 2;
-      y = f(z);
+      if (record(z1, z1 + h / 2)) break;
       continue;
     }
     if (y * y1 > 0) {
@@ -82,19 +100,16 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
       y = y1;
       continue;
     }
+    bool answered = false;
     for (;;) {
       const double z0 = (z + z1) / 2;
       if (std::fabs(z1 - z) < eps || z0 == z || z0 == z1) {
-        x[k++] = (z + z1) / 2;
-        z = z1 + h / 2;
-        y = f(z);
+        answered = record((z + z1) / 2, z1 + h / 2);
         break;
       }
       const double y0 = f(z0);
       if (std::fabs(y0) < eps) {
-        x[k++] = z0;
-        z = z0 + h / 2;
-        y = f(z);
+        answered = record(z0, z0 + h / 2);
         break;
       }
       if (y * y0 < 0) {
@@ -105,6 +120,7 @@ int scan_roots(double a, double b, double h, double eps, double* x, int capacity
         y = y0;
       }
     }
+    if (answered) break;
   }
   return k;
 }
