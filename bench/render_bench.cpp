@@ -20,11 +20,11 @@
 //   CopyOut    glFlush with nothing drawn: the frame read back into it;
 //   Memcpy     memcpy of the same 1920 x 1080 x 4 bytes, the copies'
 //              reference.
-// Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving
-// so that ours and the references alternate; the summary prints the
-// median and spread of the per-repetition ratios: scene / (frame + bare
-// fill), (scene - frame) / bare fill for both scenes, and each copy /
-// memcpy.
+// Google Benchmark times each kind on its own; the closing summary then
+// runs ours and its reference in turn (paired_runs.h) and prints, as
+// "summary|" rows, the median and spread of the per-pair ratios: scene /
+// floor (frame + bare fill) and scene / bare fill for both scenes, and
+// each copy / memcpy.
 #include <quorl/fill/LDye.h>
 #include <quorl/fill/LTexture.h>
 #include <quorl/fill/bitmap.h>
@@ -43,6 +43,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "paired_runs.h"
 #include "render_scene.h"
 #include "summary_reporter.h"
 
@@ -52,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,21 +106,15 @@ Scene& scene(int n, Relief relief = Relief::kSurfaces) {
 
 RECT screen_rect() { return RECT{0, 0, kScreenW, kScreenH}; }
 
-void render_scene(benchmark::State& state, Relief relief) {
-  Scene& s = scene(static_cast<int>(state.range(0)), relief);
+// One frame of the scene through the memory-DC path.
+void draw_layer(LLayer& layer) {
   RECT rect = screen_rect();
-  s.layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);  // builds what is out of date
-  for (auto _ : state) s.layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);
-  state.counters["passes"] = s.passes;
+  layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);
 }
 
-void BM_Scene(benchmark::State& state) { render_scene(state, Relief::kSurfaces); }
-void BM_SceneFlat(benchmark::State& state) { render_scene(state, Relief::kFlat); }
-
-void BM_Frame(benchmark::State& state) {
-  static LLayer empty;
-  RECT rect = screen_rect();
-  for (auto _ : state) empty.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 2, &host().dc);
+LLayer& empty_layer() {
+  static LLayer* empty = new LLayer;  // lives to the end of the process
+  return *empty;
 }
 
 // One pass of the floor: the dye's texture (resident, made beforehand) or
@@ -164,63 +160,107 @@ GLuint resident_texture(const LDye& dye) {
   return name;
 }
 
-void BM_BareFill(benchmark::State& state) {
-  Scene& s = scene(static_cast<int>(state.range(0)));
+// The floor's fill of the scene's passes, in the memory context with the
+// lights on and the patterns resident; the state is set up when it is
+// made and put back when it goes, so that it can alternate with frames.
+class BareFill {
+ public:
+  explicit BareFill(Scene& s) {
+    s.layer.SetOpenGLMemDC();
+    for (int i = 0; i < s.layer.m_aRgns.GetSize(); ++i) {
+      const LTexture& t = *s.layer.m_aRgns[i]->m_pTexture;
+      for (int d = 0; d < t.GetSize(); ++d) {
+        const auto* dye = static_cast<const LDye*>(t.GetAt(d));
+        m_passes.push_back({dye, resident_texture(*dye), s.layer.m_aRgns[i]->GetBoundBox()});
+      }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glLoadIdentity();
+    glTranslated(0, kScreenH, -500);
+    glEnable(GL_LIGHTING);
+    host().environment.OpenEnviroment();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  ~BareFill() {
+    glEnable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (const Pass& p : m_passes)
+      if (p.texture) glDeleteTextures(1, &p.texture);
+  }
+  BareFill(const BareFill&) = delete;
+  BareFill& operator=(const BareFill&) = delete;
+
+  void operator()() const {
+    for (const Pass& p : m_passes) bare_pass(*p.dye, p.texture, p.box);
+    (glFinish)();  // OpenGL's own: the fill done, nothing read back
+  }
+
+ private:
   struct Pass {
     const LDye* dye;
     GLuint texture;
     LRect box;
   };
-  s.layer.SetOpenGLMemDC();
-  std::vector<Pass> passes;
-  for (int i = 0; i < s.layer.m_aRgns.GetSize(); ++i) {
-    const LTexture& t = *s.layer.m_aRgns[i]->m_pTexture;
-    for (int d = 0; d < t.GetSize(); ++d) {
-      const auto* dye = static_cast<const LDye*>(t.GetAt(d));
-      passes.push_back({dye, resident_texture(*dye), s.layer.m_aRgns[i]->GetBoundBox()});
-    }
-  }
-  glDisable(GL_DEPTH_TEST);
-  glLoadIdentity();
-  glTranslated(0, kScreenH, -500);
-  glEnable(GL_LIGHTING);
-  host().environment.OpenEnviroment();
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (auto _ : state) {
-    for (const Pass& p : passes) bare_pass(*p.dye, p.texture, p.box);
-    (glFinish)();  // OpenGL's own: the fill done, nothing read back
-  }
-  glEnable(GL_DEPTH_TEST);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  for (const Pass& p : passes)
-    if (p.texture) glDeleteTextures(1, &p.texture);
+  std::vector<Pass> m_passes;
+};
+
+// Makes the memory context current on the screen-sized DC: its picture
+// loaded into the colour buffer.
+void copy_in() { wglMakeCurrent(host().target, wglGetCurrentContext()); }
+
+// Renders nothing into the DC, so that the memory context is current on
+// it (and the DC has taken the memory context's pixel format).
+void current_on_target() {
+  RECT rect = screen_rect();
+  empty_layer().DrawOpenGL(CPoint(0, 0), 1.0, &rect, 0, &host().dc);
+}
+
+struct FrameBytes {
+  std::vector<BYTE> from = std::vector<BYTE>(size_t(kScreenW) * kScreenH * 4, 0x5a);
+  std::vector<BYTE> to = std::vector<BYTE>(from.size());
+};
+
+void copy_frame_bytes() {
+  static FrameBytes* bytes = new FrameBytes;  // lives to the end of the process
+  std::memcpy(bytes->to.data(), bytes->from.data(), bytes->from.size());
+  benchmark::DoNotOptimize(bytes->to.data());
+  benchmark::ClobberMemory();
+}
+
+void render_scene(benchmark::State& state, Relief relief) {
+  Scene& s = scene(static_cast<int>(state.range(0)), relief);
+  draw_layer(s.layer);  // builds what is out of date
+  for (auto _ : state) draw_layer(s.layer);
+  state.counters["passes"] = s.passes;
+}
+
+void BM_Scene(benchmark::State& state) { render_scene(state, Relief::kSurfaces); }
+void BM_SceneFlat(benchmark::State& state) { render_scene(state, Relief::kFlat); }
+
+void BM_Frame(benchmark::State& state) {
+  for (auto _ : state) draw_layer(empty_layer());
+}
+
+void BM_BareFill(benchmark::State& state) {
+  Scene& s = scene(static_cast<int>(state.range(0)));
+  const BareFill fill(s);
+  for (auto _ : state) fill();
   state.counters["passes"] = s.passes;
 }
 
 void BM_CopyIn(benchmark::State& state) {
-  host();
-  static LLayer layer;
-  RECT rect = screen_rect();
-  layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 0, &host().dc);  // the DC takes the memory format
-  for (auto _ : state) wglMakeCurrent(host().target, wglGetCurrentContext());
+  current_on_target();
+  for (auto _ : state) copy_in();
 }
 
 void BM_CopyOut(benchmark::State& state) {
-  host();
-  static LLayer layer;
-  RECT rect = screen_rect();
-  layer.DrawOpenGL(CPoint(0, 0), 1.0, &rect, 0, &host().dc);  // current on the DC
+  current_on_target();
   for (auto _ : state) glFlush();
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  static std::vector<BYTE> from(size_t(kScreenW) * kScreenH * 4, 0x5a), to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : state) copy_frame_bytes();
 }
 
 BENCHMARK(BM_CopyIn)->Unit(benchmark::kMillisecond);
@@ -231,58 +271,65 @@ BENCHMARK(BM_Scene)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFlat)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFill)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
-// Ratios of repetition i of each kind; the kinds ran equally often.
-template <class Ratio>
-RatioSpread per_repetition(const SummaryReporter& r,
-                           const std::vector<std::pair<std::string, int>>& kinds, Ratio ratio) {
-  std::vector<std::vector<double>> runs;
-  for (const auto& [kind, n] : kinds) runs.push_back(r.Repetitions(kind, n));
-  size_t count = runs.empty() ? 0 : runs[0].size();
-  for (const auto& run : runs) count = std::min(count, run.size());
-  std::vector<double> ratios;
-  for (size_t i = 0; i < count; ++i) {
-    std::vector<double> at;
-    for (const auto& run : runs) at.push_back(run[i]);
-    ratios.push_back(ratio(at));
-  }
-  return SpreadOf(ratios);
+using quorl::bench::MeasurePairs;
+using quorl::bench::PrintSummary;
+using quorl::bench::seconds_per_call;
+
+constexpr double kTrialSeconds = 0.2;  // each trial fills at least this long
+
+// Trials for the paired runs; each sets up what its work needs first.
+double scene_trial(int n, Relief relief) {
+  Scene& s = scene(n, relief);
+  draw_layer(s.layer);  // builds what is out of date
+  auto work = [&s] { draw_layer(s.layer); };
+  return seconds_per_call(work, kTrialSeconds);
 }
 
-void print_spread(const char* label, const RatioSpread& s) {
-  std::printf("  %-28s %6.2f  (%.2f - %.2f)\n", label, s.median, s.low, s.high);
+double frame_trial() {
+  auto work = [] { draw_layer(empty_layer()); };
+  return seconds_per_call(work, kTrialSeconds);
 }
 
+double bare_fill_trial(int n) {
+  const BareFill fill(scene(n));
+  auto work = [&fill] { fill(); };
+  return seconds_per_call(work, kTrialSeconds);
+}
+
+template <class Copy>
+double copy_trial(Copy copy) {
+  current_on_target();
+  return seconds_per_call(copy, kTrialSeconds);
+}
+
+// Pairs for the kinds of work that ran, so that a filtered run measures
+// only what it names.
 void print_summary(const SummaryReporter& r) {
-  const double frame = r.Seconds("Frame", 0);
   std::printf(
-      "\nMilliseconds per 1920 x 1080 frame through the memory-DC path (last repetition)\n");
-  std::printf("%8s %8s %8s %10s %8s\n", "regions", "frame", "bare", "scene", "flat");
-  for (int n : kCounts)
-    std::printf("%8d %8.1f %8.1f %10.1f %8.1f\n", n, frame * 1e3, r.Seconds("BareFill", n) * 1e3,
-                r.Seconds("Scene", n) * 1e3, r.Seconds("SceneFlat", n) * 1e3);
-  std::printf("\nMedian of the per-repetition ratios (spread); floor = frame + bare fill\n");
+      "\nPaired runs of 1920 x 1080 frames through the memory-DC path (%d pairs, ours and the "
+      "reference in turn); floor = frame + bare fill\n",
+      quorl::bench::kPairs);
   for (int n : kCounts) {
-    std::printf("%d regions\n", n);
-    for (const char* scene : {"Scene", "SceneFlat"}) {
-      const std::vector<std::pair<std::string, int>> kinds = {
-          {scene, n}, {"Frame", 0}, {"BareFill", n}};
-      const std::string name = scene;
-      print_spread((name + " / floor").c_str(),
-                   per_repetition(r, kinds, [](const std::vector<double>& t) {
-                     return t[0] / (t[1] + t[2]);
-                   }));
-      print_spread(("(" + name + " - frame) / bare fill").c_str(),
-                   per_repetition(r, kinds, [](const std::vector<double>& t) {
-                     return (t[0] - t[1]) / t[2];
-                   }));
+    if (r.Seconds("Scene", n) == 0 || r.Seconds("BareFill", n) == 0) continue;
+    const std::string at = ", " + std::to_string(n) + " regions";
+    for (Relief relief : {Relief::kSurfaces, Relief::kFlat}) {
+      const std::string name = relief == Relief::kSurfaces ? "scene" : "flat scene";
+      const auto scene = [n, relief] { return scene_trial(n, relief); };
+      const auto floor = [n] { return frame_trial() + bare_fill_trial(n); };
+      const auto bare = [n] { return bare_fill_trial(n); };
+      const quorl::bench::RatioSpread overFloor = MeasurePairs(scene, floor);
+      std::printf("%s%s: %.1f ms, floor %.1f ms\n", name.c_str(), at.c_str(),
+                  overFloor.oursSeconds * 1e3, overFloor.refSeconds * 1e3);
+      PrintSummary(name + " / floor" + at, overFloor, "<= 2");
+      PrintSummary(name + " / bare fill" + at, MeasurePairs(scene, bare), "-");
     }
   }
-  const auto over_memcpy = [](const std::vector<double>& t) { return t[0] / t[1]; };
-  std::printf("copies of the frame\n");
-  print_spread("copy in / memcpy", per_repetition(r, {{"CopyIn", 0}, {"Memcpy", 0}}, over_memcpy));
-  print_spread("copy out / memcpy",
-               per_repetition(r, {{"CopyOut", 0}, {"Memcpy", 0}}, over_memcpy));
-  std::printf("aim: scene / floor at most 2, each copy at most 2 x memcpy\n");
+  if (r.Seconds("CopyIn") == 0 || r.Seconds("Memcpy") == 0) return;
+  const auto memcpy_trial = [] { return seconds_per_call(copy_frame_bytes, kTrialSeconds); };
+  PrintSummary("copy in (frame into the context) / memcpy",
+               MeasurePairs([] { return copy_trial(copy_in); }, memcpy_trial), "<= 2");
+  PrintSummary("copy out (frame back into the DC) / memcpy",
+               MeasurePairs([] { return copy_trial([] { glFlush(); }); }, memcpy_trial), "<= 2");
 }
 
 }  // namespace

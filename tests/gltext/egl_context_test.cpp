@@ -1,4 +1,4 @@
-// OpenGL contexts on EGL pbuffers: pixel formats, the picture loaded into
+// OpenGL contexts on EGL: pixel formats, the picture loaded into
 // the colour buffer and read back, resizing, and what belongs to one
 // context only.
 #include <quorl/platform/egl_context_p.h>
@@ -130,6 +130,46 @@ TEST_F(GlContext, LoadThenReadBackKeepsEveryPixel) {
       EXPECT_EQ(pic.At(x, y), before.At(x, y)) << x << "," << y;
       EXPECT_EQ(pic.XAt(x, y), before.XAt(x, y)) << x << "," << y;
     }
+}
+
+// A bottom-up bitmap: the surface starts at its top row and its rows run
+// towards lower addresses.
+TEST_F(GlContext, PictureWhoseRowsRunUpwardsLoadsAndReadsBackTheRightWayUp) {
+  Picture pic = TwoBands(9, 70);  // more rows than one band of the copy
+  quorl::detail::DcSurface upwards = pic.Surface();
+  upwards.bits += static_cast<std::ptrdiff_t>(upwards.height - 1) * upwards.stride;
+  upwards.stride = -upwards.stride;
+  // Stored bottom row first, the picture shows blue at the top.
+  ASSERT_TRUE(m_gl->MakeCurrent(upwards));
+  EXPECT_EQ(ReadGlPixel(0, 69), kBlue);
+  EXPECT_EQ(ReadGlPixel(8, 0), kRed);
+  PixelProjection(9, 70);
+  FillQuad(0, 0, 9, 1, kGreen);  // OpenGL's bottom row
+  m_gl->ReadBack(upwards);
+  EXPECT_EQ(pic.At(4, 0), kGreen);  // the first row in memory
+  EXPECT_EQ(pic.At(4, 1), kRed);
+  EXPECT_EQ(pic.At(4, 69), kBlue);
+}
+
+TEST(GlContextFormats, EveryFormatDrawsWithTheDepthAndStencilItDescribes) {
+  const auto& formats = PixelFormats();
+  for (int format = 1; format <= static_cast<int>(formats.size()); ++format) {
+    const PIXELFORMATDESCRIPTOR& f = formats[static_cast<std::size_t>(format - 1)];
+    std::unique_ptr<GlPbuffer> gl = GlPbuffer::Create(format);
+    ASSERT_NE(gl, nullptr) << format;
+    Picture pic(5, 3);
+    ASSERT_TRUE(gl->MakeCurrent(pic.Surface())) << format;
+    GLint depth = -1, stencil = -1, viewport[4] = {};
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_EQ(depth, f.cDepthBits) << format;
+    EXPECT_EQ(stencil, f.cStencilBits) << format;
+    // A fresh context takes the size of what it is first made current on.
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 5) << format;
+    EXPECT_EQ(viewport[3], 3) << format;
+    GlPbuffer::ReleaseCurrent();
+  }
 }
 
 TEST_F(GlContext, DrawingLandsInThePictureWhereOpenGlPutsIt) {

@@ -143,6 +143,50 @@ TEST_F(PatchMeshGl, WithoutAutomaticNormalsTheCurrentNormalLightsThePatch) {
   ExpectSamePicture(*s, "no automatic normals");
 }
 
+TEST_F(PatchMeshGl, PatchesPartlyOutsideTheScissorBoxDrawWhatTheEvaluatorsDraw) {
+  std::unique_ptr<LSurface> s(RaisedGrid());
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, kSize / 2 + 3, kSize);
+  ExpectSamePicture(*s, "left half and a bit");
+  glScissor(0, 0, kSize, 5);
+  const std::vector<COLORREF> drawn = Drawn(*s), evaluated = Evaluated(*s);
+  EXPECT_EQ(drawn, evaluated) << "a strip along the bottom";
+}
+
+// Patches that cannot show are not drawn, but leave the same normal and
+// texture coordinate current as drawn ones: a flat pass after them lights
+// with that normal.
+TEST_F(PatchMeshGl, PatchesOutsideTheDrawingLeaveThePictureAndTheCurrentNormal) {
+  std::unique_ptr<LSurface> s(RaisedGrid());
+  const auto current = [] {
+    std::vector<GLfloat> state(8);
+    glGetFloatv(GL_CURRENT_NORMAL, state.data());
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, state.data() + 4);
+    return state;
+  };
+  Drawn(*s);
+  const std::vector<GLfloat> drawnState = current();
+  const std::vector<COLORREF> black(kSize * kSize, RGB(0, 0, 0));
+  struct Outside {
+    const char* name;
+    std::function<void()> set, reset;
+  };
+  const Outside cases[] = {
+      {"moved off the viewport", [] { glPushMatrix(), glTranslated(500, 0, 0); },
+       [] { glPopMatrix(); }},
+      {"outside the scissor box", [] { glEnable(GL_SCISSOR_TEST), glScissor(0, 0, 2, 2); },
+       [] { glDisable(GL_SCISSOR_TEST); }},
+  };
+  for (const Outside& c : cases) {
+    glNormal3f(0, 0, 1);
+    glTexCoord2f(-7, -7);
+    c.set();
+    EXPECT_EQ(Drawn(*s), black) << c.name;
+    c.reset();
+    EXPECT_EQ(current(), drawnState) << c.name;
+  }
+}
+
 TEST_F(PatchMeshGl, KeptMeshFollowsEditsOfTheNet) {
   struct Edit {
     const char* name;

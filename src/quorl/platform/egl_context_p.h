@@ -1,6 +1,7 @@
 // OpenGL contexts on EGL, for the WGL calls: Mesa's surfaceless platform,
-// one pbuffer per context as its colour, depth and stencil buffers, and
-// the copies between a device context's pixels and that colour buffer.
+// one framebuffer object per context as its colour, depth and stencil
+// buffers, and the copies between a device context's pixels and that
+// colour buffer.
 #pragma once
 
 #include <quorl/platform/raster/dc_surface_p.h>
@@ -15,8 +16,9 @@ namespace quorl::detail {
 // Empty when EGL cannot be initialised: then no context can be made.
 const std::vector<PIXELFORMATDESCRIPTOR>& PixelFormats();
 
-// One OpenGL context and the pbuffer it draws into. The pbuffer follows
-// the size of the pixels the context is made current on.
+// One OpenGL context and the frame it draws into (once a pbuffer, hence
+// the name). The frame follows the size of the pixels the context is made
+// current on.
 class GlPbuffer {
  public:
   // A desktop OpenGL compatibility-profile context of the given format;
@@ -30,7 +32,7 @@ class GlPbuffer {
   int Width() const;
   int Height() const;
 
-  // Makes the context current on the calling thread over a pbuffer of the
+  // Makes the context current on the calling thread over a frame of the
   // surface's size (made anew when the size changed; the context and its
   // display lists stay) and loads the surface's picture into its colour
   // buffer, top row at the top. False, with no context current, when the

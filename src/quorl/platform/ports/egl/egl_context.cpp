@@ -1,8 +1,10 @@
 // OpenGL contexts on Mesa through EGL's surfaceless platform. Each context
-// draws into a pbuffer of its device context's size; pictures travel
-// between the device context's pixels and the pbuffer's colour buffer
-// through a texture attached to a framebuffer object and a blit, which
-// neither the fixed-function state nor the application's matrices touch.
+// draws into a framebuffer object of its device context's size: a colour
+// texture and a depth and stencil renderbuffer, with rows laid out top row
+// first as a window's buffer and a device context's pixels are, so that a
+// picture loads into the colour buffer as one plain upload of its rows and
+// reads back the same way; neither the fixed-function state nor the
+// application's matrices take part.
 #include <quorl/platform/egl_context_p.h>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -48,6 +50,25 @@ PIXELFORMATDESCRIPTOR descriptor_of(int depth, int stencil) {
   return pfd;
 }
 
+// The renderbuffer format that holds depth and stencil of these sizes as
+// a config's own buffers do; 0 for no depth or stencil buffer, and
+// GL_NONE for sizes no renderbuffer format matches.
+GLenum depth_stencil_format(int depth, int stencil) {
+  struct Match {
+    int depth, stencil;
+    GLenum format;
+  };
+  static constexpr Match kMatches[] = {{0, 0, 0},
+                                       {16, 0, GL_DEPTH_COMPONENT16},
+                                       {24, 0, GL_DEPTH_COMPONENT24},
+                                       {32, 0, GL_DEPTH_COMPONENT32},
+                                       {24, 8, GL_DEPTH24_STENCIL8},
+                                       {0, 8, GL_STENCIL_INDEX8}};
+  for (const Match& m : kMatches)
+    if (m.depth == depth && m.stencil == stencil) return m.format;
+  return GL_NONE;
+}
+
 // Mesa's surfaceless display and the configs that serve as pixel formats.
 // Created on first use and never terminated: contexts that a host keeps
 // until exit would otherwise outlive their display.
@@ -60,6 +81,7 @@ class EglDisplay {
   EGLDisplay display() const { return m_display; }
   const std::vector<PIXELFORMATDESCRIPTOR>& formats() const { return m_formats; }
   EGLConfig config(int format) const { return m_configs[format - 1]; }
+  bool surfaceless() const { return m_surfaceless; }
 
  private:
   EglDisplay();
@@ -68,6 +90,7 @@ class EglDisplay {
   EGLDisplay m_display = EGL_NO_DISPLAY;
   std::vector<PIXELFORMATDESCRIPTOR> m_formats;
   std::vector<EGLConfig> m_configs;
+  bool m_surfaceless = false;  // contexts can be current without a surface
 };
 
 EglDisplay::EglDisplay() {
@@ -83,12 +106,14 @@ EglDisplay::EglDisplay() {
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return;
   m_display = display;
+  m_surfaceless =
+      has_extension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
   collect_formats();
 }
 
 // Pixel formats are the distinct depth and stencil sizes among the
-// single-sampled 8-bit RGBA pbuffer configs that render desktop OpenGL,
-// deepest first.
+// single-sampled 8-bit RGBA configs that render desktop OpenGL and whose
+// depth and stencil a renderbuffer can hold, deepest first.
 void EglDisplay::collect_formats() {
   EGLint count = 0;
   if (!eglGetConfigs(m_display, nullptr, 0, &count) || count <= 0) return;
@@ -106,13 +131,13 @@ void EglDisplay::collect_formats() {
       eglGetConfigAttrib(m_display, config, name, &value);
       return value;
     };
-    if (!(attrib(EGL_SURFACE_TYPE) & EGL_PBUFFER_BIT) ||
-        !(attrib(EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) ||
+    if (!(attrib(EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) ||
         attrib(EGL_COLOR_BUFFER_TYPE) != EGL_RGB_BUFFER || attrib(EGL_RED_SIZE) != 8 ||
         attrib(EGL_GREEN_SIZE) != 8 || attrib(EGL_BLUE_SIZE) != 8 || attrib(EGL_ALPHA_SIZE) != 8 ||
         attrib(EGL_SAMPLES) != 0)
       continue;
     const int depth = attrib(EGL_DEPTH_SIZE), stencil = attrib(EGL_STENCIL_SIZE);
+    if (depth_stencil_format(depth, stencil) == GL_NONE) continue;
     const bool known = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
       return c.depth == depth && c.stencil == stencil;
     });
@@ -172,18 +197,27 @@ class CopyStateGuard {
   GLint m_activeTexture = GL_TEXTURE0, m_texture = 0;
 };
 
-// Pictures travel in bands of at most this many rows, so that the buffers
-// of a copy stay small whatever the picture's size. Every blit of a band
-// into the colour buffer waits for the rasteriser's threads, so loading
-// takes few large bands; reading back takes bands that stay in the cache.
-constexpr int kLoadRows = 512;
-constexpr int kReadRows = 32;
+// Pictures are loaded and read back in bands of at most this many rows,
+// so that the buffer of a copy stays small and in the cache whatever the
+// picture's size.
+constexpr int kBandRows = 32;
 
-// The B, G and R bytes of pixels 4-byte pixels from src into dst; dst's X
-// bytes stay as they are.
+// The pixels 4-byte pixels of the device context's src as the frame's
+// dst, opaque. This loop and the next work on whole pixels as 32-bit
+// words, which the compiler turns into wide loads and stores.
+void load_opaque(BYTE* dst, const BYTE* src, int pixels) {
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
+  for (int x = 0; x < pixels; ++x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, src + 4 * x, 4);
+    pixel |= kOpaque;
+    std::memcpy(dst + 4 * x, &pixel, 4);
+  }
+}
+
+// The colours of pixels 4-byte pixels of the frame's src into the device
+// context's dst; dst's X bytes stay as they are.
 void keep_x_bytes(BYTE* dst, const BYTE* src, int pixels) {
-  // Whole pixels as 32-bit words, B, G, R from src and X from dst: a loop
-  // the compiler turns into wide loads and stores.
   constexpr std::uint32_t kColour = 0x00FFFFFFu;
   for (int x = 0; x < pixels; ++x) {
     std::uint32_t from, to;
@@ -207,18 +241,18 @@ struct GlPbuffer::State {
   int format = 0;
   EGLConfig config = nullptr;
   EGLContext context = EGL_NO_CONTEXT;
-  EGLSurface pbuffer = EGL_NO_SURFACE;
+  GLenum depthStencilFormat = 0;
   int width = 0, height = 0;
   bool glChecked = false;
-  // The texture a band of the picture is loaded into and the framebuffer
-  // it is blitted from; names of this context.
-  GLuint texture = 0, framebuffer = 0;
-  int textureWidth = 0;
+  // The frame the context draws into, names of this context: the
+  // framebuffer, its colour texture and its depth and stencil
+  // renderbuffer (none for a format without either).
+  GLuint framebuffer = 0, colour = 0, depthStencil = 0;
   std::vector<BYTE> band;  // one band of pixels, kept between frames
 
   bool IsCurrent() const { return context != EGL_NO_CONTEXT && eglGetCurrentContext() == context; }
-  bool ResizePbuffer(int w, int h);
   bool GlUsable();
+  bool ResizeFrame(int w, int h);
   void Load(const DcSurface& s);
 };
 
@@ -226,11 +260,14 @@ GlPbuffer::GlPbuffer(std::unique_ptr<State> state) : m(std::move(state)) {}
 
 std::unique_ptr<GlPbuffer> GlPbuffer::Create(int format) {
   EglDisplay& display = EglDisplay::Get();
-  if (format < 1 || format > static_cast<int>(display.formats().size())) return nullptr;
+  if (format < 1 || format > static_cast<int>(display.formats().size()) || !display.surfaceless())
+    return nullptr;
   auto state = std::make_unique<State>();
   state->display = display.display();
   state->format = format;
   state->config = display.config(format);
+  const PIXELFORMATDESCRIPTOR& pfd = display.formats()[static_cast<std::size_t>(format - 1)];
+  state->depthStencilFormat = depth_stencil_format(pfd.cDepthBits, pfd.cStencilBits);
   if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
   const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                   EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
@@ -241,12 +278,13 @@ std::unique_ptr<GlPbuffer> GlPbuffer::Create(int format) {
 
 GlPbuffer::~GlPbuffer() {
   if (m->IsCurrent()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m->framebuffer) glDeleteFramebuffers(1, &m->framebuffer);
-    if (m->texture) glDeleteTextures(1, &m->texture);
+    if (m->depthStencil) glDeleteRenderbuffers(1, &m->depthStencil);
+    if (m->colour) glDeleteTextures(1, &m->colour);
     ReleaseCurrent();
   }
   eglDestroyContext(m->display, m->context);
-  if (m->pbuffer != EGL_NO_SURFACE) eglDestroySurface(m->display, m->pbuffer);
 }
 
 int GlPbuffer::Format() const { return m->format; }
@@ -261,83 +299,104 @@ void GlPbuffer::ReleaseCurrent() {
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-bool GlPbuffer::State::ResizePbuffer(int w, int h) {
-  const EGLint size[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
-  EGLSurface next = eglCreatePbufferSurface(display, config, size);
-  if (next == EGL_NO_SURFACE) return false;
-  if (!eglMakeCurrent(display, next, next, context)) {
-    eglDestroySurface(display, next);
-    return false;
-  }
-  if (pbuffer != EGL_NO_SURFACE) eglDestroySurface(display, pbuffer);
-  pbuffer = next;
-  width = w;
-  height = h;
-  return true;
-}
-
-// The copies need framebuffer objects and blits: OpenGL 3.0.
+// The frame needs framebuffer objects (OpenGL 3.0) that lay their rows
+// out as a window's buffer does (GL_MESA_framebuffer_flip_y). Made once,
+// the first time the context is current, which is also when a context
+// takes its window's size as its viewport and scissor box.
 bool GlPbuffer::State::GlUsable() {
   if (!glChecked) {
     glChecked = true;
     GLint major = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
-    if (major >= 3) {
-      glGenTextures(1, &texture);
+    const auto flipsRows = [] {
+      GLint count = 0;
+      glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+      for (GLint i = 0; i < count; ++i) {
+        const auto* name =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, "GL_MESA_framebuffer_flip_y") == 0) return true;
+      }
+      return false;
+    };
+    if (major >= 3 && flipsRows()) {
       glGenFramebuffers(1, &framebuffer);
+      glGenTextures(1, &colour);
+      if (depthStencilFormat != 0) glGenRenderbuffers(1, &depthStencil);
     }
   }
-  return texture != 0 && framebuffer != 0;
+  return framebuffer != 0 && colour != 0 && (depthStencilFormat == 0 || depthStencil != 0);
 }
 
+bool GlPbuffer::State::ResizeFrame(int w, int h) {
+  GLint texture = 0, renderbuffer = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  // Asked for as B, G, R, A bytes, Mesa keeps the colours in that order,
+  // so that loading and reading back are plain copies of rows.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  if (depthStencil) {
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthStencilFormat, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    const bool hasDepth = depthStencilFormat != GL_STENCIL_INDEX8;
+    const bool hasStencil =
+        depthStencilFormat == GL_DEPTH24_STENCIL8 || depthStencilFormat == GL_STENCIL_INDEX8;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              hasDepth && hasStencil ? GL_DEPTH_STENCIL_ATTACHMENT
+                              : hasDepth             ? GL_DEPTH_ATTACHMENT
+                                                     : GL_STENCIL_ATTACHMENT,
+                              GL_RENDERBUFFER, depthStencil);
+  }
+  // Row 0 of the colour texture is the top of the frame.
+  glFramebufferParameteri(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
+  GLint flipped = GL_FALSE;
+  glGetFramebufferParameteriv(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, &flipped);
+  if (flipped != GL_TRUE || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    return false;
+  if (width == 0) {
+    glViewport(0, 0, w, h);
+    glScissor(0, 0, w, h);
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+// Texture row y holds picture row y. The rows go up band by band, each
+// gathered with its X bytes made opaque alpha: the X bytes are no alpha,
+// and the colour buffer is opaque wherever the picture is loaded.
 void GlPbuffer::State::Load(const DcSurface& s) {
   CopyStateGuard guard;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  if (textureWidth != width) {
-    // RGB: the X bytes of the picture are not alpha; the colour buffer's
-    // alpha becomes 1 where the picture is loaded.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, kLoadRows, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    textureWidth = width;
-  }
-  // Rows straight from the picture where its rows run downwards in whole
-  // pixels; else each band is gathered first.
-  const bool direct = s.stride > 0 && s.stride % 4 == 0;
-  if (direct) glPixelStorei(GL_UNPACK_ROW_LENGTH, s.stride / 4);
+  glBindTexture(GL_TEXTURE_2D, colour);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  for (int top = 0; top < height; top += kLoadRows) {
-    const int rows = std::min(kLoadRows, height - top);
-    const BYTE* first = s.bits + static_cast<std::ptrdiff_t>(top) * s.stride;
-    const void* pixels = first;
-    if (!direct) {
-      band.resize(rowBytes * kLoadRows);
-      for (int y = 0; y < rows; ++y)
-        std::memcpy(&band[y * rowBytes], first + static_cast<std::ptrdiff_t>(y) * s.stride,
-                    rowBytes);
-      pixels = band.data();
-    }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-    // Texture row 0 holds the band's top row; the blit turns the band over
-    // so that picture row top lands at colour buffer row height - 1 - top.
-    glBlitFramebuffer(0, 0, width, rows, 0, height - top, width, height - top - rows,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  band.resize(rowBytes * kBandRows);
+  for (int top = 0; top < height; top += kBandRows) {
+    const int rows = std::min(kBandRows, height - top);
+    for (int y = 0; y < rows; ++y)
+      load_opaque(&band[y * rowBytes], s.bits + static_cast<std::ptrdiff_t>(top + y) * s.stride,
+                  width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
   }
 }
 
 bool GlPbuffer::MakeCurrent(const DcSurface& surface) {
   const bool made = [&] {
     if (!surface_usable(surface) || !eglBindAPI(EGL_OPENGL_API)) return false;
-    if (m->pbuffer == EGL_NO_SURFACE || surface.width != m->width || surface.height != m->height)
-      return m->ResizePbuffer(surface.width, surface.height);
-    return eglMakeCurrent(m->display, m->pbuffer, m->pbuffer, m->context) == EGL_TRUE;
+    if (!eglMakeCurrent(m->display, EGL_NO_SURFACE, EGL_NO_SURFACE, m->context)) return false;
+    if (!m->GlUsable()) return false;
+    if (surface.width != m->width || surface.height != m->height)
+      return m->ResizeFrame(surface.width, surface.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m->framebuffer);
+    return true;
   }();
-  if (!made || !m->GlUsable()) {
+  if (!made) {
     ReleaseCurrent();
     return false;
   }
@@ -350,13 +409,13 @@ void GlPbuffer::ReadBack(const DcSurface& surface) {
   const int w = std::min(m->width, surface.width);
   const int h = std::min(m->height, surface.height);
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-  m->band.resize(static_cast<std::size_t>(m->width) * 4 * kReadRows);
+  m->band.resize(static_cast<std::size_t>(m->width) * 4 * kBandRows);
   CopyStateGuard guard;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  for (int top = 0; top < h; top += kReadRows) {
-    const int rows = std::min(kReadRows, h - top);
-    // Picture rows top ... top + rows - 1 are colour buffer rows from
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m->framebuffer);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  for (int top = 0; top < h; top += kBandRows) {
+    const int rows = std::min(kBandRows, h - top);
+    // Picture rows top ... top + rows - 1 are frame rows from
     // height - top - rows up, bottom row first.
     glReadPixels(0, m->height - top - rows, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, m->band.data());
     for (int y = 0; y < rows; ++y)
