@@ -47,9 +47,10 @@ class RecordingSink : public SpanSink {
   bool well_formed = true;
 };
 
-// n vertices in [-6, 46] pixels, at any 1/256 or on whole pixels only.
-std::vector<ScaledPoint> random_fix_polygon(std::mt19937& rng, int n, bool whole_pixels) {
-  std::uniform_int_distribution<long long> coord(-6 * kFixScale, 46 * kFixScale);
+// n vertices in [low, high] pixels, at any 1/256 or on whole pixels only.
+std::vector<ScaledPoint> random_fix_polygon(std::mt19937& rng, int n, bool whole_pixels, int low,
+                                            int high) {
+  std::uniform_int_distribution<long long> coord(low * kFixScale, high * kFixScale);
   std::vector<ScaledPoint> p(static_cast<size_t>(n));
   for (ScaledPoint& q : p) {
     q = ScaledPoint{coord(rng), coord(rng)};
@@ -61,27 +62,47 @@ std::vector<ScaledPoint> random_fix_polygon(std::mt19937& rng, int n, bool whole
   return p;
 }
 
+struct ScanCase {
+  const char* name;
+  int low, high;    // the vertices' range, both axes
+  int top, bottom;  // the rows asked for
+};
+
 TEST(ScanPolygons, SendsExactlyTheCentresInsideInOrderedRows) {
-  std::mt19937 rng(256);
-  for (int n = 0; n < 120; ++n) {
-    const bool whole_pixels = n % 4 == 0;
-    // Two figures in one set now and then: their edges count together.
-    std::vector<std::vector<ScaledPoint>> figures(n % 5 == 0 ? 2 : 1);
-    PolygonSet set;
-    for (std::vector<ScaledPoint>& poly : figures) {
-      poly = random_fix_polygon(rng, 3 + n % 12, whole_pixels);
-      for (const ScaledPoint& q : poly) set.points.push_back(FixPoint{q.x, q.y});
-      set.counts.push_back(static_cast<int>(poly.size()));
-    }
-    for (const bool winding : {false, true}) {
-      RecordingSink sink;
-      ScanPolygons(set, winding ? FillRule::kWinding : FillRule::kAlternate, -10, 50, sink);
-      ASSERT_TRUE(sink.well_formed) << "polygon " << n;
-      for (int y = -10; y < 50; ++y)
-        for (int x = -10; x < 50; ++x)
-          ASSERT_EQ(sink.Contains(x, y), reference_inside(figures, kFixScale, x, y, winding))
-              << "polygon " << n << (whole_pixels ? " on whole pixels" : " between pixels")
-              << (winding ? ", winding" : ", alternate") << ", at " << x << "," << y;
+  // Figures of a few dozen pixels, all rows or some; figures too wide for
+  // the crossing mask; the window checked is rows and columns -10 .. 49.
+  const ScanCase cases[] = {
+      {"small", -6, 46, -10, 50},
+      {"small, rows 5 to 30", -6, 46, 5, 30},
+      {"wide", -400, 460, -10, 50},
+  };
+  for (const ScanCase& k : cases) {
+    std::mt19937 rng(256);
+    for (int n = 0; n < 120; ++n) {
+      const bool whole_pixels = n % 4 == 0;
+      // Two figures in one set now and then: their edges count together.
+      std::vector<std::vector<ScaledPoint>> figures(n % 5 == 0 ? 2 : 1);
+      PolygonSet set;
+      for (std::vector<ScaledPoint>& poly : figures) {
+        poly = random_fix_polygon(rng, 3 + n % 12, whole_pixels, k.low, k.high);
+        for (const ScaledPoint& q : poly) set.points.push_back(FixPoint{q.x, q.y});
+        set.counts.push_back(static_cast<int>(poly.size()));
+      }
+      for (const bool winding : {false, true}) {
+        RecordingSink sink;
+        ScanPolygons(set, winding ? FillRule::kWinding : FillRule::kAlternate, k.top, k.bottom,
+                     sink);
+        ASSERT_TRUE(sink.well_formed) << k.name << ", polygon " << n;
+        for (int y = -10; y < 50; ++y)
+          for (int x = -10; x < 50; ++x) {
+            const bool asked = y >= k.top && y < k.bottom;
+            ASSERT_EQ(sink.Contains(x, y),
+                      asked && reference_inside(figures, kFixScale, x, y, winding))
+                << k.name << ", polygon " << n
+                << (whole_pixels ? " on whole pixels" : " between pixels")
+                << (winding ? ", winding" : ", alternate") << ", at " << x << "," << y;
+          }
+      }
     }
   }
 }

@@ -187,16 +187,12 @@ inline void apply_span(std::uint32_t* p, int n, PixelOp op) {
   auto store = [four](std::uint32_t* at) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
   };
-  if (n <= 8) {
-    store(p);
-    store(end - 4);
-    return;
-  }
   if (n <= 16) {
+    std::uint32_t* const last = end - 4;
     store(p);
-    store(p + 4);
-    store(end - 8);
-    store(end - 4);
+    store(std::min(p + 4, last));
+    store(std::min(p + 8, last));
+    store(last);
     return;
   }
   store(p);
@@ -265,6 +261,32 @@ FixPoint FixOf(double x, double y) {
   return FixPoint{fix(x), fix(y)};
 }
 
+namespace {
+
+// The box of a set's vertices in 1/256 pixels, and whether every vertex
+// lies on a whole pixel.
+struct VertexBox {
+  i64 left, top, right, bottom;
+  bool whole_pixels;
+};
+
+VertexBox vertex_box(const PolygonSet& polys) {
+  const FixPoint& p0 = polys.points[0];
+  VertexBox b{p0.x, p0.y, p0.x, p0.y, true};
+  i64 fractions = 0;
+  for (const FixPoint& p : polys.points) {
+    b.left = std::min(b.left, p.x);
+    b.right = std::max(b.right, p.x);
+    b.top = std::min(b.top, p.y);
+    b.bottom = std::max(b.bottom, p.y);
+    fractions |= p.x | p.y;
+  }
+  b.whole_pixels = (fractions & (kFixOne - 1)) == 0;
+  return b;
+}
+
+}  // namespace
+
 void PolygonSet::Add(const POINT* pts, int n) {
   if (n <= 0) return;
   // Growing once, and geometrically, however many figures come.
@@ -277,17 +299,29 @@ void PolygonSet::Add(const POINT* pts, int n) {
 
 bool PolygonSet::RowRange(int* top, int* bottom) const {
   if (points.empty()) return false;
-  i64 lo = points[0].y, hi = points[0].y;
-  for (const FixPoint& p : points) {
-    lo = std::min(lo, p.y);
-    hi = std::max(hi, p.y);
-  }
-  *top = first_row_centred_from(lo);
-  *bottom = first_row_centred_from(hi);
+  const VertexBox box = vertex_box(*this);
+  *top = first_row_centred_from(box.top);
+  *bottom = first_row_centred_from(box.bottom);
   return *top < *bottom;
 }
 
 namespace {
+
+// Calls f with each edge of every figure that spans a row from top on,
+// started at its first such row.
+template <class I, class F>
+void for_each_edge(const PolygonSet& polys, int top, F f) {
+  size_t first = 0;
+  for (int count : polys.counts) {
+    for (int i = 0; i < count; ++i) {
+      const FixPoint& a = polys.points[first + i];
+      const FixPoint& b = polys.points[first + (i + 1) % count];
+      Edge<I> e;
+      if (a.y != b.y && make_edge(a, b, top, &e)) f(e);
+    }
+    first += count;
+  }
+}
 
 // The scan keeps its lists for the next fill up to this many edges.
 constexpr size_t kKeptEdges = 1 << 16;
@@ -337,16 +371,9 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
   using E = Edge<I>;
   std::vector<E>& edges = lists.edges;
   edges.clear();
-  size_t first = 0;
-  for (int count : polys.counts) {
-    for (int i = 0; i < count; ++i) {
-      const FixPoint& a = polys.points[first + i];
-      const FixPoint& b = polys.points[first + (i + 1) % count];
-      E e;
-      if (a.y != b.y && make_edge(a, b, top, &e) && e.y_first < bottom) edges.push_back(e);
-    }
-    first += count;
-  }
+  for_each_edge<I>(polys, top, [&edges, bottom](const E& e) {
+    if (e.y_first < bottom) edges.push_back(e);
+  });
   if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(),
             [](const E& a, const E& b) { return a.y_first < b.y_first; });
@@ -386,17 +413,111 @@ void scan_edges(const PolygonSet& polys, FillRule rule, int top, int bottom, Spa
   }
 }
 
+// What a crossing mask may hold: one bit per pixel of the figures' box,
+// rows of whole 64-bit words. Small enough to stay in the first-level
+// cache, and to keep words that no crossing touches few.
+constexpr int kMaskMaxWidth = 256;
+constexpr size_t kMaskMaxWords = 4096;
+
+// The crossings of each row as bits, one per pixel from column `left`:
+// an edge toggles, in each row it spans, the bit of the first pixel whose
+// centre lies at or right of its crossing, so by the alternate rule a
+// row's spans run between its set bits taken in pairs. Reading the bits in order sorts the
+// crossings, and two crossings on one pixel cancel, which joins the spans that touch there.
+class CrossingMask {
+ public:
+  // Rows top .. bottom-1 of columns left .. left + width - 1; the bits
+  // are clear.
+  CrossingMask(std::uint64_t* words, int left, int width, int top)
+      : m_words(words), m_left(left), m_top(top), m_row_words((width + 63) / 64) {}
+
+  static size_t WordsFor(int width, int rows) {
+    return static_cast<size_t>((width + 63) / 64) * static_cast<size_t>(rows);
+  }
+
+  template <class I>
+  void Toggle(Edge<I> e, int y_end) {
+    std::uint64_t* row = m_words + static_cast<size_t>(e.y_first - m_top) * m_row_words;
+    for (int y = e.y_first; y < y_end; ++y, row += m_row_words) {
+      const unsigned column = static_cast<unsigned>(e.x - m_left);
+      row[column / 64] ^= std::uint64_t{1} << (column % 64);
+      e.Step();
+    }
+  }
+
+  // Row y's crossings into xs, left to right; clears the row's bits.
+  int TakeRow(int y, int* xs) {
+    std::uint64_t* row = m_words + static_cast<size_t>(y - m_top) * m_row_words;
+    int n = 0;
+    for (int w = 0; w < m_row_words; ++w) {
+      std::uint64_t bits = row[w];
+      row[w] = 0;
+      const int base = m_left + 64 * w;
+      for (; bits != 0; bits &= bits - 1) xs[n++] = base + __builtin_ctzll(bits);
+    }
+    return n;
+  }
+
+ private:
+  std::uint64_t* m_words;
+  int m_left;
+  int m_top;
+  int m_row_words;
+};
+
+// The mask's words, kept clear between fills: each fill clears the rows
+// it reads.
+std::vector<std::uint64_t>& mask_words() {
+  thread_local std::vector<std::uint64_t> words(kMaskMaxWords);
+  return words;
+}
+
+// Fills of few pixels by the alternate rule: every edge is stepped down
+// its rows on its own, leaving its crossings in the mask, and the rows are
+// read back sorted. Edges start and step as in the edge list, so the
+// pixels are the same.
+template <class I>
+void scan_by_mask(const PolygonSet& polys, int left, int width, int top, int bottom, SpanSink& sink,
+                  std::vector<int>& xs) {
+  CrossingMask mask(mask_words().data(), left, width, top);
+  for_each_edge<I>(
+      polys, top, [&mask, bottom](const Edge<I>& e) { mask.Toggle(e, std::min(e.y_end, bottom)); });
+  // A row crosses at most every edge.
+  if (xs.size() < polys.points.size()) xs.resize(polys.points.size());
+  for (int y = top; y < bottom; ++y) {
+    const int n = mask.TakeRow(y, xs.data());
+    if (n > 0) sink.Row(y, xs.data(), n);
+  }
+}
+
 }  // namespace
 
 void ScanPolygons(const PolygonSet& polys, FillRule rule, int top, int bottom, SpanSink& sink) {
-  const bool whole_pixels = std::all_of(
-      polys.points.begin(), polys.points.end(),
-      [](const FixPoint& p) { return (p.x & (kFixOne - 1)) == 0 && (p.y & (kFixOne - 1)) == 0; });
+  if (polys.points.empty()) return;
+  const VertexBox box = vertex_box(polys);
+  top = std::max(top, first_row_centred_from(box.top));
+  bottom = std::min(bottom, first_row_centred_from(box.bottom));
+  if (top >= bottom) return;
+  // Every edge's first pixel right of its crossing lies from the column of
+  // the leftmost vertex to one past that of the rightmost.
+  const i64 left = floor_div(box.left - kFixHalf, kFixOne);
+  const i64 width = floor_div(box.right - kFixHalf, kFixOne) + 2 - left;
+  if (rule == FillRule::kAlternate && width <= kMaskMaxWidth &&
+      CrossingMask::WordsFor(static_cast<int>(width), bottom - top) <= kMaskMaxWords) {
+    std::vector<int>& xs = scan_lists<std::int32_t>().xs;
+    if (box.whole_pixels)
+      scan_by_mask<std::int32_t>(polys, static_cast<int>(left), static_cast<int>(width), top,
+                                 bottom, sink, xs);
+    else
+      scan_by_mask<i64>(polys, static_cast<int>(left), static_cast<int>(width), top, bottom, sink,
+                        xs);
+    return;
+  }
   const auto scan = [&](auto& lists) {
     scan_edges(polys, rule, top, bottom, sink, lists);
     lists.Trim();
   };
-  if (whole_pixels)
+  if (box.whole_pixels)
     scan(scan_lists<std::int32_t>());
   else
     scan(scan_lists<i64>());
