@@ -42,10 +42,13 @@ struct Edge {
   I d;
 
   // Branch-free: the carry is as likely as not for an edge of random slope.
+  // The excess less the step comes first, and its sign is the carry, so
+  // that the next row waits on a subtraction, a shift, a mask and an add.
   void Step() {
-    const I carry = static_cast<I>(step_r > e);
-    x = static_cast<int>(static_cast<I>(x) + step_q + carry);
-    e += (d & -carry) - step_r;
+    const I less = e - step_r;
+    const I borrow = less >> (sizeof(I) * 8 - 1);  // -1 with a carry, else 0
+    x = static_cast<int>(static_cast<I>(x) + step_q - borrow);
+    e = less + (d & borrow);
   }
   // Starts at row y_first from N = n and steps of s.
   template <class N>
