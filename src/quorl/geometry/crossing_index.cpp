@@ -99,28 +99,30 @@ quorl::detail::CrossingIndex::Near quorl::detail::CrossingIndex::Around(const Ve
   };
   near.all = false;
   static_assert(kMostNearPieces * kSub <= Near::kMost, "a list holds the sub-pieces it may get");
+  unsigned groups = 0;
+  for (int g = 0; g < kGroups; ++g)
+    groups |= static_cast<unsigned>(meets(m_gxLo, m_gxHi, m_gyLo, m_gyHi, g)) << g;
   std::uint32_t pieces = 0;
-  int nearPieces = 0;
-  for (int g = 0; g < kGroups; ++g) {
-    if (!meets(m_gxLo, m_gxHi, m_gyLo, m_gyHi, g)) continue;
-    for (int piece = g * kGroup; piece < (g + 1) * kGroup; ++piece) {
-      const bool meetsPiece = meets(m_xLo, m_xHi, m_yLo, m_yHi, piece);
-      pieces |= static_cast<std::uint32_t>(meetsPiece) << piece;
-      nearPieces += meetsPiece;
-    }
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = __builtin_ctz(groups);
+    for (int piece = g * kGroup; piece < (g + 1) * kGroup; ++piece)
+      pieces |= static_cast<std::uint32_t>(meets(m_xLo, m_xHi, m_yLo, m_yHi, piece)) << piece;
   }
+  const int nearPieces = __builtin_popcount(pieces);
   // A rectangle near many pieces (the first, large ones of a subdivision)
   // leaves the search to the views: a list would spare them little.
   if (nearPieces > kMostNearPieces) {
     near.all = true;
     return near;
   }
-  for (int piece = 0; pieces != 0; ++piece, pieces >>= 1) {
-    if (!(pieces & 1)) continue;
+  for (; pieces != 0; pieces &= pieces - 1) {
+    const int piece = __builtin_ctz(pieces);
     Refine(piece);
-    for (int k = piece * kSub; k < (piece + 1) * kSub; ++k)
-      if (meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k))
-        near.sub[near.count++] = static_cast<std::uint16_t>(k);
+    // Every sub-piece is written; only those near are counted.
+    for (int k = piece * kSub; k < (piece + 1) * kSub; ++k) {
+      near.sub[near.count] = static_cast<std::uint16_t>(k);
+      near.count += meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k);
+    }
   }
   return near;
 }
