@@ -89,8 +89,7 @@ class PassTextures {
       glGenTextures(1, &name);
       m_names.push_back(name);
       glBindTexture(GL_TEXTURE_2D, name);
-      glTexImage2D(GL_TEXTURE_2D, 0, 4, d.m_szTexture.cx, d.m_szTexture.cy, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, pixels);
+      quorl::detail::UploadPatternImage(d, pixels);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);

@@ -1,5 +1,5 @@
-// The pattern textures kept between renderings, by dye and context, each
-// with a copy of the pixels it holds.
+// The upload of a dye's OpenGL image, and the pattern textures kept between
+// renderings, by dye and context, each with a copy of the pixels it holds.
 #include <quorl/gl/pattern_textures_p.h>
 
 #include <quorl/fill/LDye.h>
@@ -48,6 +48,11 @@ bool module_context(HGLRC rc) {
 
 namespace quorl::detail {
 
+void UploadPatternImage(const LDye& d, const void* pixels) {
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, d.m_szTexture.cx, d.m_szTexture.cy, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels);
+}
+
 bool BindKeptPattern(const LDye& d, const void* pixels) {
   const HGLRC context = wglGetCurrentContext();
   if (!module_context(context)) return false;
@@ -72,8 +77,7 @@ bool BindKeptPattern(const LDye& d, const void* pixels) {
   if (texture) glDeleteTextures(1, &texture->name);
   if (!texture) texture = &all.textures[{&d, context}];
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, d.m_szTexture.cx, d.m_szTexture.cy, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
+  UploadPatternImage(d, pixels);
   const auto* bytes = static_cast<const BYTE*>(pixels);
   texture->name = name;
   texture->cx = d.m_szTexture.cx;

@@ -8,6 +8,11 @@ class LDye;
 
 namespace quorl::detail {
 
+// Specifies the current 2-D texture as the dye's OpenGL image (pixels:
+// m_szTexture.cx x m_szTexture.cy RGBA bytes, rows tightly packed, with
+// the unpack alignment 1).
+void UploadPatternImage(const LDye& d, const void* pixels);
+
 // Binds, as the current 2-D texture, one that holds the dye's OpenGL image
 // (pixels: m_szTexture.cx x m_szTexture.cy RGBA bytes, rows tightly
 // packed): the texture kept for the dye in the current context when it
