@@ -65,25 +65,6 @@ void remove_last(LDB<T>& list, const T* p) {
     }
 }
 
-// The distinct non-null entries of a sequence in order of first use, with
-// their positions.
-template <class T>
-class DistinctList {
- public:
-  explicit DistinctList(int capacity) { m_index.Reserve(capacity); }
-  void Add(T* p) {
-    if (p &&
-        m_index.Insert(p, static_cast<LONG>(m_items.size())) == static_cast<LONG>(m_items.size()))
-      m_items.push_back(p);
-  }
-  LONG Find(const T* p) const { return m_index.Find(p); }
-  const std::vector<T*>& items() const { return m_items; }
-
- private:
-  PointerIndex m_index;
-  std::vector<T*> m_items;
-};
-
 // --- saving -------------------------------------------------------------------
 
 bool save_header(RecordWriter& out, const LLayer& layer, Stamps stamps, Form form) {
@@ -147,23 +128,30 @@ bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
 bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
                          RecordIndex::Registries registries) {
   const RecordIndex index(layer, registries);
-  DistinctList<LTexture> textures(layer.m_aRgns.GetSize());
-  DistinctList<LSurface> surfaces(layer.m_aRgns.GetSize());
+  // The distinct textures and surfaces the regions wear, in order of first
+  // use.
+  PointerIndex textures, surfaces;
+  textures.Reserve(layer.m_aRgns.GetSize());
+  surfaces.Reserve(layer.m_aRgns.GetSize());
   for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
     if (const LRgn* r = layer.m_aRgns.GetAt(i)) {
-      textures.Add(r->m_pTexture);
-      surfaces.Add(r->m_pSurface);
+      if (r->m_pTexture) textures.Add(r->m_pTexture);
+      if (r->m_pSurface) surfaces.Add(r->m_pSurface);
     }
   }
   if (!save_header(out, layer, stamps, Form::kExtended) ||
       !out.Put<DWORD>(static_cast<DWORD>(textures.items().size())))
     return false;
-  for (const LTexture* t : textures.items())
-    if (!out.Put<DWORD>(t->m_dwType) || !save_texture(out, *t, stamps)) return false;
+  for (const void* p : textures.items()) {
+    const auto& t = *static_cast<const LTexture*>(p);
+    if (!out.Put<DWORD>(t.m_dwType) || !save_texture(out, t, stamps)) return false;
+  }
   if (!out.Put<DWORD>(static_cast<DWORD>(surfaces.items().size()))) return false;
-  for (const LSurface* s : surfaces.items())
-    if (!out.Put<DWORD>(static_cast<DWORD>(s->m_dwType)) || !save_surface(out, *s, stamps))
+  for (const void* p : surfaces.items()) {
+    const auto& s = *static_cast<const LSurface*>(p);
+    if (!out.Put<DWORD>(static_cast<DWORD>(s.m_dwType)) || !save_surface(out, s, stamps))
       return false;
+  }
   return save_each(layer.m_aPoints, [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
          save_each(layer.m_aCurves,
                    [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&

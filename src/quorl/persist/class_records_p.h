@@ -36,9 +36,12 @@ T* add_owned(List& list, std::unique_ptr<T> p) {
   return p.release();
 }
 
-// First position of each pointer of a list, for the many lookups of one
-// stream: an open-addressing table built once, where a layer's own lookup
-// scans its list every time.
+// The distinct pointers of a sequence at their places, for the many
+// lookups of one stream: each place holds a pointer, or nothing (a null
+// entry, or a second mention of a pointer, which keeps its first place).
+// An open-addressing table of places, sized once, finds a pointer; a
+// lookup that guesses the place first (as records that name objects in
+// about their list order can) costs one read of the places in order.
 class PointerIndex {
  public:
   // What a null entry of the list is: a place of its own (a registry,
@@ -49,28 +52,41 @@ class PointerIndex {
   template <class List>
   void Build(const List& list, Nulls nulls) {
     Reserve(list.GetSize());
-    LONG next = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
       if (const void* p = list.GetAt(i))
-        Insert(p, next++);
+        Place(p);
       else if (nulls == Nulls::kCounted)
-        ++next;
+        m_items.push_back(nullptr);
     }
   }
-  // Empties the index, making room for n pointers.
+  // Empties the index, making room for n places.
   void Reserve(int n);
-  // Gives p the value unless it has one; returns p's value. p is not null.
-  LONG Insert(const void* p, LONG value);
+  // p's place; a new place after the last when p has none yet. p is not
+  // null.
+  LONG Add(const void* p);
   // -1 for null or a pointer not in the index.
   LONG Find(const void* p) const;
+  // Find that looks at place `guess` first, and leaves there the place
+  // after the one found.
+  LONG Find(const void* p, LONG& guess) const {
+    if (p && static_cast<std::size_t>(guess) < m_items.size() &&
+        m_items[static_cast<std::size_t>(guess)] == p)
+      return guess++;
+    const LONG found = Find(p);
+    if (found >= 0) guess = found + 1;
+    return found;
+  }
+  // The pointers at their places.
+  const std::vector<const void*>& items() const { return m_items; }
 
  private:
-  struct Slot {
-    const void* key;
-    LONG value;
-  };
+  // Gives p the next place: its first, or nothing when it has one.
+  void Place(const void* p);
+  // The table slot p's search starts at.
+  std::size_t SlotOf(const void* p) const;
 
-  std::vector<Slot> m_slots;
+  std::vector<const void*> m_items;
+  std::vector<std::uint32_t> m_slots;  // a place plus one, or 0 for an empty slot
   std::size_t m_mask = 0;
 };
 
@@ -84,6 +100,16 @@ class RecordIndex {
   // leave them out (-1) for a stream that says elsewhere what each region
   // wears.
   enum class Registries { kIndexed, kOmitted };
+  // The references of successive records, each of which names the object
+  // after the one it named in the record before as a rule (a chain of
+  // curves, regions drawn side by side): each keeps its own guess.
+  enum class Link : int {
+    kStartNode,
+    kEndNode,
+    kStartCurve,
+    kEndCurve,
+    kBorder,  // a region's first side; the following sides come after it
+  };
 
   // Lookups through LLayer::FindPtr.
   RecordIndex() = default;
@@ -91,18 +117,28 @@ class RecordIndex {
   // two registries.
   explicit RecordIndex(const LLayer& layer, Registries registries = Registries::kIndexed);
 
-  LONG Of(const LLayer* layer, const LPoint* p) const;
-  LONG Of(const LLayer* layer, const LCurve* c) const;
+  LONG Of(const LLayer* layer, const LPoint* p, Link link) const;
+  // side: which of a region's sides c is (0 for the links of a curve).
+  LONG Of(const LLayer* layer, const LCurve* c, Link link, int side = 0) const;
   LONG Of(const LTexture* t) const;
   LONG Of(const LSurface* s) const;
 
  private:
+  // Guesses kept apart for a region's first sides; the later ones share
+  // the last.
+  static constexpr int kBorderGuesses = 8;
+
+  LONG& GuessFor(Link link, int side) const;
+
   const LLayer* m_layer = nullptr;  // the layer the lookups were built for
   Registries m_registries = Registries::kIndexed;
   PointerIndex m_points;
   PointerIndex m_curves;
   PointerIndex m_textures;
   PointerIndex m_surfaces;
+  // Lookups leave their guesses for the next record here: the index stays
+  // the same to those who read it.
+  mutable LONG m_guesses[static_cast<int>(Link::kBorder) + kBorderGuesses] = {};
 };
 
 // Entry i of a list, the index read as unsigned (so that -1 is outside);

@@ -8,45 +8,64 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/surface/LSurface.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace quorl::detail {
 
-namespace {
-
-std::size_t slot_of(const void* p, std::size_t mask) {
+std::size_t PointerIndex::SlotOf(const void* p) const {
   // Objects made one after another lie one after another in memory, and a
   // stream looks them up in about that order: slots that follow the
   // address (past its alignment) keep those lookups in the same cache
   // lines. The high bits folded in keep far-apart blocks from sharing
   // slots.
   const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-  return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & mask;
+  return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & m_mask;
 }
-
-}  // namespace
 
 void PointerIndex::Reserve(int n) {
+  const std::size_t places = static_cast<std::size_t>(n > 0 ? n : 0);
   std::size_t size = 16;
-  while (size < 2 * static_cast<std::size_t>(n > 0 ? n : 0)) size *= 2;
-  m_slots.assign(size, Slot{nullptr, -1});
+  while (size < 2 * places) size *= 2;
+  m_slots.assign(size, 0);
   m_mask = size - 1;
+  m_items.clear();
+  m_items.reserve(places);
 }
 
-LONG PointerIndex::Insert(const void* p, LONG value) {
-  for (std::size_t i = slot_of(p, m_mask);; i = (i + 1) & m_mask) {
-    if (m_slots[i].key == p)
-      return m_slots[i].value;  // a pointer listed twice keeps its first place
-    if (!m_slots[i].key) {
-      m_slots[i] = Slot{p, value};
-      return value;
+void PointerIndex::Place(const void* p) {
+  const LONG before = static_cast<LONG>(m_items.size());
+  if (Add(p) != before) m_items.push_back(nullptr);
+}
+
+LONG PointerIndex::Add(const void* p) {
+  // Half the slots stay empty, so that searches end soon.
+  if (2 * (m_items.size() + 1) > m_slots.size()) {
+    const std::vector<const void*> items = std::move(m_items);
+    Reserve(static_cast<int>(2 * items.size() + 1));
+    for (const void* q : items)
+      if (q)
+        Place(q);
+      else
+        m_items.push_back(nullptr);
+  }
+  for (std::size_t i = SlotOf(p);; i = (i + 1) & m_mask) {
+    const std::uint32_t slot = m_slots[i];
+    if (slot == 0) {
+      m_slots[i] = static_cast<std::uint32_t>(m_items.size() + 1);
+      m_items.push_back(p);
+      return static_cast<LONG>(m_items.size() - 1);
     }
+    if (m_items[slot - 1] == p) return static_cast<LONG>(slot - 1);
   }
 }
 
 LONG PointerIndex::Find(const void* p) const {
   if (!p || m_slots.empty()) return -1;
-  for (std::size_t i = slot_of(p, m_mask);; i = (i + 1) & m_mask) {
-    if (m_slots[i].key == p) return m_slots[i].value;
-    if (!m_slots[i].key) return -1;
+  for (std::size_t i = SlotOf(p);; i = (i + 1) & m_mask) {
+    const std::uint32_t slot = m_slots[i];
+    if (slot == 0) return -1;
+    if (m_items[slot - 1] == p) return static_cast<LONG>(slot - 1);
   }
 }
 
@@ -58,15 +77,19 @@ RecordIndex::RecordIndex(const LLayer& layer, Registries registries)
   m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted);
 }
 
-LONG RecordIndex::Of(const LLayer* layer, const LPoint* p) const {
+LONG& RecordIndex::GuessFor(Link link, int side) const {
+  return m_guesses[static_cast<int>(link) + std::min(side, kBorderGuesses - 1)];
+}
+
+LONG RecordIndex::Of(const LLayer* layer, const LPoint* p, Link link) const {
   if (!layer) return -1;
-  if (layer == m_layer) return m_points.Find(p);
+  if (layer == m_layer) return m_points.Find(p, GuessFor(link, 0));
   return layer->FindPtr(p);
 }
 
-LONG RecordIndex::Of(const LLayer* layer, const LCurve* c) const {
+LONG RecordIndex::Of(const LLayer* layer, const LCurve* c, Link link, int side) const {
   if (!layer) return -1;
-  if (layer == m_layer) return m_curves.Find(c);
+  if (layer == m_layer) return m_curves.Find(c, GuessFor(link, side));
   return layer->FindPtr(c);
 }
 

@@ -91,8 +91,16 @@ bool RecordWriter::Flush() {
 }
 
 bool RecordWriter::WriteThrough(const void* p, std::size_t n) {
+  if (!m_failed && m_capacity < kLargestWriteBytes) {
+    const std::size_t capacity = m_capacity * 2;
+    std::unique_ptr<BYTE[]> larger(new BYTE[capacity]);
+    std::memcpy(larger.get(), m_buf.get(), m_used);
+    m_buf = std::move(larger);
+    m_capacity = capacity;
+    return Write(p, n);
+  }
   if (!Flush()) return false;
-  if (n >= kRecordChunkBytes) {
+  if (n >= m_capacity) {
     m_failed = !write_bytes(m_h, p, n);
     return !m_failed || record_failure();
   }
