@@ -14,6 +14,7 @@
 #include <quorl/model/rgn_private_access_p.h>
 #include <quorl/surface/LSurface.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -96,29 +97,50 @@ bool save_region_of(RecordWriter& out, const LRgn& r, Stamps stamps, const Recor
   return !piece || save_piece_tail(out, *piece);
 }
 
-template <class T, class Save>
-bool save_each(const LDB<T>& list, Save&& save) {
-  for (int i = 0; i < list.GetSize(); ++i)
-    if (const T* p = list.GetAt(i); p && !save(*p)) return false;
+// The objects of a list lie scattered over the heap: a save asks for the
+// memory of the object this many places ahead of the one it writes, so
+// that it arrives in time.
+constexpr int kObjectsAhead = 8;
+// How much of an object a record reads, from its start, at most.
+constexpr std::size_t kRecordSourceBytes = 256;
+constexpr std::size_t kCacheLineBytes = 64;
+
+template <class T>
+void prefetch_object(const T* p) {
+  const auto* bytes = reinterpret_cast<const char*>(p);
+  for (std::size_t at = 0; at < std::min(sizeof(T), kRecordSourceBytes); at += kCacheLineBytes)
+    __builtin_prefetch(bytes + at);
+}
+
+// Calls visit on each non-null entry in list order while it returns true;
+// whether all returned true.
+template <class T, class Visit>
+bool each_listed(const LDB<T>& list, Visit&& visit) {
+  const int n = list.GetSize();
+  for (int i = 0; i < n; ++i) {
+    if (i + kObjectsAhead < n)
+      if (const T* ahead = list.GetAt(i + kObjectsAhead)) prefetch_object(ahead);
+    if (const T* p = list.GetAt(i); p && !visit(*p)) return false;
+  }
   return true;
 }
 
 bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
   const RecordIndex index(layer);
   return save_header(out, layer, stamps, Form::kPlain) &&
-         save_each(layer.m_aPoints,
-                   [&](const LPoint& p) {
-                     return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps);
-                   }) &&
-         save_each(layer.m_aCurves,
-                   [&](const LCurve& c) {
-                     return out.Put<DWORD>(c.m_dwType) && save_curve(out, c, stamps, index);
-                   }) &&
-         save_each(layer.m_aRgns,
-                   [&](const LRgn& r) {
-                     return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index);
-                   }) &&
-         save_each(layer.m_aTextBlocks, [&](const LTextBlock& b) {
+         each_listed(layer.m_aPoints,
+                     [&](const LPoint& p) {
+                       return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps);
+                     }) &&
+         each_listed(layer.m_aCurves,
+                     [&](const LCurve& c) {
+                       return out.Put<DWORD>(c.m_dwType) && save_curve(out, c, stamps, index);
+                     }) &&
+         each_listed(layer.m_aRgns,
+                     [&](const LRgn& r) {
+                       return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index);
+                     }) &&
+         each_listed(layer.m_aTextBlocks, [&](const LTextBlock& b) {
            return out.Put<DWORD>(b.m_dwType) && save_text(out, b, stamps);
          });
 }
@@ -133,12 +155,11 @@ bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
   PointerIndex textures, surfaces;
   textures.Reserve(layer.m_aRgns.GetSize());
   surfaces.Reserve(layer.m_aRgns.GetSize());
-  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
-    if (const LRgn* r = layer.m_aRgns.GetAt(i)) {
-      if (r->m_pTexture) textures.Add(r->m_pTexture);
-      if (r->m_pSurface) surfaces.Add(r->m_pSurface);
-    }
-  }
+  each_listed(layer.m_aRgns, [&](const LRgn& r) {
+    if (r.m_pTexture) textures.Add(r.m_pTexture);
+    if (r.m_pSurface) surfaces.Add(r.m_pSurface);
+    return true;
+  });
   if (!save_header(out, layer, stamps, Form::kExtended) ||
       !out.Put<DWORD>(static_cast<DWORD>(textures.items().size())))
     return false;
@@ -152,10 +173,11 @@ bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
     if (!out.Put<DWORD>(static_cast<DWORD>(s.m_dwType)) || !save_surface(out, s, stamps))
       return false;
   }
-  return save_each(layer.m_aPoints, [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
-         save_each(layer.m_aCurves,
-                   [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
-         save_each(layer.m_aRgns, [&](const LRgn& r) {
+  return each_listed(layer.m_aPoints,
+                     [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
+         each_listed(layer.m_aCurves,
+                     [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
+         each_listed(layer.m_aRgns, [&](const LRgn& r) {
            const DWORD k =
                r.m_pTexture ? static_cast<DWORD>(textures.Find(r.m_pTexture)) : kNoTexture;
            const LONG m = r.m_pSurface ? surfaces.Find(r.m_pSurface) : kNoSurface;

@@ -52,7 +52,9 @@ class PointerIndex {
   template <class List>
   void Build(const List& list, Nulls nulls) {
     Reserve(list.GetSize());
-    for (int i = 0; i < list.GetSize(); ++i) {
+    const int n = list.GetSize();
+    for (int i = 0; i < n; ++i) {
+      if (i + kBuildAhead < n) PrefetchSlot(list.GetAt(i + kBuildAhead));
       if (const void* p = list.GetAt(i))
         Place(p);
       else if (nulls == Nulls::kCounted)
@@ -82,8 +84,21 @@ class PointerIndex {
  private:
   // Gives p the next place: its first, or nothing when it has one.
   void Place(const void* p);
+  // A build asks for the slot of the pointer this many places ahead, so
+  // that the table's memory arrives before it is written.
+  static constexpr int kBuildAhead = 16;
+
   // The table slot p's search starts at.
-  std::size_t SlotOf(const void* p) const;
+  std::size_t SlotOf(const void* p) const {
+    // Objects made one after another lie one after another in memory, and
+    // a stream looks them up in about that order: slots that follow the
+    // address (past its alignment) keep those lookups in the same cache
+    // lines. The high bits folded in keep far-apart blocks from sharing
+    // slots.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & m_mask;
+  }
+  void PrefetchSlot(const void* p) const { __builtin_prefetch(&m_slots[SlotOf(p)], 1); }
 
   std::vector<const void*> m_items;
   std::vector<std::uint32_t> m_slots;  // a place plus one, or 0 for an empty slot

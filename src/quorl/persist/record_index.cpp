@@ -13,16 +13,6 @@
 
 namespace quorl::detail {
 
-std::size_t PointerIndex::SlotOf(const void* p) const {
-  // Objects made one after another lie one after another in memory, and a
-  // stream looks them up in about that order: slots that follow the
-  // address (past its alignment) keep those lookups in the same cache
-  // lines. The high bits folded in keep far-apart blocks from sharing
-  // slots.
-  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-  return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & m_mask;
-}
-
 void PointerIndex::Reserve(int n) {
   const std::size_t places = static_cast<std::size_t>(n > 0 ? n : 0);
   std::size_t size = 16;
