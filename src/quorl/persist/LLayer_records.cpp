@@ -15,6 +15,7 @@
 #include <quorl/surface/LSurface.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -103,13 +104,14 @@ bool save_region_of(RecordWriter& out, const LRgn& r, Stamps stamps, const Recor
 constexpr int kObjectsAhead = 8;
 // How much of an object a record reads, from its start, at most.
 constexpr std::size_t kRecordSourceBytes = 256;
-constexpr std::size_t kCacheLineBytes = 64;
+constexpr std::uintptr_t kCacheLineBytes = 64;
 
 template <class T>
 void prefetch_object(const T* p) {
-  const auto* bytes = reinterpret_cast<const char*>(p);
-  for (std::size_t at = 0; at < std::min(sizeof(T), kRecordSourceBytes); at += kCacheLineBytes)
-    __builtin_prefetch(bytes + at);
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t end = start + std::min(sizeof(T), kRecordSourceBytes);
+  for (std::uintptr_t line = start & ~(kCacheLineBytes - 1); line < end; line += kCacheLineBytes)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // Calls visit on each non-null entry in list order while it returns true;
@@ -161,15 +163,15 @@ bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
     return true;
   });
   if (!save_header(out, layer, stamps, Form::kExtended) ||
-      !out.Put<DWORD>(static_cast<DWORD>(textures.items().size())))
+      !out.Put<DWORD>(static_cast<DWORD>(textures.Places())))
     return false;
-  for (const void* p : textures.items()) {
-    const auto& t = *static_cast<const LTexture*>(p);
+  for (std::size_t i = 0; i < textures.Places(); ++i) {
+    const auto& t = *static_cast<const LTexture*>(textures.At(i));
     if (!out.Put<DWORD>(t.m_dwType) || !save_texture(out, t, stamps)) return false;
   }
-  if (!out.Put<DWORD>(static_cast<DWORD>(surfaces.items().size()))) return false;
-  for (const void* p : surfaces.items()) {
-    const auto& s = *static_cast<const LSurface*>(p);
+  if (!out.Put<DWORD>(static_cast<DWORD>(surfaces.Places()))) return false;
+  for (std::size_t i = 0; i < surfaces.Places(); ++i) {
+    const auto& s = *static_cast<const LSurface*>(surfaces.At(i));
     if (!out.Put<DWORD>(static_cast<DWORD>(s.m_dwType)) || !save_surface(out, s, stamps))
       return false;
   }
@@ -197,8 +199,10 @@ namespace {
 class NewFabricsGuard {
  public:
   NewFabricsGuard() {
-    m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted);
-    m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted);
+    // The load adds to the registries while the guard looks back at them.
+    constexpr auto kChanging = PointerIndex::Listing::kChanging;
+    m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted, kChanging);
+    m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted, kChanging);
   }
   ~NewFabricsGuard() {
     release_unworn(LLayer::DBTexture, m_textures);

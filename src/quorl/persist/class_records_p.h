@@ -10,6 +10,8 @@
 
 #include <quorl/persist/record_io_p.h>
 
+#include <quorl/platform/CPtrArray.h>
+
 #include <quorl/platform/win32.h>
 
 #include <cstdint>
@@ -48,20 +50,28 @@ class PointerIndex {
   // indexed as it stands), or nothing (a layer's container, whose null
   // entries a stream leaves out).
   enum class Nulls { kCounted, kSkipped };
+  // Whether the list stays as it is while the index lives, so that the
+  // index may read the places from the list itself as far as they are the
+  // list's entries, or changes, so that the index copies them.
+  enum class Listing { kKept, kChanging };
 
   template <class List>
-  void Build(const List& list, Nulls nulls) {
-    Reserve(list.GetSize());
+  void Build(const List& list, Nulls nulls, Listing listing) {
     const int n = list.GetSize();
+    const void* const* entries = static_cast<const CPtrArray&>(list).GetData();
+    Reserve(n);
+    if (listing == Listing::kKept) m_places = entries;
     for (int i = 0; i < n; ++i) {
-      if (i + kBuildAhead < n) PrefetchSlot(list.GetAt(i + kBuildAhead));
-      if (const void* p = list.GetAt(i))
+      if (i + kBuildAhead < n) PrefetchSlot(entries[i + kBuildAhead]);
+      if (const void* p = entries[i])
         Place(p);
       else if (nulls == Nulls::kCounted)
-        m_items.push_back(nullptr);
+        PlaceNothing();
+      else if (Borrowing())
+        Own();
     }
   }
-  // Empties the index, making room for n places.
+  // Empties the index, making room for n places of its own.
   void Reserve(int n);
   // p's place; a new place after the last when p has none yet. p is not
   // null.
@@ -71,22 +81,33 @@ class PointerIndex {
   // Find that looks at place `guess` first, and leaves there the place
   // after the one found.
   LONG Find(const void* p, LONG& guess) const {
-    if (p && static_cast<std::size_t>(guess) < m_items.size() &&
-        m_items[static_cast<std::size_t>(guess)] == p)
+    if (p && static_cast<std::size_t>(guess) < m_count &&
+        m_places[static_cast<std::size_t>(guess)] == p)
       return guess++;
     const LONG found = Find(p);
     if (found >= 0) guess = found + 1;
     return found;
   }
-  // The pointers at their places.
-  const std::vector<const void*>& items() const { return m_items; }
+  // The number of places, and what place i holds.
+  std::size_t Places() const { return m_count; }
+  const void* At(std::size_t i) const { return m_places[i]; }
 
  private:
-  // Gives p the next place: its first, or nothing when it has one.
-  void Place(const void* p);
   // A build asks for the slot of the pointer this many places ahead, so
   // that the table's memory arrives before it is written.
   static constexpr int kBuildAhead = 16;
+
+  // Whether the places are the list's own entries.
+  bool Borrowing() const { return m_places && m_places != m_own.data(); }
+  // Copies the places so far, so that the next place may differ from the
+  // list's entry.
+  void Own();
+  // Gives p the next place: its first, or nothing when it has one.
+  void Place(const void* p);
+  // The next place holds nothing.
+  void PlaceNothing();
+  // Makes the table large enough for n places and fills it from the places.
+  void Rehash(std::size_t n);
 
   // The table slot p's search starts at.
   std::size_t SlotOf(const void* p) const {
@@ -100,7 +121,9 @@ class PointerIndex {
   }
   void PrefetchSlot(const void* p) const { __builtin_prefetch(&m_slots[SlotOf(p)], 1); }
 
-  std::vector<const void*> m_items;
+  const void* const* m_places = nullptr;  // the list's entries, or m_own's
+  std::size_t m_count = 0;
+  std::vector<const void*> m_own;
   std::vector<std::uint32_t> m_slots;  // a place plus one, or 0 for an empty slot
   std::size_t m_mask = 0;
 };
