@@ -67,6 +67,23 @@ void remove_last(LDB<T>& list, const T* p) {
     }
 }
 
+// The fewest bytes the objects a LAYER header counts take in the stream:
+// every record has a least size.
+std::uint64_t least_stream_bytes(const RecordHeader<kLayerHeaderBytes>& h, Form form) {
+  const std::uint64_t flag = form == Form::kPlain ? kFlagBytes : 0;
+  const std::uint64_t curveBytes = kCurveHeaderBytes + kCurveIndicesBytes + kCurveBodyBytes;
+  const std::uint64_t regionBytes =
+      kFlagBytes + kRegionHeaderBytes + (form == Form::kPlain ? 0 : 8);
+  std::uint64_t least = h.Get<DWORD>(kLayerPoints) * (flag + kPointRecordBytes) +
+                        h.Get<DWORD>(kLayerCurves) * (flag + curveBytes) +
+                        h.Get<DWORD>(kLayerRegions) * regionBytes;
+  if (form == Form::kPlain)
+    least += h.Get<DWORD>(kLayerTextBlocks) * std::uint64_t{kFlagBytes + kTextHeaderBytes};
+  else
+    least += 2 * sizeof(DWORD);  // the two list counts
+  return least;
+}
+
 // --- saving -------------------------------------------------------------------
 
 bool save_header(RecordWriter& out, const LLayer& layer, Stamps stamps, Form form) {
@@ -82,6 +99,8 @@ bool save_header(RecordWriter& out, const LLayer& layer, Stamps stamps, Form for
   h.Put<LONG>(kLayerOffsetX, layer.m_ptOffset.x);
   h.Put<LONG>(kLayerOffsetY, layer.m_ptOffset.y);
   h.Put<DWORD>(kLayerTextBlocks, form == Form::kPlain ? listed(layer.m_aTextBlocks) : 0);
+  out.Expect(static_cast<std::size_t>(
+      std::min<std::uint64_t>(least_stream_bytes(h, form), kLargestWriteBytes)));
   if (!h.Write(out) || !out.PutBytes(layer.m_strName)) return false;
   if (layer.m_nKind != kKindWithBlocks) return true;
   for (HGLOBAL block : {layer.m_hData1, layer.m_hData2}) {
@@ -257,18 +276,8 @@ bool load_header(RecordReader& in, LLayer& layer, RecordHeader<kLayerHeaderBytes
 // Whether the objects the header announces can follow: every record has a
 // least size.
 bool counts_fit(const RecordReader& in, const RecordHeader<kLayerHeaderBytes>& h, Form form) {
-  const std::uint64_t flag = form == Form::kPlain ? kFlagBytes : 0;
-  const std::uint64_t curveBytes = kCurveHeaderBytes + kCurveIndicesBytes + kCurveBodyBytes;
-  const std::uint64_t regionBytes =
-      kFlagBytes + kRegionHeaderBytes + (form == Form::kPlain ? 0 : 8);
-  std::uint64_t least = h.Get<DWORD>(kLayerPoints) * (flag + kPointRecordBytes) +
-                        h.Get<DWORD>(kLayerCurves) * (flag + curveBytes) +
-                        h.Get<DWORD>(kLayerRegions) * regionBytes;
-  if (form == Form::kPlain)
-    least += h.Get<DWORD>(kLayerTextBlocks) * std::uint64_t{kFlagBytes + kTextHeaderBytes};
-  else
-    least += 2 * sizeof(DWORD);  // the two list counts
-  return in.CanHold(1, least) || in.Fail("the objects it counts run past the end");
+  return in.CanHold(1, least_stream_bytes(h, form)) ||
+         in.Fail("the objects it counts run past the end");
 }
 
 // A new node or curve of the layer; null, after telling the user, when

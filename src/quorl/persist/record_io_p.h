@@ -97,6 +97,10 @@ class RecordWriter {
   // n bytes of the block; a block shorter than n gives zeros for the rest.
   bool PutBlock(HGLOBAL h, std::size_t n);
 
+  // Makes room at once for a save that writes at least this many bytes
+  // more, rather than growing the buffer step by step.
+  void Expect(std::size_t bytes);
+
   // Hands everything to the handle and has the handle pass its buffer to
   // the file, so that a write the file refused shows now rather than at the
   // handle's close. True when every write of this save arrived.
@@ -107,6 +111,8 @@ class RecordWriter {
   // Write when the buffer has no room: a larger buffer while it may grow,
   // else flush it, then buffer the bytes or pass a large block straight on.
   bool WriteThrough(const void* p, std::size_t n);
+  // A buffer of this capacity, holding what was buffered.
+  void Grow(std::size_t capacity);
 
   HANDLE m_h;
   std::unique_ptr<BYTE[]> m_buf;
