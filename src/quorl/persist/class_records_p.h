@@ -155,9 +155,15 @@ class RecordIndex {
   // two registries.
   explicit RecordIndex(const LLayer& layer, Registries registries = Registries::kIndexed);
 
-  LONG Of(const LLayer* layer, const LPoint* p, Link link) const;
+  LONG Of(const LLayer* layer, const LPoint* p, Link link) const {
+    if (layer && layer == m_layer) return m_points.Find(p, GuessFor(link, 0));
+    return OfElsewhere(layer, p);
+  }
   // side: which of a region's sides c is (0 for the links of a curve).
-  LONG Of(const LLayer* layer, const LCurve* c, Link link, int side = 0) const;
+  LONG Of(const LLayer* layer, const LCurve* c, Link link, int side = 0) const {
+    if (layer && layer == m_layer) return m_curves.Find(c, GuessFor(link, side));
+    return OfElsewhere(layer, c);
+  }
   LONG Of(const LTexture* t) const;
   LONG Of(const LSurface* s) const;
 
@@ -166,7 +172,13 @@ class RecordIndex {
   // the last.
   static constexpr int kBorderGuesses = 8;
 
-  LONG& GuessFor(Link link, int side) const;
+  LONG& GuessFor(Link link, int side) const {
+    return m_guesses[static_cast<int>(link) + (side < kBorderGuesses ? side : kBorderGuesses - 1)];
+  }
+  // The place in a layer the lookups were not built for, through its own
+  // lists; -1 without a layer.
+  static LONG OfElsewhere(const LLayer* layer, const LPoint* p);
+  static LONG OfElsewhere(const LLayer* layer, const LCurve* c);
 
   const LLayer* m_layer = nullptr;  // the layer the lookups were built for
   Registries m_registries = Registries::kIndexed;

@@ -112,20 +112,12 @@ RecordIndex::RecordIndex(const LLayer& layer, Registries registries)
   m_surfaces.Build(LLayer::DBSurface, Nulls::kCounted, kKept);
 }
 
-LONG& RecordIndex::GuessFor(Link link, int side) const {
-  return m_guesses[static_cast<int>(link) + std::min(side, kBorderGuesses - 1)];
+LONG RecordIndex::OfElsewhere(const LLayer* layer, const LPoint* p) {
+  return layer ? layer->FindPtr(p) : -1;
 }
 
-LONG RecordIndex::Of(const LLayer* layer, const LPoint* p, Link link) const {
-  if (!layer) return -1;
-  if (layer == m_layer) return m_points.Find(p, GuessFor(link, 0));
-  return layer->FindPtr(p);
-}
-
-LONG RecordIndex::Of(const LLayer* layer, const LCurve* c, Link link, int side) const {
-  if (!layer) return -1;
-  if (layer == m_layer) return m_curves.Find(c, GuessFor(link, side));
-  return layer->FindPtr(c);
+LONG RecordIndex::OfElsewhere(const LLayer* layer, const LCurve* c) {
+  return layer ? layer->FindPtr(c) : -1;
 }
 
 LONG RecordIndex::Of(const LTexture* t) const {
