@@ -97,8 +97,8 @@ class RecordWriter {
   // n bytes of the block; a block shorter than n gives zeros for the rest.
   bool PutBlock(HGLOBAL h, std::size_t n);
 
-  // Makes room at once for a save that writes at least this many bytes
-  // more, rather than growing the buffer step by step.
+  // Makes the buffer as large as a save of this many bytes fills (up to
+  // kLargestWriteBytes) at once, rather than step by step.
   void Expect(std::size_t bytes);
 
   // Hands everything to the handle and has the handle pass its buffer to
