@@ -88,6 +88,44 @@ TEST_F(Patterns, WindowContextCallsTheListMemoryContextUploadsThePixels) {
   EXPECT_TRUE(Near(RgbOf(target.At(50, 30)), RgbOf(kBlue), 3)) << RgbOf(target.At(50, 30));
 }
 
+// Rendering after rendering in the memory context shows the dye's pixels
+// as they are at the time: repainted in place, a new image of another
+// size, a new dye of that size.
+TEST_F(Patterns, MemoryContextShowsThePixelsOfEachRendering) {
+  LRgn* rgn = StripedRegion();
+  Canvas target(m_screenW, m_screenH);
+  const auto render = [&] {
+    RenderInto(target, m_layer, RECT{0, 0, 0, 0});
+    return RgbOf(target.At(50, 30));
+  };
+  const auto repaint = [&](COLORREF c) {
+    LDye& dye = FirstDye(*rgn);
+    auto* image = static_cast<BYTE*>(GlobalLock(dye.m_hTexture));
+    for (int i = 0; i < dye.m_szTexture.cx * dye.m_szTexture.cy; ++i) {
+      image[4 * i] = GetRValue(c);
+      image[4 * i + 1] = GetGValue(c);
+      image[4 * i + 2] = GetBValue(c);
+    }
+    GlobalUnlock(dye.m_hTexture);
+  };
+  EXPECT_TRUE(Near(render(), RgbOf(kGreen), 3)) << render();
+  EXPECT_TRUE(Near(render(), RgbOf(kGreen), 3)) << render();
+  repaint(kBlue);
+  EXPECT_TRUE(Near(render(), RgbOf(kBlue), 3)) << render();
+  repaint(kRed);
+  EXPECT_TRUE(Near(render(), RgbOf(kRed), 3)) << render();
+  PaintPattern(FirstDye(*rgn), 2 * kTile, kTile, [](int, int) { return kGreen; });
+  EXPECT_TRUE(Near(render(), RgbOf(kGreen), 3)) << render();
+
+  // The texture and its dye let go of, and a new dye of the same size,
+  // made where the allocator likes (often where the last one was).
+  rgn->SetTexture(nullptr);
+  new LTexture(rgn);
+  ASSERT_EQ(rgn->m_pTexture->GetSize(), 1);
+  PaintPattern(FirstDye(*rgn), 2 * kTile, kTile, [](int, int) { return kBlue; });
+  EXPECT_TRUE(Near(render(), RgbOf(kBlue), 3)) << render();
+}
+
 // A list compiled in the memory context names nothing in the window's
 // context, or another dye's image: the window uploads this dye's pixels.
 TEST_F(Patterns, ListOfTheOtherContextIsNotCalled) {

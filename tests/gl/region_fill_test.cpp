@@ -1,9 +1,11 @@
 // A region's plain colour fills exactly its outline, convex or concave;
 // the background layer's regions are cut out of it where that layer shows
-// them; dyes blend pass over pass.
+// them; dyes blend pass over pass; the stencil mask is the tessellator's.
 #include "render_fixture.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <limits>
 #include <string>
 
@@ -211,6 +213,127 @@ TEST_P(EditedOutline, FollowsTheBorder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MarkedOrNot, EditedOutline, ::testing::Bool());
+
+// The stencil mask that rendering leaves is the one the tessellator's own
+// drawing of the sampled outline gives (every primitive as it comes, by
+// the odd winding rule), less the background regions drawn the same way:
+// for concave, self-crossing and curved outlines, with and without a hole.
+struct MaskCase {
+  const char* name;
+  std::vector<LPoint> outline;
+  bool curved;  // every other side a Bezier bowing outwards
+  bool hole;    // a background region over part of it
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class StencilMask : public RenderTest, public ::testing::WithParamInterface<MaskCase> {
+ protected:
+  SIZE WindowSize() const override { return {120, 100}; }
+
+  std::vector<GLubyte> Stencil() const {
+    std::vector<GLubyte> bits(static_cast<size_t>(m_windowW) * m_windowH);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_windowW, m_windowH, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, bits.data());
+    return bits;
+  }
+};
+
+// The tessellator's primitives straight into OpenGL, for the vertices of
+// one outline; the vertices made at crossings live in made.
+void GLAPIENTRY DrawBegin(GLenum type) { glBegin(type); }
+void GLAPIENTRY DrawVertex(void* v) { glVertex3dv(static_cast<const GLdouble*>(v)); }
+void GLAPIENTRY DrawEnd() { glEnd(); }
+void GLAPIENTRY DrawCombine(const GLdouble coords[3], void* /*neighbours*/[4],
+                            const GLfloat /*weights*/[4], void** out, void* made) {
+  auto& list = *static_cast<std::deque<std::array<GLdouble, 3>>*>(made);
+  list.push_back({coords[0], coords[1], coords[2]});
+  *out = list.back().data();
+}
+
+void DrawOutlineAsTessellated(LRgn& rgn) {
+  ASSERT_NE(rgn.m_pPolyPt, nullptr);
+  std::deque<std::array<GLdouble, 3>> made;
+  GLUtesselator* tess = gluNewTess();
+  gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(DrawBegin));
+  gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(DrawVertex));
+  gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(DrawEnd));
+  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(DrawCombine));
+  gluTessBeginPolygon(tess, &made);
+  gluTessBeginContour(tess);
+  for (int i = 0; i < rgn.m_aBorder.GetSize() * kRgnSamplesPerCurve; ++i)
+    gluTessVertex(tess, rgn.m_pPolyPt + 3 * i, rgn.m_pPolyPt + 3 * i);
+  gluTessEndContour(tess);
+  gluTessEndPolygon(tess);
+  gluDeleteTess(tess);
+}
+
+TEST_P(StencilMask, IsTheTessellatorsDrawingOfTheOutline) {
+  const MaskCase& c = GetParam();
+  LLayer background;
+  LRgn* hole = nullptr;
+  if (c.hole) {
+    hole = SquareRegion(background, 50, 30, 110, 60, kBlue);
+    AfxTellDllBkgndLayer(&background);
+  }
+  std::vector<LPoint*> nodes;
+  for (const LPoint& p : c.outline) nodes.push_back(quorl::test::Node(m_layer, p.x, p.y));
+  std::vector<LCurve*> sides;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    LPoint* a = nodes[i];
+    LPoint* b = nodes[(i + 1) % nodes.size()];
+    const bool bows = c.curved && i % 2 == 1;
+    const LSize normal((b->y - a->y) / 3, (a->x - b->x) / 3, 0);
+    sides.push_back(quorl::test::Curve(m_layer, a, b, bows ? 2 : 0,
+                                       LSize((b->x - a->x) / 3, (b->y - a->y) / 3, 0) + normal,
+                                       LSize((a->x - b->x) / 3, (a->y - b->y) / 3, 0) + normal));
+  }
+  auto* rgn = new LRgn(&m_layer, kRgnClosed);
+  rgn->AddBorderLine(sides[0]);
+  rgn->Build();
+
+  m_layer.SetOpenGLDC();
+  glClear(GL_STENCIL_BUFFER_BIT);
+  RenderWindow(m_layer);
+  const std::vector<GLubyte> rendered = Stencil();
+
+  glPushMatrix();
+  glLoadIdentity();
+  glTranslated(0, m_windowH, -500);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NEVER, 1, 1);
+  glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+  DrawOutlineAsTessellated(*rgn);
+  if (hole) {
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    DrawOutlineAsTessellated(*hole);
+  }
+  glPopMatrix();
+  const std::vector<GLubyte> reference = Stencil();
+
+  size_t inside = 0;
+  for (size_t i = 0; i < reference.size(); ++i) {
+    ASSERT_EQ(rendered[i] & 1, reference[i] & 1)
+        << "pixel " << i % m_windowW << ", " << m_windowH - 1 - i / m_windowW << " from the top";
+    inside += reference[i] & 1;
+  }
+  EXPECT_GT(inside, 200u);  // the mask is there to compare
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, StencilMask,
+    ::testing::Values(
+        MaskCase{"Arrow",
+                 {{10, 40}, {60, 10}, {60, 30}, {110, 30}, {110, 50}, {60, 50}, {60, 90}},
+                 false,
+                 false},
+        MaskCase{"CrossingStar", {{60, 5}, {90, 95}, {10, 35}, {110, 35}, {30, 95}}, false, true},
+        MaskCase{"CurvedHexagon",
+                 {{60, 15}, {95, 30}, {95, 70}, {60, 85}, {25, 70}, {25, 30}},
+                 true,
+                 true}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rendertest

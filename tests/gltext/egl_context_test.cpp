@@ -124,6 +124,10 @@ TEST_F(GlContext, LoadThenReadBackKeepsEveryPixel) {
       pic.Set(x, y, {BYTE(x * 30), BYTE(y * 50), BYTE(x * 7 + y)}, BYTE(x + 10 * y));
   const Picture before = pic;
   ASSERT_TRUE(m_gl->MakeCurrent(pic.Surface()));
+  // Every pixel loaded opaque, those of a row's last partial group too.
+  std::vector<GLubyte> rgba(7 * 5 * 4);
+  glReadPixels(0, 0, 7, 5, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (size_t i = 3; i < rgba.size(); i += 4) EXPECT_EQ(rgba[i], 255) << "pixel " << i / 4;
   m_gl->ReadBack(pic.Surface());
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) {

@@ -43,7 +43,8 @@ int LoadAndDelete(const std::vector<BYTE>& bytes, Form form) {
 }
 
 TEST(SaveFaults, EveryRefusedWriteOfALayerStreamFailsTheSave) {
-  std::unique_ptr<LLayer> layer(quorl::test::MakeLatticeLayer({3000, 4500, 600, 7}, 60));
+  // Some 4 MB in either form: a save writes blocks of up to a megabyte.
+  std::unique_ptr<LLayer> layer(quorl::test::MakeLatticeLayer({15000, 22500, 3000, 7}, 60));
   for (Form form : {Form::kPlain, Form::kExtended}) {
     auto clean = std::make_shared<FaultCounts>();
     HANDLE h = CreateFaultFile(clean, 0);

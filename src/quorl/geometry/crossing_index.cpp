@@ -15,26 +15,32 @@ constexpr int kMostNearPieces = 3;
 
 double cubic(const double c[4], double t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
 
-// The range of a t^3 + b t^2 + c t + d on [t0, t1]: the Bernstein
-// coefficients of the polynomial shifted to the piece.
-void piece_range(const double c[4], double t0, double t1, double& lo, double& hi) {
-  const double w = t1 - t0;
-  const double a0 = cubic(c, t0);
-  const double a1 = ((3 * c[0] * t0 + 2 * c[1]) * t0 + c[2]) * w;
-  const double a2 = (3 * c[0] * t0 + c[1]) * w * w;
-  const double a3 = c[0] * w * w * w;
-  const double b[4] = {a0, a0 + a1 / 3, a0 + (2 * a1 + a2) / 3, a0 + a1 + a2 + a3};
-  lo = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
-  hi = std::max(std::max(b[0], b[1]), std::max(b[2], b[3]));
+double slope(const double c[4], double t) { return (3 * c[0] * t + 2 * c[1]) * t + c[2]; }
+
+// The ranges of a t^3 + b t^2 + c t + d on the n pieces [k / d, (k + 1) / d]
+// from k = first on: on each piece the Bernstein coefficients, which the
+// values and slopes at its ends give (each end shared by two pieces).
+void piece_ranges(const double c[4], int first, int n, int pieces, double* lo, double* hi) {
+  const double third = 1.0 / (3 * pieces);  // a third of a piece's width
+  double t = static_cast<double>(first) / pieces;
+  double v0 = cubic(c, t), s0 = slope(c, t) * third;
+  for (int k = 0; k < n; ++k) {
+    t = static_cast<double>(first + k + 1) / pieces;
+    const double v1 = cubic(c, t), s1 = slope(c, t) * third;
+    const double b1 = v0 + s0, b2 = v1 - s1;
+    lo[k] = std::min(std::min(v0, v1), std::min(b1, b2));
+    hi[k] = std::max(std::max(v0, v1), std::max(b1, b2));
+    v0 = v1;
+    s0 = s1;
+  }
 }
 
 // The largest |3a t^2 + 2b t + c| on [t0, t1]: at an end or at the vertex.
 double largest_slope(const double c[4], double t0, double t1) {
-  auto slope = [c](double t) { return (3 * c[0] * t + 2 * c[1]) * t + c[2]; };
-  double m = std::max(std::fabs(slope(t0)), std::fabs(slope(t1)));
+  double m = std::max(std::fabs(slope(c, t0)), std::fabs(slope(c, t1)));
   if (c[0] != 0) {
     const double vertex = -c[1] / (3 * c[0]);
-    if (vertex > t0 && vertex < t1) m = std::max(m, std::fabs(slope(vertex)));
+    if (vertex > t0 && vertex < t1) m = std::max(m, std::fabs(slope(c, vertex)));
   }
   return m;
 }
@@ -52,11 +58,8 @@ quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps)
   const double reach = eps / 2 + kRoundingShare;
   m_driftX = largest_slope(X, -reach, 1 + reach) * reach * (1 + kRoundingShare);
   m_driftY = largest_slope(Y, -reach, 1 + reach) * reach * (1 + kRoundingShare);
-  for (int i = 0; i < kPieces; ++i) {
-    const double t0 = static_cast<double>(i) / kPieces, t1 = static_cast<double>(i + 1) / kPieces;
-    piece_range(X, t0, t1, m_xLo[i], m_xHi[i]);
-    piece_range(Y, t0, t1, m_yLo[i], m_yHi[i]);
-  }
+  piece_ranges(X, 0, kPieces, kPieces, m_xLo, m_xHi);
+  piece_ranges(Y, 0, kPieces, kPieces, m_yLo, m_yHi);
   for (int g = 0; g < kGroups; ++g) {
     const int first = g * kGroup, last = first + kGroup;
     m_gxLo[g] = *std::min_element(m_xLo + first, m_xLo + last);
@@ -69,13 +72,9 @@ quorl::detail::CrossingIndex::CrossingIndex(const LBezier& other, double eps)
 
 void quorl::detail::CrossingIndex::Refine(int i) const {
   if (m_refined >> i & 1) return;
-  for (int k = 0; k < kSub; ++k) {
-    const int s = i * kSub + k;
-    const double t0 = static_cast<double>(s) / (kPieces * kSub);
-    const double t1 = static_cast<double>(s + 1) / (kPieces * kSub);
-    piece_range(m_x, t0, t1, m_sxLo[s], m_sxHi[s]);
-    piece_range(m_y, t0, t1, m_syLo[s], m_syHi[s]);
-  }
+  const int first = i * kSub;
+  piece_ranges(m_x, first, kSub, kPieces * kSub, m_sxLo + first, m_sxHi + first);
+  piece_ranges(m_y, first, kSub, kPieces * kSub, m_syLo + first, m_syHi + first);
   m_refined |= std::uint32_t{1} << i;
 }
 
@@ -100,28 +99,30 @@ quorl::detail::CrossingIndex::Near quorl::detail::CrossingIndex::Around(const Ve
   };
   near.all = false;
   static_assert(kMostNearPieces * kSub <= Near::kMost, "a list holds the sub-pieces it may get");
+  unsigned groups = 0;
+  for (int g = 0; g < kGroups; ++g)
+    groups |= static_cast<unsigned>(meets(m_gxLo, m_gxHi, m_gyLo, m_gyHi, g)) << g;
   std::uint32_t pieces = 0;
-  int nearPieces = 0;
-  for (int g = 0; g < kGroups; ++g) {
-    if (!meets(m_gxLo, m_gxHi, m_gyLo, m_gyHi, g)) continue;
-    for (int piece = g * kGroup; piece < (g + 1) * kGroup; ++piece) {
-      const bool meetsPiece = meets(m_xLo, m_xHi, m_yLo, m_yHi, piece);
-      pieces |= static_cast<std::uint32_t>(meetsPiece) << piece;
-      nearPieces += meetsPiece;
-    }
+  for (; groups != 0; groups &= groups - 1) {
+    const int g = __builtin_ctz(groups);
+    for (int piece = g * kGroup; piece < (g + 1) * kGroup; ++piece)
+      pieces |= static_cast<std::uint32_t>(meets(m_xLo, m_xHi, m_yLo, m_yHi, piece)) << piece;
   }
+  const int nearPieces = __builtin_popcount(pieces);
   // A rectangle near many pieces (the first, large ones of a subdivision)
   // leaves the search to the views: a list would spare them little.
   if (nearPieces > kMostNearPieces) {
     near.all = true;
     return near;
   }
-  for (int piece = 0; pieces != 0; ++piece, pieces >>= 1) {
-    if (!(pieces & 1)) continue;
+  for (; pieces != 0; pieces &= pieces - 1) {
+    const int piece = __builtin_ctz(pieces);
     Refine(piece);
-    for (int k = piece * kSub; k < (piece + 1) * kSub; ++k)
-      if (meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k))
-        near.sub[near.count++] = static_cast<std::uint16_t>(k);
+    // Every sub-piece is written; only those near are counted.
+    for (int k = piece * kSub; k < (piece + 1) * kSub; ++k) {
+      near.sub[near.count] = static_cast<std::uint16_t>(k);
+      near.count += meets(m_sxLo, m_sxHi, m_syLo, m_syHi, k);
+    }
   }
   return near;
 }

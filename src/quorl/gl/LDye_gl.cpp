@@ -6,6 +6,7 @@
 #include <quorl/fill/bitmap.h>
 #include <quorl/fill/dye_image_p.h>
 #include <quorl/fill/locked_block_p.h>
+#include <quorl/gl/pattern_textures_p.h>
 #include <quorl/platform/gl.h>
 #include <quorl/platform/messages.h>
 
@@ -79,8 +80,7 @@ void LDye::CompileList() {
   // image's rows, compiled into the list now, tightly packed.
   glNewList(list, GL_COMPILE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, m_szTexture.cx, m_szTexture.cy, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture.bytes());
+  quorl::detail::UploadPatternImage(*this, texture.bytes());
   glEndList();
   m_nList = static_cast<int>(list);
   m_hListContext = context;

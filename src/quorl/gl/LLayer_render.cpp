@@ -15,6 +15,7 @@
 #include <quorl/surface/LEnviroment.h>
 
 #include <quorl/gl/layer_render_p.h>
+#include <quorl/gl/pattern_textures_p.h>
 #include <quorl/gl/rgn_render_p.h>
 
 #include <cmath>
@@ -188,6 +189,7 @@ void quorl::detail::DrawLayer(LLayer& layer, CPoint ptOrg, double dScale, RECT* 
         if (layer.m_aRgns[i]) layer.m_aRgns[i]->DrawOpenGL(pRect, pDC == nullptr);
     }
     ForgetUnusedOutlines();
+    ForgetUnusedPatterns();
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_STENCIL_TEST);

@@ -14,6 +14,7 @@
 #include <quorl/surface/LBezierSurface.h>
 #include <quorl/surface/LSurface.h>
 
+#include <quorl/gl/pattern_textures_p.h>
 #include <quorl/gl/rgn_render_p.h>
 
 #include <algorithm>
@@ -56,11 +57,12 @@ bool has_image(const LDye& d) {
   return GlobalSize(d.m_hTexture) >= need;
 }
 
-// The textures that a region's pattern passes upload their pixels into,
-// one each, let go of when the region is drawn: re-specifying a texture
-// that queued drawing still reads would make the rasteriser finish all of
-// that drawing first. A new texture takes the filtering the layer set on
-// the one it replaces, and the region leaves that one bound again.
+// The textures that hold the images of a region's pattern passes: the
+// ones kept for their dyes between renderings, or new ones, one per pass,
+// let go of when the region is drawn (re-specifying a texture that queued
+// drawing still reads would make the rasteriser finish all of that drawing
+// first). Each takes the filtering the layer set on the texture bound
+// before the region, and the region leaves that one bound again.
 class PassTextures {
  public:
   PassTextures() {
@@ -69,27 +71,33 @@ class PassTextures {
     m_outer = static_cast<GLuint>(bound);
   }
   ~PassTextures() {
-    if (m_names.empty()) return;
+    if (!m_rebound) return;
     glBindTexture(GL_TEXTURE_2D, m_outer);
-    glDeleteTextures(static_cast<GLsizei>(m_names.size()), m_names.data());
+    if (!m_names.empty()) glDeleteTextures(static_cast<GLsizei>(m_names.size()), m_names.data());
   }
   PassTextures(const PassTextures&) = delete;
   PassTextures& operator=(const PassTextures&) = delete;
 
-  void BindNew() {
+  // Binds a texture holding the dye's image, pixels.
+  void Bind(const LDye& d, const void* pixels) {
     GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    m_names.push_back(name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    m_rebound = true;
+    if (!quorl::detail::BindKeptPattern(d, pixels)) {
+      GLuint name = 0;
+      glGenTextures(1, &name);
+      m_names.push_back(name);
+      glBindTexture(GL_TEXTURE_2D, name);
+      quorl::detail::UploadPatternImage(d, pixels);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
   }
 
  private:
   GLuint m_outer = 0;
+  bool m_rebound = false;
   std::vector<GLuint> m_names;
 };
 
@@ -102,7 +110,7 @@ bool list_usable(const LDye& d, int bUseList) {
 }
 
 // Makes the dye's image the current 2-D texture: through its display list
-// where it is usable, else by uploading the pixels. False when the dye has
+// where it is usable, else from its pixels. False when the dye has
 // neither.
 bool load_pattern(const LDye& d, int bUseList, PassTextures& uploads) {
   if (list_usable(d, bUseList)) {
@@ -112,10 +120,8 @@ bool load_pattern(const LDye& d, int bUseList, PassTextures& uploads) {
   if (!has_image(d)) return false;
   const void* pixels = GlobalLock(d.m_hTexture);
   if (!pixels) return false;
-  uploads.BindNew();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, d.m_szTexture.cx, d.m_szTexture.cy, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
+  uploads.Bind(d, pixels);
   GlobalUnlock(d.m_hTexture);
   return true;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -22,11 +23,16 @@ namespace {
 // Every vertex of an outline lies in this plane.
 constexpr int kOutlineDepth = -8000;
 
-// An outline's triangles as the tessellator cut them, with the vertices
-// they were cut from.
+// An outline's triangles as the tessellator cut them, over the vertices
+// they were cut from. The triangles share their corners, so that each
+// corner is transformed once however many triangles meet at it.
 struct OutlineTriangles {
-  std::vector<double> outline;    // x, y, z per vertex
-  std::vector<double> triangles;  // x, y, z per corner, three corners per triangle
+  std::vector<double> outline;  // x, y, z per vertex, as sampled
+  // x, y, z per corner: the outline's vertices, then those made where it
+  // crosses itself; in floats, the precision OpenGL takes them in anyway
+  // (a double vertex becomes the nearest float).
+  std::vector<float> corners;
+  std::vector<GLuint> triangles;  // three corners per triangle
   unsigned lastUsed = 0;
 };
 
@@ -46,17 +52,26 @@ OutlineCache& outline_cache() {
   return cache;
 }
 
-// What the tessellator's callbacks build up for one polygon: the current
-// primitive's vertices, and the vertices it makes where the outline
-// crosses itself (they must live until the polygon is finished).
-struct Cutting {
-  std::vector<double>* triangles;
-  GLenum type = GL_TRIANGLES;
-  std::vector<const GLdouble*> primitive;
-  std::deque<std::array<GLdouble, 3>> made;
+// A vertex the tessellator made where the outline crosses itself, with
+// its number among the corners.
+struct MadeVertex {
+  std::array<GLdouble, 3> xyz;
+  GLuint corner;
 };
 
-void add_corner(std::vector<double>& out, const GLdouble* v) { out.insert(out.end(), v, v + 3); }
+// What the tessellator's callbacks build up for one polygon: the current
+// primitive's corners, and the vertices it makes where the outline
+// crosses itself (they must live until the polygon is finished). The
+// tessellator hands each vertex back as its data: a vertex of the outline
+// or a MadeVertex.
+struct Cutting {
+  const GLdouble* outline;
+  GLuint outlineCount;
+  std::vector<GLuint>* triangles;
+  GLenum type = GL_TRIANGLES;
+  std::vector<GLuint> primitive;
+  std::deque<MadeVertex> made;
+};
 
 void GLAPIENTRY tess_begin(GLenum type, void* data) {
   auto* c = static_cast<Cutting*>(data);
@@ -65,26 +80,31 @@ void GLAPIENTRY tess_begin(GLenum type, void* data) {
 }
 
 void GLAPIENTRY tess_vertex(void* vertex, void* data) {
-  static_cast<Cutting*>(data)->primitive.push_back(static_cast<const GLdouble*>(vertex));
+  auto* c = static_cast<Cutting*>(data);
+  const auto* v = static_cast<const GLdouble*>(vertex);
+  const bool onOutline = std::greater_equal<>()(v, c->outline) &&
+                         std::less<>()(v, c->outline + 3 * std::size_t{c->outlineCount});
+  c->primitive.push_back(onOutline ? static_cast<GLuint>((v - c->outline) / 3)
+                                   : static_cast<const MadeVertex*>(vertex)->corner);
 }
 
 // The primitive as separate triangles with the corners in the order the
 // primitive gives them.
 void GLAPIENTRY tess_end(void* data) {
   auto* c = static_cast<Cutting*>(data);
-  const std::vector<const GLdouble*>& v = c->primitive;
-  std::vector<double>& out = *c->triangles;
+  const std::vector<GLuint>& v = c->primitive;
+  std::vector<GLuint>& out = *c->triangles;
+  const auto triangle = [&out](GLuint a, GLuint b, GLuint d) { out.insert(out.end(), {a, b, d}); };
   for (size_t i = 2; i < v.size(); ++i) {
     if (c->type == GL_TRIANGLES) {
-      if (i % 3 != 2) continue;
-      add_corner(out, v[i - 2]), add_corner(out, v[i - 1]), add_corner(out, v[i]);
+      if (i % 3 == 2) triangle(v[i - 2], v[i - 1], v[i]);
     } else if (c->type == GL_TRIANGLE_FAN) {
-      add_corner(out, v[0]), add_corner(out, v[i - 1]), add_corner(out, v[i]);
+      triangle(v[0], v[i - 1], v[i]);
     } else if (c->type == GL_TRIANGLE_STRIP) {
       if (i % 2 == 0)
-        add_corner(out, v[i - 2]), add_corner(out, v[i - 1]), add_corner(out, v[i]);
+        triangle(v[i - 2], v[i - 1], v[i]);
       else
-        add_corner(out, v[i - 1]), add_corner(out, v[i - 2]), add_corner(out, v[i]);
+        triangle(v[i - 1], v[i - 2], v[i]);
     }
   }
 }
@@ -92,29 +112,36 @@ void GLAPIENTRY tess_end(void* data) {
 void GLAPIENTRY tess_combine(const GLdouble coords[3], void* /*neighbours*/[4],
                              const GLfloat /*weights*/[4], void** out, void* data) {
   auto* c = static_cast<Cutting*>(data);
-  c->made.push_back({coords[0], coords[1], coords[2]});
-  *out = c->made.back().data();
+  const auto corner = static_cast<GLuint>(c->outlineCount + c->made.size());
+  c->made.push_back({{coords[0], coords[1], coords[2]}, corner});
+  *out = &c->made.back();
 }
 
 // Cuts the closed contour of count vertices (x, -y, z) into triangles by
-// the odd winding rule.
-std::vector<double> cut_outline(double* vertices, int count) {
-  std::vector<double> triangles;
+// the odd winding rule, into entry's corners and triangles.
+void cut_outline(double* vertices, int count, OutlineTriangles& entry) {
+  entry.corners.clear();
+  entry.triangles.clear();
   GLUtesselator* tess = gluNewTess();
-  if (!tess) return triangles;
+  if (!tess) return;
   gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(tess_begin));
   gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(tess_vertex));
   gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(tess_end));
   gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(tess_combine));
   Cutting cutting;
-  cutting.triangles = &triangles;
+  cutting.outline = vertices;
+  cutting.outlineCount = static_cast<GLuint>(count);
+  cutting.triangles = &entry.triangles;
   gluTessBeginPolygon(tess, &cutting);
   gluTessBeginContour(tess);
   for (int i = 0; i < count; ++i) gluTessVertex(tess, vertices + 3 * i, vertices + 3 * i);
   gluTessEndContour(tess);
   gluTessEndPolygon(tess);
   gluDeleteTess(tess);
-  return triangles;
+  entry.corners.reserve(3 * (static_cast<std::size_t>(count) + cutting.made.size()));
+  for (int i = 0; i < 3 * count; ++i) entry.corners.push_back(static_cast<float>(vertices[i]));
+  for (const MadeVertex& m : cutting.made)
+    for (GLdouble c : m.xyz) entry.corners.push_back(static_cast<float>(c));
 }
 
 // Whether the tessellator can cut the outline: every coordinate finite and
@@ -136,16 +163,34 @@ void fill_outline(const LRgn& rgn, double* vertices, int count) {
   if (entry.outline.size() != doubles ||
       std::memcmp(entry.outline.data(), vertices, doubles * sizeof(double)) != 0) {
     entry.outline.assign(vertices, vertices + doubles);
-    entry.triangles = cut_outline(vertices, count);
+    cut_outline(vertices, count, entry);
   }
   entry.lastUsed = cache.frame;
   if (entry.triangles.empty()) return;
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_DOUBLE, 0, entry.triangles.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(entry.triangles.size() / 3));
+  glVertexPointer(3, GL_FLOAT, 0, entry.corners.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(entry.triangles.size()), GL_UNSIGNED_INT,
+                 entry.triangles.data());
   glPopClientAttrib();
 }
+
+// Lighting off while the mask is drawn: the mask writes only the stencil,
+// so the lit colour of its vertices would be worked out for nothing.
+class UnlitMask {
+ public:
+  UnlitMask() : m_lit(glIsEnabled(GL_LIGHTING) == GL_TRUE) {
+    if (m_lit) glDisable(GL_LIGHTING);
+  }
+  ~UnlitMask() {
+    if (m_lit) glEnable(GL_LIGHTING);
+  }
+  UnlitMask(const UnlitMask&) = delete;
+  UnlitMask& operator=(const UnlitMask&) = delete;
+
+ private:
+  bool m_lit;
+};
 
 int outline_vertices(const LRgn& r) { return r.m_aBorder.GetSize() * kRgnSamplesPerCurve; }
 
@@ -201,6 +246,7 @@ void LRgn::SetStencil(tagRECT* pRect, HolePlacement holes) {
   quorl::detail::ClearStencilForMask();
   glStencilFunc(GL_NEVER, 1, 1);
   glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+  const UnlitMask unlit;
 
   if (m_dwType == kRgnSurface || m_aBorder.GetSize() == 0) {
     // A surface region is limited only by what its patches cover; without

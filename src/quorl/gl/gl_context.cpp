@@ -4,6 +4,7 @@
 #include <quorl/gl/opengl.h>
 
 #include <quorl/gl/gl_context_p.h>
+#include <quorl/gl/pattern_textures_p.h>
 #include <quorl/model/LLayer.h>
 #include <quorl/model/host_p.h>
 #include <quorl/platform/gl.h>
@@ -72,6 +73,7 @@ void release_memory_bitmap(OpenGLHandles& g) {
 void release_handles(OpenGLHandles& g, HWND hWnd, bool releaseWindowDC) {
   const HGLRC current = wglGetCurrentContext();
   if (current && (current == g.hRC || current == g.hMemRC)) wglMakeCurrent(nullptr, nullptr);
+  quorl::detail::ForgetKeptPatterns();
   if (g.hRC) wglDeleteContext(g.hRC);
   if (g.hMemRC) wglDeleteContext(g.hMemRC);
   release_memory_bitmap(g);

@@ -44,9 +44,11 @@ bool save_curve(RecordWriter& out, const LCurve& c, Stamps stamps, const RecordI
   h.Put<LONG>(kCurveStippleFactor, c.m_nStippleFactor);
   if (!h.Write(out) || !out.Put<LONG>(c.m_nStyle)) return false;
   if (c.m_pLayer) {
-    const LONG indices[4] = {index.Of(c.m_pLayer, c.m_pStart), index.Of(c.m_pLayer, c.m_pEnd),
-                             index.Of(c.m_pLayer, c.m_pStartLine),
-                             index.Of(c.m_pLayer, c.m_pEndLine)};
+    using Link = RecordIndex::Link;
+    const LONG indices[4] = {index.Of(c.m_pLayer, c.m_pStart, Link::kStartNode),
+                             index.Of(c.m_pLayer, c.m_pEnd, Link::kEndNode),
+                             index.Of(c.m_pLayer, c.m_pStartLine, Link::kStartCurve),
+                             index.Of(c.m_pLayer, c.m_pEndLine, Link::kEndCurve)};
     if (!out.Put(indices)) return false;
   }
   const double offsets[6] = {c.m_szStartOffset.cx, c.m_szStartOffset.cy, c.m_szStartOffset.cz,

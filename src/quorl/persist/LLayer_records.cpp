@@ -14,6 +14,8 @@
 #include <quorl/model/rgn_private_access_p.h>
 #include <quorl/surface/LSurface.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -65,24 +67,22 @@ void remove_last(LDB<T>& list, const T* p) {
     }
 }
 
-// The distinct non-null entries of a sequence in order of first use, with
-// their positions.
-template <class T>
-class DistinctList {
- public:
-  explicit DistinctList(int capacity) { m_index.Reserve(capacity); }
-  void Add(T* p) {
-    if (p &&
-        m_index.Insert(p, static_cast<LONG>(m_items.size())) == static_cast<LONG>(m_items.size()))
-      m_items.push_back(p);
-  }
-  LONG Find(const T* p) const { return m_index.Find(p); }
-  const std::vector<T*>& items() const { return m_items; }
-
- private:
-  PointerIndex m_index;
-  std::vector<T*> m_items;
-};
+// The fewest bytes the objects a LAYER header counts take in the stream:
+// every record has a least size.
+std::uint64_t least_stream_bytes(const RecordHeader<kLayerHeaderBytes>& h, Form form) {
+  const std::uint64_t flag = form == Form::kPlain ? kFlagBytes : 0;
+  const std::uint64_t curveBytes = kCurveHeaderBytes + kCurveIndicesBytes + kCurveBodyBytes;
+  const std::uint64_t regionBytes =
+      kFlagBytes + kRegionHeaderBytes + (form == Form::kPlain ? 0 : 8);
+  std::uint64_t least = h.Get<DWORD>(kLayerPoints) * (flag + kPointRecordBytes) +
+                        h.Get<DWORD>(kLayerCurves) * (flag + curveBytes) +
+                        h.Get<DWORD>(kLayerRegions) * regionBytes;
+  if (form == Form::kPlain)
+    least += h.Get<DWORD>(kLayerTextBlocks) * std::uint64_t{kFlagBytes + kTextHeaderBytes};
+  else
+    least += 2 * sizeof(DWORD);  // the two list counts
+  return least;
+}
 
 // --- saving -------------------------------------------------------------------
 
@@ -99,6 +99,8 @@ bool save_header(RecordWriter& out, const LLayer& layer, Stamps stamps, Form for
   h.Put<LONG>(kLayerOffsetX, layer.m_ptOffset.x);
   h.Put<LONG>(kLayerOffsetY, layer.m_ptOffset.y);
   h.Put<DWORD>(kLayerTextBlocks, form == Form::kPlain ? listed(layer.m_aTextBlocks) : 0);
+  out.Expect(static_cast<std::size_t>(
+      std::min<std::uint64_t>(least_stream_bytes(h, form), kLargestWriteBytes)));
   if (!h.Write(out) || !out.PutBytes(layer.m_strName)) return false;
   if (layer.m_nKind != kKindWithBlocks) return true;
   for (HGLOBAL block : {layer.m_hData1, layer.m_hData2}) {
@@ -115,29 +117,51 @@ bool save_region_of(RecordWriter& out, const LRgn& r, Stamps stamps, const Recor
   return !piece || save_piece_tail(out, *piece);
 }
 
-template <class T, class Save>
-bool save_each(const LDB<T>& list, Save&& save) {
-  for (int i = 0; i < list.GetSize(); ++i)
-    if (const T* p = list.GetAt(i); p && !save(*p)) return false;
+// The objects of a list lie scattered over the heap: a save asks for the
+// memory of the object this many places ahead of the one it writes, so
+// that it arrives in time.
+constexpr int kObjectsAhead = 8;
+// How much of an object a record reads, from its start, at most.
+constexpr std::size_t kRecordSourceBytes = 256;
+constexpr std::uintptr_t kCacheLineBytes = 64;
+
+template <class T>
+void prefetch_object(const T* p) {
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t end = start + std::min(sizeof(T), kRecordSourceBytes);
+  for (std::uintptr_t line = start & ~(kCacheLineBytes - 1); line < end; line += kCacheLineBytes)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// Calls visit on each non-null entry in list order while it returns true;
+// whether all returned true.
+template <class T, class Visit>
+bool each_listed(const LDB<T>& list, Visit&& visit) {
+  const int n = list.GetSize();
+  for (int i = 0; i < n; ++i) {
+    if (i + kObjectsAhead < n)
+      if (const T* ahead = list.GetAt(i + kObjectsAhead)) prefetch_object(ahead);
+    if (const T* p = list.GetAt(i); p && !visit(*p)) return false;
+  }
   return true;
 }
 
 bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
   const RecordIndex index(layer);
   return save_header(out, layer, stamps, Form::kPlain) &&
-         save_each(layer.m_aPoints,
-                   [&](const LPoint& p) {
-                     return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps);
-                   }) &&
-         save_each(layer.m_aCurves,
-                   [&](const LCurve& c) {
-                     return out.Put<DWORD>(c.m_dwType) && save_curve(out, c, stamps, index);
-                   }) &&
-         save_each(layer.m_aRgns,
-                   [&](const LRgn& r) {
-                     return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index);
-                   }) &&
-         save_each(layer.m_aTextBlocks, [&](const LTextBlock& b) {
+         each_listed(layer.m_aPoints,
+                     [&](const LPoint& p) {
+                       return out.Put<DWORD>(p.m_dwType) && save_point(out, p, stamps);
+                     }) &&
+         each_listed(layer.m_aCurves,
+                     [&](const LCurve& c) {
+                       return out.Put<DWORD>(c.m_dwType) && save_curve(out, c, stamps, index);
+                     }) &&
+         each_listed(layer.m_aRgns,
+                     [&](const LRgn& r) {
+                       return out.Put<DWORD>(r.m_dwType) && save_region_of(out, r, stamps, index);
+                     }) &&
+         each_listed(layer.m_aTextBlocks, [&](const LTextBlock& b) {
            return out.Put<DWORD>(b.m_dwType) && save_text(out, b, stamps);
          });
 }
@@ -147,27 +171,34 @@ bool save_plain(RecordWriter& out, const LLayer& layer, Stamps stamps) {
 bool save_extended_layer(RecordWriter& out, const LLayer& layer, Stamps stamps,
                          RecordIndex::Registries registries) {
   const RecordIndex index(layer, registries);
-  DistinctList<LTexture> textures(layer.m_aRgns.GetSize());
-  DistinctList<LSurface> surfaces(layer.m_aRgns.GetSize());
-  for (int i = 0; i < layer.m_aRgns.GetSize(); ++i) {
-    if (const LRgn* r = layer.m_aRgns.GetAt(i)) {
-      textures.Add(r->m_pTexture);
-      surfaces.Add(r->m_pSurface);
-    }
-  }
+  // The distinct textures and surfaces the regions wear, in order of first
+  // use.
+  PointerIndex textures, surfaces;
+  textures.Reserve(layer.m_aRgns.GetSize());
+  surfaces.Reserve(layer.m_aRgns.GetSize());
+  each_listed(layer.m_aRgns, [&](const LRgn& r) {
+    if (r.m_pTexture) textures.Add(r.m_pTexture);
+    if (r.m_pSurface) surfaces.Add(r.m_pSurface);
+    return true;
+  });
   if (!save_header(out, layer, stamps, Form::kExtended) ||
-      !out.Put<DWORD>(static_cast<DWORD>(textures.items().size())))
+      !out.Put<DWORD>(static_cast<DWORD>(textures.Places())))
     return false;
-  for (const LTexture* t : textures.items())
-    if (!out.Put<DWORD>(t->m_dwType) || !save_texture(out, *t, stamps)) return false;
-  if (!out.Put<DWORD>(static_cast<DWORD>(surfaces.items().size()))) return false;
-  for (const LSurface* s : surfaces.items())
-    if (!out.Put<DWORD>(static_cast<DWORD>(s->m_dwType)) || !save_surface(out, *s, stamps))
+  for (std::size_t i = 0; i < textures.Places(); ++i) {
+    const auto& t = *static_cast<const LTexture*>(textures.At(i));
+    if (!out.Put<DWORD>(t.m_dwType) || !save_texture(out, t, stamps)) return false;
+  }
+  if (!out.Put<DWORD>(static_cast<DWORD>(surfaces.Places()))) return false;
+  for (std::size_t i = 0; i < surfaces.Places(); ++i) {
+    const auto& s = *static_cast<const LSurface*>(surfaces.At(i));
+    if (!out.Put<DWORD>(static_cast<DWORD>(s.m_dwType)) || !save_surface(out, s, stamps))
       return false;
-  return save_each(layer.m_aPoints, [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
-         save_each(layer.m_aCurves,
-                   [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
-         save_each(layer.m_aRgns, [&](const LRgn& r) {
+  }
+  return each_listed(layer.m_aPoints,
+                     [&](const LPoint& p) { return save_point(out, p, stamps); }) &&
+         each_listed(layer.m_aCurves,
+                     [&](const LCurve& c) { return save_curve(out, c, stamps, index); }) &&
+         each_listed(layer.m_aRgns, [&](const LRgn& r) {
            const DWORD k =
                r.m_pTexture ? static_cast<DWORD>(textures.Find(r.m_pTexture)) : kNoTexture;
            const LONG m = r.m_pSurface ? surfaces.Find(r.m_pSurface) : kNoSurface;
@@ -187,8 +218,10 @@ namespace {
 class NewFabricsGuard {
  public:
   NewFabricsGuard() {
-    m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted);
-    m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted);
+    // The load adds to the registries while the guard looks back at them.
+    constexpr auto kChanging = PointerIndex::Listing::kChanging;
+    m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted, kChanging);
+    m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted, kChanging);
   }
   ~NewFabricsGuard() {
     release_unworn(LLayer::DBTexture, m_textures);
@@ -243,18 +276,8 @@ bool load_header(RecordReader& in, LLayer& layer, RecordHeader<kLayerHeaderBytes
 // Whether the objects the header announces can follow: every record has a
 // least size.
 bool counts_fit(const RecordReader& in, const RecordHeader<kLayerHeaderBytes>& h, Form form) {
-  const std::uint64_t flag = form == Form::kPlain ? kFlagBytes : 0;
-  const std::uint64_t curveBytes = kCurveHeaderBytes + kCurveIndicesBytes + kCurveBodyBytes;
-  const std::uint64_t regionBytes =
-      kFlagBytes + kRegionHeaderBytes + (form == Form::kPlain ? 0 : 8);
-  std::uint64_t least = h.Get<DWORD>(kLayerPoints) * (flag + kPointRecordBytes) +
-                        h.Get<DWORD>(kLayerCurves) * (flag + curveBytes) +
-                        h.Get<DWORD>(kLayerRegions) * regionBytes;
-  if (form == Form::kPlain)
-    least += h.Get<DWORD>(kLayerTextBlocks) * std::uint64_t{kFlagBytes + kTextHeaderBytes};
-  else
-    least += 2 * sizeof(DWORD);  // the two list counts
-  return in.CanHold(1, least) || in.Fail("the objects it counts run past the end");
+  return in.CanHold(1, least_stream_bytes(h, form)) ||
+         in.Fail("the objects it counts run past the end");
 }
 
 // A new node or curve of the layer; null, after telling the user, when

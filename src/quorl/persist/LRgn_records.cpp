@@ -56,7 +56,8 @@ bool save_region(RecordWriter& out, const LRgn& r, Stamps stamps, const RecordIn
   h.Put<LONG>(kRegionCenterY, r.m_ptCenter.y);
   if (!h.Write(out)) return false;
   for (int i = 0; i < n; ++i)
-    if (!out.Put<LONG>(index.Of(r.m_pLayer, r.m_aBorder.GetAt(i)))) return false;
+    if (!out.Put<LONG>(index.Of(r.m_pLayer, r.m_aBorder.GetAt(i), RecordIndex::Link::kBorder, i)))
+      return false;
   return true;
 }
 

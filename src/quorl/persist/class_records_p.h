@@ -10,6 +10,8 @@
 
 #include <quorl/persist/record_io_p.h>
 
+#include <quorl/platform/CPtrArray.h>
+
 #include <quorl/platform/win32.h>
 
 #include <cstdint>
@@ -36,41 +38,93 @@ T* add_owned(List& list, std::unique_ptr<T> p) {
   return p.release();
 }
 
-// First position of each pointer of a list, for the many lookups of one
-// stream: an open-addressing table built once, where a layer's own lookup
-// scans its list every time.
+// The distinct pointers of a sequence at their places, for the many
+// lookups of one stream: each place holds a pointer, or nothing (a null
+// entry, or a second mention of a pointer, which keeps its first place).
+// An open-addressing table of places, sized once, finds a pointer; a
+// lookup that guesses the place first (as records that name objects in
+// about their list order can) costs one read of the places in order.
 class PointerIndex {
  public:
   // What a null entry of the list is: a place of its own (a registry,
   // indexed as it stands), or nothing (a layer's container, whose null
   // entries a stream leaves out).
   enum class Nulls { kCounted, kSkipped };
+  // Whether the list stays as it is while the index lives, so that the
+  // index may read the places from the list itself as far as they are the
+  // list's entries, or changes, so that the index copies them.
+  enum class Listing { kKept, kChanging };
 
   template <class List>
-  void Build(const List& list, Nulls nulls) {
-    Reserve(list.GetSize());
-    LONG next = 0;
-    for (int i = 0; i < list.GetSize(); ++i) {
-      if (const void* p = list.GetAt(i))
-        Insert(p, next++);
+  void Build(const List& list, Nulls nulls, Listing listing) {
+    const int n = list.GetSize();
+    const void* const* entries = static_cast<const CPtrArray&>(list).GetData();
+    Reserve(n);
+    if (listing == Listing::kKept) m_places = entries;
+    for (int i = 0; i < n; ++i) {
+      if (i + kBuildAhead < n) PrefetchSlot(entries[i + kBuildAhead]);
+      if (const void* p = entries[i])
+        Place(p);
       else if (nulls == Nulls::kCounted)
-        ++next;
+        PlaceNothing();
+      else if (Borrowing())
+        Own();
     }
   }
-  // Empties the index, making room for n pointers.
+  // Empties the index, making room for n places of its own.
   void Reserve(int n);
-  // Gives p the value unless it has one; returns p's value. p is not null.
-  LONG Insert(const void* p, LONG value);
+  // p's place; a new place after the last when p has none yet. p is not
+  // null.
+  LONG Add(const void* p);
   // -1 for null or a pointer not in the index.
   LONG Find(const void* p) const;
+  // Find that looks at place `guess` first, and leaves there the place
+  // after the one found.
+  LONG Find(const void* p, LONG& guess) const {
+    if (p && static_cast<std::size_t>(guess) < m_count &&
+        m_places[static_cast<std::size_t>(guess)] == p)
+      return guess++;
+    const LONG found = Find(p);
+    if (found >= 0) guess = found + 1;
+    return found;
+  }
+  // The number of places, and what place i holds.
+  std::size_t Places() const { return m_count; }
+  const void* At(std::size_t i) const { return m_places[i]; }
 
  private:
-  struct Slot {
-    const void* key;
-    LONG value;
-  };
+  // A build asks for the slot of the pointer this many places ahead, so
+  // that the table's memory arrives before it is written.
+  static constexpr int kBuildAhead = 16;
 
-  std::vector<Slot> m_slots;
+  // Whether the places are the list's own entries.
+  bool Borrowing() const { return m_places && m_places != m_own.data(); }
+  // Copies the places so far, so that the next place may differ from the
+  // list's entry.
+  void Own();
+  // Gives p the next place: its first, or nothing when it has one.
+  void Place(const void* p);
+  // The next place holds nothing.
+  void PlaceNothing();
+  // Makes the table large enough for n places and fills it from the places.
+  void Rehash(std::size_t n);
+
+  // The table slot p's search starts at.
+  std::size_t SlotOf(const void* p) const {
+    // Objects made one after another lie one after another in memory, and
+    // a stream looks them up in about that order: slots that follow the
+    // address (past its alignment) keep those lookups in the same cache
+    // lines. The high bits folded in keep far-apart blocks from sharing
+    // slots.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & m_mask;
+  }
+  void PrefetchSlot(const void* p) const { __builtin_prefetch(&m_slots[SlotOf(p)], 1); }
+
+  const void* const* m_places = nullptr;  // the list's entries, or m_own's
+  std::size_t m_count = 0;
+  std::vector<const void*> m_own;
+  std::vector<std::uint32_t> m_slots;  // a place plus one, or 0 for an empty slot
   std::size_t m_mask = 0;
 };
 
@@ -84,6 +138,16 @@ class RecordIndex {
   // leave them out (-1) for a stream that says elsewhere what each region
   // wears.
   enum class Registries { kIndexed, kOmitted };
+  // The references of successive records, each of which names the object
+  // after the one it named in the record before as a rule (a chain of
+  // curves, regions drawn side by side): each keeps its own guess.
+  enum class Link : int {
+    kStartNode,
+    kEndNode,
+    kStartCurve,
+    kEndCurve,
+    kBorder,  // a region's first side; the following sides come after it
+  };
 
   // Lookups through LLayer::FindPtr.
   RecordIndex() = default;
@@ -91,18 +155,40 @@ class RecordIndex {
   // two registries.
   explicit RecordIndex(const LLayer& layer, Registries registries = Registries::kIndexed);
 
-  LONG Of(const LLayer* layer, const LPoint* p) const;
-  LONG Of(const LLayer* layer, const LCurve* c) const;
+  LONG Of(const LLayer* layer, const LPoint* p, Link link) const {
+    if (layer && layer == m_layer) return m_points.Find(p, GuessFor(link, 0));
+    return OfElsewhere(layer, p);
+  }
+  // side: which of a region's sides c is (0 for the links of a curve).
+  LONG Of(const LLayer* layer, const LCurve* c, Link link, int side = 0) const {
+    if (layer && layer == m_layer) return m_curves.Find(c, GuessFor(link, side));
+    return OfElsewhere(layer, c);
+  }
   LONG Of(const LTexture* t) const;
   LONG Of(const LSurface* s) const;
 
  private:
+  // Guesses kept apart for a region's first sides; the later ones share
+  // the last.
+  static constexpr int kBorderGuesses = 8;
+
+  LONG& GuessFor(Link link, int side) const {
+    return m_guesses[static_cast<int>(link) + (side < kBorderGuesses ? side : kBorderGuesses - 1)];
+  }
+  // The place in a layer the lookups were not built for, through its own
+  // lists; -1 without a layer.
+  static LONG OfElsewhere(const LLayer* layer, const LPoint* p);
+  static LONG OfElsewhere(const LLayer* layer, const LCurve* c);
+
   const LLayer* m_layer = nullptr;  // the layer the lookups were built for
   Registries m_registries = Registries::kIndexed;
   PointerIndex m_points;
   PointerIndex m_curves;
   PointerIndex m_textures;
   PointerIndex m_surfaces;
+  // Lookups leave their guesses for the next record here: the index stays
+  // the same to those who read it.
+  mutable LONG m_guesses[static_cast<int>(Link::kBorder) + kBorderGuesses] = {};
 };
 
 // Entry i of a list, the index read as unsigned (so that -1 is outside);

@@ -8,66 +8,116 @@
 #include <quorl/model/LLayer.h>
 #include <quorl/surface/LSurface.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace quorl::detail {
 
 namespace {
 
-std::size_t slot_of(const void* p, std::size_t mask) {
-  // Objects made one after another lie one after another in memory, and a
-  // stream looks them up in about that order: slots that follow the
-  // address (past its alignment) keep those lookups in the same cache
-  // lines. The high bits folded in keep far-apart blocks from sharing
-  // slots.
-  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-  return static_cast<std::size_t>((bits >> 4) ^ (bits >> 24)) & mask;
+// A table's slots for n places: two in three at most are taken, so that
+// searches end soon.
+std::size_t slots_for(std::size_t n) {
+  std::size_t size = 16;
+  while (2 * size < 3 * n) size *= 2;
+  return size;
 }
 
 }  // namespace
 
 void PointerIndex::Reserve(int n) {
-  std::size_t size = 16;
-  while (size < 2 * static_cast<std::size_t>(n > 0 ? n : 0)) size *= 2;
-  m_slots.assign(size, Slot{nullptr, -1});
-  m_mask = size - 1;
+  const std::size_t places = static_cast<std::size_t>(n > 0 ? n : 0);
+  m_slots.assign(slots_for(places), 0);
+  m_mask = m_slots.size() - 1;
+  m_own.clear();
+  m_own.reserve(places);
+  m_places = m_own.data();
+  m_count = 0;
 }
 
-LONG PointerIndex::Insert(const void* p, LONG value) {
-  for (std::size_t i = slot_of(p, m_mask);; i = (i + 1) & m_mask) {
-    if (m_slots[i].key == p)
-      return m_slots[i].value;  // a pointer listed twice keeps its first place
-    if (!m_slots[i].key) {
-      m_slots[i] = Slot{p, value};
-      return value;
+void PointerIndex::Own() {
+  m_own.reserve(std::max(m_own.capacity(), m_count + 1));
+  m_own.assign(m_places, m_places + m_count);
+  m_places = m_own.data();
+}
+
+void PointerIndex::PlaceNothing() {
+  if (!Borrowing()) {
+    m_own.push_back(nullptr);
+    m_places = m_own.data();
+  }
+  ++m_count;
+}
+
+void PointerIndex::Place(const void* p) {
+  if (Borrowing()) {
+    // The place is the list's entry when p is new there.
+    for (std::size_t i = SlotOf(p);; i = (i + 1) & m_mask) {
+      const std::uint32_t slot = m_slots[i];
+      if (slot == 0) {
+        m_slots[i] = static_cast<std::uint32_t>(++m_count);
+        return;
+      }
+      if (m_places[slot - 1] == p) break;
     }
+    Own();
+  }
+  const auto next = static_cast<LONG>(m_count);
+  if (Add(p) != next) PlaceNothing();
+}
+
+void PointerIndex::Rehash(std::size_t n) {
+  m_slots.assign(slots_for(n), 0);
+  m_mask = m_slots.size() - 1;
+  for (std::size_t k = 0; k < m_count; ++k) {
+    if (!m_places[k]) continue;
+    std::size_t i = SlotOf(m_places[k]);
+    while (m_slots[i] != 0) i = (i + 1) & m_mask;
+    m_slots[i] = static_cast<std::uint32_t>(k + 1);
+  }
+}
+
+LONG PointerIndex::Add(const void* p) {
+  if (Borrowing()) Own();
+  if (slots_for(m_count + 1) > m_slots.size()) Rehash(2 * (m_count + 1));
+  for (std::size_t i = SlotOf(p);; i = (i + 1) & m_mask) {
+    const std::uint32_t slot = m_slots[i];
+    if (slot == 0) {
+      m_slots[i] = static_cast<std::uint32_t>(m_count + 1);
+      m_own.push_back(p);
+      m_places = m_own.data();
+      return static_cast<LONG>(m_count++);
+    }
+    if (m_places[slot - 1] == p) return static_cast<LONG>(slot - 1);
   }
 }
 
 LONG PointerIndex::Find(const void* p) const {
   if (!p || m_slots.empty()) return -1;
-  for (std::size_t i = slot_of(p, m_mask);; i = (i + 1) & m_mask) {
-    if (m_slots[i].key == p) return m_slots[i].value;
-    if (!m_slots[i].key) return -1;
+  for (std::size_t i = SlotOf(p);; i = (i + 1) & m_mask) {
+    const std::uint32_t slot = m_slots[i];
+    if (slot == 0) return -1;
+    if (m_places[slot - 1] == p) return static_cast<LONG>(slot - 1);
   }
 }
 
 RecordIndex::RecordIndex(const LLayer& layer, Registries registries)
     : m_layer(&layer), m_registries(registries) {
-  m_points.Build(layer.m_aPoints, PointerIndex::Nulls::kSkipped);
-  m_curves.Build(layer.m_aCurves, PointerIndex::Nulls::kSkipped);
-  m_textures.Build(LLayer::DBTexture, PointerIndex::Nulls::kCounted);
-  m_surfaces.Build(LLayer::DBSurface, PointerIndex::Nulls::kCounted);
+  // A save changes none of the lists it names.
+  using Nulls = PointerIndex::Nulls;
+  constexpr auto kKept = PointerIndex::Listing::kKept;
+  m_points.Build(layer.m_aPoints, Nulls::kSkipped, kKept);
+  m_curves.Build(layer.m_aCurves, Nulls::kSkipped, kKept);
+  m_textures.Build(LLayer::DBTexture, Nulls::kCounted, kKept);
+  m_surfaces.Build(LLayer::DBSurface, Nulls::kCounted, kKept);
 }
 
-LONG RecordIndex::Of(const LLayer* layer, const LPoint* p) const {
-  if (!layer) return -1;
-  if (layer == m_layer) return m_points.Find(p);
-  return layer->FindPtr(p);
+LONG RecordIndex::OfElsewhere(const LLayer* layer, const LPoint* p) {
+  return layer ? layer->FindPtr(p) : -1;
 }
 
-LONG RecordIndex::Of(const LLayer* layer, const LCurve* c) const {
-  if (!layer) return -1;
-  if (layer == m_layer) return m_curves.Find(c);
-  return layer->FindPtr(c);
+LONG RecordIndex::OfElsewhere(const LLayer* layer, const LCurve* c) {
+  return layer ? layer->FindPtr(c) : -1;
 }
 
 LONG RecordIndex::Of(const LTexture* t) const {

@@ -90,9 +90,26 @@ bool RecordWriter::Flush() {
   return !m_failed || record_failure();
 }
 
+void RecordWriter::Grow(std::size_t capacity) {
+  std::unique_ptr<BYTE[]> larger(new BYTE[capacity]);
+  std::memcpy(larger.get(), m_buf.get(), m_used);
+  m_buf = std::move(larger);
+  m_capacity = capacity;
+}
+
+void RecordWriter::Expect(std::size_t bytes) {
+  std::size_t capacity = m_capacity;
+  while (capacity < std::min(bytes, kLargestWriteBytes)) capacity *= 2;
+  if (capacity > m_capacity) Grow(capacity);
+}
+
 bool RecordWriter::WriteThrough(const void* p, std::size_t n) {
+  if (!m_failed && m_capacity < kLargestWriteBytes) {
+    Grow(m_capacity * 2);
+    return Write(p, n);
+  }
   if (!Flush()) return false;
-  if (n >= kRecordChunkBytes) {
+  if (n >= m_capacity) {
     m_failed = !write_bytes(m_h, p, n);
     return !m_failed || record_failure();
   }

@@ -56,10 +56,14 @@ struct Stamps {
   WORD w2;
 };
 
-// Writes are gathered up to this size, and chunked reads take this much:
-// the size of the handle's own buffer, so that a full chunk passes straight
-// through it.
+// Chunked reads take this much, and a save's writes start gathering into a
+// buffer of this size: the size of the handle's own buffer, so that a full
+// chunk passes straight through it.
 constexpr std::size_t kRecordChunkBytes = 64 * 1024;
+// A save that fills its buffer gathers into one twice as large, up to this
+// size: the file system takes a few large writes for much less than many
+// small ones, and a small save needs no large buffer.
+constexpr std::size_t kLargestWriteBytes = 1024 * 1024;
 // What a reader knows of the bytes left in a file that cannot tell its size.
 constexpr std::uint64_t kUnknownFileBytes = ~std::uint64_t{0};
 
@@ -75,7 +79,7 @@ class RecordWriter {
   // Records are written a few bytes at a time: the common case of room in
   // the buffer stays inline.
   bool Write(const void* p, std::size_t n) {
-    if (m_failed || n > kRecordChunkBytes - m_used) return WriteThrough(p, n);
+    if (m_failed || n > m_capacity - m_used) return WriteThrough(p, n);
     std::memcpy(m_buf.get() + m_used, p, n);
     m_used += n;
     return true;
@@ -93,6 +97,10 @@ class RecordWriter {
   // n bytes of the block; a block shorter than n gives zeros for the rest.
   bool PutBlock(HGLOBAL h, std::size_t n);
 
+  // Makes the buffer as large as a save of this many bytes fills (up to
+  // kLargestWriteBytes) at once, rather than step by step.
+  void Expect(std::size_t bytes);
+
   // Hands everything to the handle and has the handle pass its buffer to
   // the file, so that a write the file refused shows now rather than at the
   // handle's close. True when every write of this save arrived.
@@ -100,12 +108,15 @@ class RecordWriter {
 
  private:
   bool Flush();
-  // Write when the buffer has no room: flush it, then buffer the bytes or
-  // pass a large block straight on.
+  // Write when the buffer has no room: a larger buffer while it may grow,
+  // else flush it, then buffer the bytes or pass a large block straight on.
   bool WriteThrough(const void* p, std::size_t n);
+  // A buffer of this capacity, holding what was buffered.
+  void Grow(std::size_t capacity);
 
   HANDLE m_h;
   std::unique_ptr<BYTE[]> m_buf;
+  std::size_t m_capacity = kRecordChunkBytes;
   std::size_t m_used = 0;
   bool m_failed = false;
 };

@@ -19,6 +19,10 @@
 #include <cstring>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorl::detail {
 namespace {
 
@@ -203,11 +207,20 @@ class CopyStateGuard {
 constexpr int kBandRows = 32;
 
 // The pixels 4-byte pixels of the device context's src as the frame's
-// dst, opaque. This loop and the next work on whole pixels as 32-bit
-// words, which the compiler turns into wide loads and stores.
+// dst, opaque. This loop and the next go four pixels at a time through
+// 16-byte registers where the processor has them, whatever the compiler's
+// optimisation level, then pixel by pixel as 32-bit words.
 void load_opaque(BYTE* dst, const BYTE* src, int pixels) {
   constexpr std::uint32_t kOpaque = 0xFF000000u;
-  for (int x = 0; x < pixels; ++x) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+  for (; x + 4 <= pixels; x += 4) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * x), _mm_or_si128(from, opaque));
+  }
+#endif
+  for (; x < pixels; ++x) {
     std::uint32_t pixel;
     std::memcpy(&pixel, src + 4 * x, 4);
     pixel |= kOpaque;
@@ -219,7 +232,17 @@ void load_opaque(BYTE* dst, const BYTE* src, int pixels) {
 // context's dst; dst's X bytes stay as they are.
 void keep_x_bytes(BYTE* dst, const BYTE* src, int pixels) {
   constexpr std::uint32_t kColour = 0x00FFFFFFu;
-  for (int x = 0; x < pixels; ++x) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(kColour));
+  for (; x + 4 <= pixels; x += 4) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+    const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * x),
+                     _mm_or_si128(_mm_andnot_si128(colour, to), _mm_and_si128(colour, from)));
+  }
+#endif
+  for (; x < pixels; ++x) {
     std::uint32_t from, to;
     std::memcpy(&from, src + 4 * x, 4);
     std::memcpy(&to, dst + 4 * x, 4);
