@@ -18,6 +18,17 @@ COLORREF Stripes(int x, int y) { return x < kStripe ? kRed : y < kStripe ? kBlue
 
 bool Reddish(const Rgb& c) { return c.r > 150 && c.g < 100; }
 
+// Paints the whole of the dye's prepared OpenGL image in one colour, in place.
+void RepaintImage(LDye& dye, COLORREF c) {
+  auto* image = static_cast<BYTE*>(GlobalLock(dye.m_hTexture));
+  for (int i = 0; i < dye.m_szTexture.cx * dye.m_szTexture.cy; ++i) {
+    image[4 * i] = GetRValue(c);
+    image[4 * i + 1] = GetGValue(c);
+    image[4 * i + 2] = GetBValue(c);
+  }
+  GlobalUnlock(dye.m_hTexture);
+}
+
 class Patterns : public RenderTest {
  protected:
   SIZE WindowSize() const override { return {160, 140}; }
@@ -73,13 +84,7 @@ TEST_F(Patterns, WindowContextCallsTheListMemoryContextUploadsThePixels) {
   LDye& dye = FirstDye(*rgn);
   m_layer.SetOpenGLDC();
   ASSERT_EQ(dye.PrepareOpenGLPattern(), 1);
-  auto* image = static_cast<BYTE*>(GlobalLock(dye.m_hTexture));
-  for (int i = 0; i < dye.m_szTexture.cx * dye.m_szTexture.cy; ++i) {
-    image[4 * i] = GetRValue(kBlue);
-    image[4 * i + 1] = GetGValue(kBlue);
-    image[4 * i + 2] = GetBValue(kBlue);
-  }
-  GlobalUnlock(dye.m_hTexture);
+  RepaintImage(dye, kBlue);
 
   RenderWindow(m_layer);
   EXPECT_TRUE(Near(WindowAt(50, 30), RgbOf(kGreen), 3)) << WindowAt(50, 30);
@@ -98,16 +103,7 @@ TEST_F(Patterns, MemoryContextShowsThePixelsOfEachRendering) {
     RenderInto(target, m_layer, RECT{0, 0, 0, 0});
     return RgbOf(target.At(50, 30));
   };
-  const auto repaint = [&](COLORREF c) {
-    LDye& dye = FirstDye(*rgn);
-    auto* image = static_cast<BYTE*>(GlobalLock(dye.m_hTexture));
-    for (int i = 0; i < dye.m_szTexture.cx * dye.m_szTexture.cy; ++i) {
-      image[4 * i] = GetRValue(c);
-      image[4 * i + 1] = GetGValue(c);
-      image[4 * i + 2] = GetBValue(c);
-    }
-    GlobalUnlock(dye.m_hTexture);
-  };
+  const auto repaint = [&](COLORREF c) { RepaintImage(FirstDye(*rgn), c); };
   EXPECT_TRUE(Near(render(), RgbOf(kGreen), 3)) << render();
   EXPECT_TRUE(Near(render(), RgbOf(kGreen), 3)) << render();
   repaint(kBlue);

@@ -206,10 +206,10 @@ class CopyStateGuard {
 // picture's size.
 constexpr int kBandRows = 32;
 
-// The pixels 4-byte pixels of the device context's src as the frame's
-// dst, opaque. This loop and the next go four pixels at a time through
-// 16-byte registers where the processor has them, whatever the compiler's
-// optimisation level, then pixel by pixel as 32-bit words.
+// The first `pixels` 4-byte pixels of the device context's src as the
+// frame's dst, opaque. This loop and the next go four pixels at a time
+// through 16-byte registers where the processor has them, whatever the
+// compiler's optimisation level, then pixel by pixel as 32-bit words.
 void load_opaque(BYTE* dst, const BYTE* src, int pixels) {
   constexpr std::uint32_t kOpaque = 0xFF000000u;
   int x = 0;
@@ -228,8 +228,8 @@ void load_opaque(BYTE* dst, const BYTE* src, int pixels) {
   }
 }
 
-// The colours of pixels 4-byte pixels of the frame's src into the device
-// context's dst; dst's X bytes stay as they are.
+// The colours of the first `pixels` 4-byte pixels of the frame's src into
+// the device context's dst; dst's X bytes stay as they are.
 void keep_x_bytes(BYTE* dst, const BYTE* src, int pixels) {
   constexpr std::uint32_t kColour = 0x00FFFFFFu;
   int x = 0;
