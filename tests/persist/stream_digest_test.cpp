@@ -49,8 +49,14 @@ struct RandomLayer {
   RandomLayer() {
     Draws draw(77);
     std::vector<LPoint*> nodes;
+    // Each draw is its own statement: the order in which a call's arguments
+    // are worked out differs between compilers. The digests were recorded
+    // with the draws in this order.
     for (int i = 0; i < kPoints; ++i) {
-      nodes.push_back(new LPoint(&layer, draw.Coordinate(), draw.Coordinate(), draw.Coordinate()));
+      const double z = draw.Coordinate();
+      const double y = draw.Coordinate();
+      const double x = draw.Coordinate();
+      nodes.push_back(new LPoint(&layer, x, y, z));
       nodes.back()->m_dExtra = draw.Coordinate();
       nodes.back()->m_dwType = static_cast<DWORD>(draw.Below(4));
     }
@@ -58,10 +64,15 @@ struct RandomLayer {
     LCurve* foreign = Join(other, stray, stray, 0);
     std::vector<LCurve*> curves;
     for (int i = 0; i < kCurves; ++i) {
-      LCurve* c = Join(layer, nodes[static_cast<std::size_t>(draw.Below(kPoints))],
-                       nodes[static_cast<std::size_t>(draw.Below(kPoints))], draw.Below(3),
-                       LSize(draw.Coordinate(), draw.Coordinate(), 0),
-                       LSize(draw.Coordinate(), 0, draw.Coordinate()));
+      const double endOffsetZ = draw.Coordinate();
+      const double endOffsetX = draw.Coordinate();
+      const double startOffsetY = draw.Coordinate();
+      const double startOffsetX = draw.Coordinate();
+      const int style = draw.Below(3);
+      LPoint* end = nodes[static_cast<std::size_t>(draw.Below(kPoints))];
+      LPoint* start = nodes[static_cast<std::size_t>(draw.Below(kPoints))];
+      LCurve* c = Join(layer, start, end, style, LSize(startOffsetX, startOffsetY, 0),
+                       LSize(endOffsetX, 0, endOffsetZ));
       c->m_dwType = static_cast<DWORD>(draw.Below(3));
       curves.push_back(c);
     }
@@ -79,7 +90,9 @@ struct RandomLayer {
         r->m_aBorder.Add(c);
         c->m_aRgns.Add(r);
       }
-      r->m_ptCenter = CPoint(draw.Below(5000), draw.Below(5000));
+      const int centreY = draw.Below(5000);
+      const int centreX = draw.Below(5000);
+      r->m_ptCenter = CPoint(centreX, centreY);
       if (textures.size() < 40)
         textures.push_back(r->m_pTexture);
       else
