@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -29,6 +30,21 @@ TEST(LLayerIsOnRgn, LastAddedWinsAndTheMaskFilters) {
   d.layer.m_bActive = 0;
   EXPECT_EQ(d.layer.IsOnRgn(LPoint(20, 20), 1), nullptr);
   (void)surface;
+}
+
+// A layer in static storage made before any hit grid, as a host's global
+// drawing is, lets go of its regions at exit after its grid was built.
+TEST(LLayerIsOnRgnDeathTest, AStaticLayerEndsCleanlyAtExit) {
+  // A fresh process, so that no grid of an earlier test exists yet.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static Drawing d;
+        for (int i = 0; i < 100; ++i) d.Shape(10.0 * (i % 10), 10.0 * (i / 10), 8, false);
+        if (d.layer.IsOnRgn(LPoint(4, 4), 1) == nullptr) std::exit(1);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Enough regions for the grid, edited the ways the host edits them; after

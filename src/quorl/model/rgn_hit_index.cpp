@@ -327,8 +327,11 @@ class HitIndex {
 };
 
 std::vector<std::unique_ptr<HitIndex>>& indexes() {
-  static std::vector<std::unique_ptr<HitIndex>> list;
-  return list;
+  // Never destroyed: a layer in static storage (a host's global drawing)
+  // tells it of its regions going at exit, which may come after the end
+  // of this function's statics.
+  static auto* list = new std::vector<std::unique_ptr<HitIndex>>;
+  return *list;
 }
 
 HitIndex* find_index(const LDB<LRgn>* list) {
